@@ -1,0 +1,54 @@
+// The console state of an executable: the screen mode, the cursor, attributes, the
+// line buffer and the stack of recorded windows.
+#ifndef QX_CONSOLE_CONSOLE_STATE_H_
+#define QX_CONSOLE_CONSOLE_STATE_H_
+
+#include <cstdint>
+
+namespace qx {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kWindowCount = 10;        // window 0 is the whole screen
+inline constexpr int kWholeScreenCells = 1920;  // 24 rows of 80 cells (3840 bytes)
+inline constexpr int kLineBufferSize = 80;
+
+// A window of the stack. Coordinates are screen rows and columns; a cell holds the
+// character in its high byte and the attribute flags in its low byte, 0 = never written.
+struct WindowRecord {
+  int16_t row;          // cursor row within the window
+  int16_t column;       // cursor column within the window
+  int16_t top;          // top screen row
+  int16_t left;         // left screen column
+  int16_t last_row;     // height - 1
+  int16_t last_column;  // width - 1
+  int16_t buffer_size;  // bytes of the cell buffer; 0: not set up
+  uint16_t* cells;
+};
+
+struct ConsoleState {
+  int16_t initialised = 0;   // set by the console start-up
+  int16_t full_screen = 0;   // station loaded, cursor control available
+  int16_t row = 0;           // cursor of a directly driven screen
+  int16_t column = 0;
+  uint16_t attribute_word = 0;   // PC attribute byte in the high half
+  uint8_t attribute_flags = 0;   // the flags last set (low 6 bits)
+  uint8_t attribute_table[7] = {};
+  uint8_t video_method = 0;      // 0 terminal, 1 mono memory, 2 colour memory, 3 BIOS
+  char line_buffer[kLineBufferSize] = {};
+  int16_t line_count = 0;
+  int16_t recording = 0;     // output is recorded into the current window while > 0
+  int16_t depth = 0;         // index of the current window
+  WindowRecord windows[kWindowCount] = {};
+  uint16_t whole_screen[kWholeScreenCells] = {};
+};
+
+ConsoleState& console_state();
+
+// Clears window records 1 to 9 and sets the window depth to 0 (their buffers are heap
+// blocks and are gone with the heap).
+void clear_window_records();
+
+}  // namespace qx
+
+#endif  // QX_CONSOLE_CONSOLE_STATE_H_

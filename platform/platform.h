@@ -1,0 +1,117 @@
+// The one seam between the system and the operating system.
+//
+// Every system call the system makes goes through the Platform interface: files,
+// byte-range locks, the console terminal, the clock, the environment, process start
+// and signals. PosixPlatform (posix_platform.cc) is the only code that includes
+// <fcntl.h>, <termios.h> or <unistd.h>. Tests install a wrapper (FaultPlatform) that
+// forwards to the real platform and fails chosen calls, so that every error path of
+// the system can be exercised on real files.
+//
+// Conventions: calls that can fail return 0 (or a count) on success and -errno on
+// failure, with Linux's errno values. Descriptors are the platform's own numbers;
+// above the service dispatcher only the system's handles 0 to 19 are seen.
+#ifndef QX_PLATFORM_PLATFORM_H_
+#define QX_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qx {
+
+// Flags of Platform::open_file.
+enum OpenFlag : int {
+  kOpenRead = 1 << 0,
+  kOpenWrite = 1 << 1,
+  kOpenCreate = 1 << 2,     // create when missing
+  kOpenExclusive = 1 << 3,  // with kOpenCreate: fail with EEXIST when it exists
+  kOpenTruncate = 1 << 4,
+  kOpenAppend = 1 << 5,
+};
+
+enum class LockKind { kRead, kWrite, kUnlock };
+
+// Result of Platform::read_console_byte besides a byte value 0..255.
+inline constexpr int kConsoleTimeout = -1;     // nothing arrived in time
+inline constexpr int kConsoleEndOfInput = -2;  // the terminal went away
+
+struct LocalTime {
+  int year;    // full year, e.g. 2026
+  int month;   // 1..12
+  int day;     // 1..31
+  int hour;    // 0..23
+  int minute;  // 0..59
+  int second;  // 0..59
+};
+
+// What to do with a signal.
+enum class SignalAction { kDefault, kIgnore, kHandle };
+using SignalHandler = void (*)(int);
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Files. Descriptors are opened close-on-exec.
+  virtual int open_file(const char* path, int flags) = 0;  // descriptor or -errno
+  virtual int close_file(int fd) = 0;
+  // Positional transfers; they retry on EINTR and return the byte count or -errno.
+  virtual int64_t read_at(int fd, void* buf, size_t len, int64_t offset) = 0;
+  virtual int64_t write_at(int fd, const void* buf, size_t len, int64_t offset) = 0;
+  // Transfers at the descriptor's current position.
+  virtual int64_t read(int fd, void* buf, size_t len) = 0;
+  virtual int64_t write(int fd, const void* buf, size_t len) = 0;
+  // whence: 0 from the start, 1 from the current position, 2 from the end.
+  virtual int64_t seek(int fd, int64_t offset, int whence) = 0;
+  virtual int64_t file_size(int fd) = 0;
+  virtual int sync_file(int fd) = 0;
+  virtual int remove_file(const char* path) = 0;
+  virtual int rename_file(const char* from, const char* to) = 0;
+  virtual int make_directory(const char* path) = 0;  // 0, or -EEXIST when it exists
+  virtual bool path_exists(const char* path) = 0;
+  virtual bool is_directory(const char* path) = 0;
+
+  // Open-file-description byte-range locks; never blocking. A conflicting lock held
+  // through another open file description gives -EAGAIN.
+  virtual int lock_range(int fd, LockKind kind, int64_t offset, int64_t len) = 0;
+  // Sets *conflict when a lock of `kind` over the range would conflict with a lock
+  // held through another open file description.
+  virtual int test_lock(int fd, LockKind kind, int64_t offset, int64_t len, bool* conflict) = 0;
+
+  // The console terminal (standard input and output).
+  virtual bool console_is_terminal() = 0;
+  virtual int console_raw_mode() = 0;      // saves the mode first; idempotent
+  virtual int console_restore_mode() = 0;  // safe to call from a signal handler
+  // A byte 0..255, kConsoleTimeout after timeout_ms (negative: wait for ever),
+  // or kConsoleEndOfInput.
+  virtual int read_console_byte(int timeout_ms) = 0;
+  virtual int64_t write_console(const void* data, size_t len) = 0;
+  virtual int64_t write_error(const void* data, size_t len) = 0;  // standard error
+
+  // The clock.
+  virtual LocalTime local_time() = 0;
+  virtual int64_t monotonic_microseconds() = 0;
+  virtual void sleep_milliseconds(int ms) = 0;
+
+  // Environment and processes.
+  virtual const char* get_env(const char* name) = 0;  // null when unset
+  // Replaces the running process; returns only on failure, with -errno.
+  virtual int exec(const char* path, const char* const argv[]) = 0;
+  // Starts argv[0] (looked up on PATH) with a pipe to its standard input; returns
+  // the descriptor of the pipe's writing end or -errno.
+  virtual int spawn_with_pipe(const char* const argv[]) = 0;
+  // Waits for a process started by spawn_with_pipe after its pipe was closed.
+  virtual int wait_spawned() = 0;
+  virtual int set_signal(int signal, SignalAction action, SignalHandler handler) = 0;
+  [[noreturn]] virtual void exit_process(int code) = 0;
+};
+
+// The platform in use; the POSIX one unless a test installed another.
+Platform& platform();
+// Installs `p` (null restores the POSIX platform); returns the previous one.
+Platform* set_platform(Platform* p);
+// The real POSIX platform, for wrappers that forward to it.
+Platform& posix_platform();
+
+}  // namespace qx
+
+#endif  // QX_PLATFORM_PLATFORM_H_

@@ -1,0 +1,297 @@
+// The POSIX implementation of the platform seam: the only file of the system that
+// talks to the operating system.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace qx {
+namespace {
+
+int neg_errno() { return -errno; }
+
+class PosixPlatform final : public Platform {
+ public:
+  int open_file(const char* path, int flags) override {
+    int mode = 0;
+    if ((flags & kOpenRead) && (flags & kOpenWrite)) {
+      mode = O_RDWR;
+    } else if (flags & kOpenWrite) {
+      mode = O_WRONLY;
+    } else {
+      mode = O_RDONLY;
+    }
+    if (flags & kOpenCreate) mode |= O_CREAT;
+    if (flags & kOpenExclusive) mode |= O_EXCL;
+    if (flags & kOpenTruncate) mode |= O_TRUNC;
+    if (flags & kOpenAppend) mode |= O_APPEND;
+    int fd;
+    do {
+      fd = ::open(path, mode | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd < 0 ? neg_errno() : fd;
+  }
+
+  int close_file(int fd) override { return ::close(fd) < 0 ? neg_errno() : 0; }
+
+  int64_t read_at(int fd, void* buf, size_t len, int64_t offset) override {
+    return transfer_at(fd, static_cast<char*>(buf), len, offset, false);
+  }
+
+  int64_t write_at(int fd, const void* buf, size_t len, int64_t offset) override {
+    return transfer_at(fd, const_cast<char*>(static_cast<const char*>(buf)), len, offset, true);
+  }
+
+  int64_t read(int fd, void* buf, size_t len) override {
+    return transfer(fd, static_cast<char*>(buf), len, false);
+  }
+
+  int64_t write(int fd, const void* buf, size_t len) override {
+    return transfer(fd, const_cast<char*>(static_cast<const char*>(buf)), len, true);
+  }
+
+  int64_t seek(int fd, int64_t offset, int whence) override {
+    int w = whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : SEEK_SET;
+    off_t r = ::lseek(fd, static_cast<off_t>(offset), w);
+    return r < 0 ? neg_errno() : static_cast<int64_t>(r);
+  }
+
+  int64_t file_size(int fd) override {
+    struct stat st;
+    if (::fstat(fd, &st) < 0) return neg_errno();
+    return static_cast<int64_t>(st.st_size);
+  }
+
+  int sync_file(int fd) override { return ::fsync(fd) < 0 ? neg_errno() : 0; }
+
+  int remove_file(const char* path) override { return ::unlink(path) < 0 ? neg_errno() : 0; }
+
+  int rename_file(const char* from, const char* to) override {
+    return ::rename(from, to) < 0 ? neg_errno() : 0;
+  }
+
+  int make_directory(const char* path) override {
+    return ::mkdir(path, 0777) < 0 ? neg_errno() : 0;
+  }
+
+  bool path_exists(const char* path) override {
+    struct stat st;
+    return ::stat(path, &st) == 0;
+  }
+
+  bool is_directory(const char* path) override {
+    struct stat st;
+    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  int lock_range(int fd, LockKind kind, int64_t offset, int64_t len) override {
+    struct flock fl = make_flock(kind, offset, len);
+    int r;
+    do {
+      r = ::fcntl(fd, F_OFD_SETLK, &fl);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) return errno == EACCES ? -EAGAIN : neg_errno();
+    return 0;
+  }
+
+  int test_lock(int fd, LockKind kind, int64_t offset, int64_t len, bool* conflict) override {
+    struct flock fl = make_flock(kind, offset, len);
+    if (::fcntl(fd, F_OFD_GETLK, &fl) < 0) return neg_errno();
+    *conflict = fl.l_type != F_UNLCK;
+    return 0;
+  }
+
+  bool console_is_terminal() override { return ::isatty(0) == 1; }
+
+  int console_raw_mode() override {
+    if (!::isatty(0)) return 0;
+    if (!saved_) {
+      if (::tcgetattr(0, &saved_mode_) < 0) return neg_errno();
+      saved_ = true;
+    }
+    struct termios raw = saved_mode_;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return ::tcsetattr(0, TCSANOW, &raw) < 0 ? neg_errno() : 0;
+  }
+
+  int console_restore_mode() override {
+    if (!saved_) return 0;
+    return ::tcsetattr(0, TCSANOW, &saved_mode_) < 0 ? neg_errno() : 0;
+  }
+
+  int read_console_byte(int timeout_ms) override {
+    for (;;) {
+      struct pollfd p = {0, POLLIN, 0};
+      int r = ::poll(&p, 1, timeout_ms < 0 ? -1 : timeout_ms);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return kConsoleEndOfInput;
+      }
+      if (r == 0) return kConsoleTimeout;
+      unsigned char c;
+      ssize_t n = ::read(0, &c, 1);
+      if (n == 1) return c;
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      return kConsoleEndOfInput;
+    }
+  }
+
+  int64_t write_console(const void* data, size_t len) override {
+    return transfer(1, const_cast<char*>(static_cast<const char*>(data)), len, true);
+  }
+
+  int64_t write_error(const void* data, size_t len) override {
+    return transfer(2, const_cast<char*>(static_cast<const char*>(data)), len, true);
+  }
+
+  LocalTime local_time() override {
+    time_t now = ::time(nullptr);
+    struct tm tm;
+    ::localtime_r(&now, &tm);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+  }
+
+  int64_t monotonic_microseconds() override {
+    struct timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+  }
+
+  void sleep_milliseconds(int ms) override {
+    struct timespec ts = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (::nanosleep(&ts, &ts) < 0 && errno == EINTR) {
+    }
+  }
+
+  const char* get_env(const char* name) override { return ::getenv(name); }
+
+  int exec(const char* path, const char* const argv[]) override {
+    ::execv(path, const_cast<char* const*>(argv));
+    return neg_errno();
+  }
+
+  int spawn_with_pipe(const char* const argv[]) override {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) < 0) return neg_errno();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    pid_t pid;
+    int r = ::posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv),
+                           environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (r != 0) {
+      ::close(fds[1]);
+      return -r;
+    }
+    spawned_ = pid;
+    return fds[1];
+  }
+
+  int wait_spawned() override {
+    if (spawned_ <= 0) return 0;
+    int st = 0;
+    pid_t r;
+    do {
+      r = ::waitpid(spawned_, &st, 0);
+    } while (r < 0 && errno == EINTR);
+    spawned_ = 0;
+    if (r < 0) return neg_errno();
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+  }
+
+  int set_signal(int signal, SignalAction action, SignalHandler handler) override {
+    struct sigaction sa = {};
+    sigemptyset(&sa.sa_mask);
+    if (action == SignalAction::kDefault) {
+      sa.sa_handler = SIG_DFL;
+    } else if (action == SignalAction::kIgnore) {
+      sa.sa_handler = SIG_IGN;
+    } else {
+      sa.sa_handler = handler;
+    }
+    return ::sigaction(signal, &sa, nullptr) < 0 ? neg_errno() : 0;
+  }
+
+  [[noreturn]] void exit_process(int code) override { ::_exit(code); }
+
+ private:
+  static struct flock make_flock(LockKind kind, int64_t offset, int64_t len) {
+    struct flock fl = {};
+    fl.l_type = kind == LockKind::kRead ? F_RDLCK : kind == LockKind::kWrite ? F_WRLCK : F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = static_cast<off_t>(len);
+    fl.l_pid = 0;
+    return fl;
+  }
+
+  // Moves len bytes, going on after short transfers until end of file.
+  static int64_t transfer_at(int fd, char* buf, size_t len, int64_t offset, bool out) {
+    size_t done = 0;
+    while (done < len) {
+      ssize_t n = out ? ::pwrite(fd, buf + done, len - done, static_cast<off_t>(offset + done))
+                      : ::pread(fd, buf + done, len - done, static_cast<off_t>(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return done > 0 ? static_cast<int64_t>(done) : neg_errno();
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+  }
+
+  static int64_t transfer(int fd, char* buf, size_t len, bool out) {
+    size_t done = 0;
+    while (done < len) {
+      ssize_t n = out ? ::write(fd, buf + done, len - done) : ::read(fd, buf + done, len - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return done > 0 ? static_cast<int64_t>(done) : neg_errno();
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+  }
+
+  struct termios saved_mode_ = {};
+  bool saved_ = false;
+  pid_t spawned_ = 0;
+};
+
+PosixPlatform g_posix;
+Platform* g_current = &g_posix;
+
+}  // namespace
+
+Platform& platform() { return *g_current; }
+
+Platform* set_platform(Platform* p) {
+  Platform* old = g_current;
+  g_current = p ? p : &g_posix;
+  return old;
+}
+
+Platform& posix_platform() { return g_posix; }
+
+}  // namespace qx

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The one test command: installs what the build needs (Debian packages), configures
+# and builds the release and the sanitizer configuration, and runs every test in both.
+# Usage: tools/test.sh            (from anywhere inside the checkout)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+          libclang-rt-14-dev libsqlite3-dev strace coreutils)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc)
+build() {  # name, extra cmake arguments...
+  local dir="$root/build/$1"; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+run() {  # name
+  (cd "$root/build/$1" && ctest --output-on-failure -j "$jobs" --timeout 300)
+}
+
+build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build asan -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BENCHMARKS=OFF
+if command -v clang++ >/dev/null; then
+  build fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQX_FUZZ=ON -DQX_BENCHMARKS=OFF -DQX_ONLY_FUZZ=ON
+fi
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run release
+run asan
+if [ -d "$root/build/fuzz" ]; then run fuzz; fi
+echo "all tests passed"
