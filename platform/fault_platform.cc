@@ -136,6 +136,11 @@ int FaultPlatform::sync_file(int fd) {
   return base_.sync_file(fd);
 }
 
+int FaultPlatform::truncate_file(int fd, int64_t size) {
+  if (const Fault* f = hit(Call::kTruncate, matches_fd(fd)); f && f->err) return -f->err;
+  return base_.truncate_file(fd, size);
+}
+
 int FaultPlatform::remove_file(const char* path) {
   if (const Fault* f = hit(Call::kRemove, matches_path(path)); f && f->err) return -f->err;
   return base_.remove_file(path);

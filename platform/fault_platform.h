@@ -29,6 +29,7 @@ enum class Call {
   kSeek,
   kFileSize,
   kSync,
+  kTruncate,
   kRemove,
   kRename,
   kMakeDirectory,
@@ -99,6 +100,7 @@ class FaultPlatform : public Platform {
   int64_t seek(int fd, int64_t offset, int whence) override;
   int64_t file_size(int fd) override;
   int sync_file(int fd) override;
+  int truncate_file(int fd, int64_t size) override;
   int remove_file(const char* path) override;
   int rename_file(const char* from, const char* to) override;
   int make_directory(const char* path) override;

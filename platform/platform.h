@@ -64,6 +64,7 @@ class Platform {
   virtual int64_t seek(int fd, int64_t offset, int whence) = 0;
   virtual int64_t file_size(int fd) = 0;
   virtual int sync_file(int fd) = 0;
+  virtual int truncate_file(int fd, int64_t size) = 0;
   virtual int remove_file(const char* path) = 0;
   virtual int rename_file(const char* from, const char* to) = 0;
   virtual int make_directory(const char* path) = 0;  // 0, or -EEXIST when it exists

@@ -77,6 +77,10 @@ class PosixPlatform final : public Platform {
 
   int sync_file(int fd) override { return ::fsync(fd) < 0 ? neg_errno() : 0; }
 
+  int truncate_file(int fd, int64_t size) override {
+    return ::ftruncate(fd, static_cast<off_t>(size)) < 0 ? neg_errno() : 0;
+  }
+
   int remove_file(const char* path) override { return ::unlink(path) < 0 ? neg_errno() : 0; }
 
   int rename_file(const char* from, const char* to) override {

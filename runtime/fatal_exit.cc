@@ -1,35 +1,78 @@
 #include "runtime/fatal_exit.h"
 
+#include "console/console_state.h"
 #include "console/format.h"
 #include "platform/platform.h"
+#include "runtime/heap.h"
+#include "runtime/program_context.h"
+#include "runtime/service_internal.h"
+#include "runtime/services.h"
 
 namespace qx {
+namespace {
 
-// Until the service layer lands: the message, the terminal given back, the exit.
-void fatal_exit(int16_t signal_number) {
-  if (signal_number != 0) {
-    char line[48];
-    int n = format_to_buffer(line, "\r\n  SIGNAL %d CAUGHT!\r\n", signal_number);
-    platform().write_console(line, static_cast<size_t>(n));
+// Hands the console line buffer to the terminal.
+void flush_line_buffer() {
+  ConsoleState& c = console_state();
+  if (c.line_count > 0) {
+    platform().write_console(c.line_buffer, static_cast<size_t>(c.line_count));
   }
-  platform().console_restore_mode();
+  c.line_count = 0;
+}
+
+OutOfMemoryReporter g_full_screen_reporter = nullptr;
+
+}  // namespace
+
+void set_out_of_memory_reporter(OutOfMemoryReporter reporter) {
+  g_full_screen_reporter = reporter;
+}
+
+void fatal_exit(int16_t signal_number) {
+  svc_close_printer();
+  release_all_held_locks();
+  if (signal_number != 0) service_print("\r\n  SIGNAL %d CAUGHT!\r\n", signal_number);
+  flush_line_buffer();
+  for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
+  console_shut_down();
+  for (int s = 1; s <= 22; ++s) {
+    if (s != 9 && s != 19) platform().set_signal(s, SignalAction::kDefault, nullptr);
+  }
   platform().exit_process(signal_number != 0 ? 255 : 0);
+  __builtin_unreachable();
 }
 
 void out_of_memory_exit(int16_t location, uint16_t size) {
-  char line[96];
-  int n = format_to_buffer(line, "\n%d Out Of Memory. Size Needed - %d\n", location, size);
-  platform().write_console(line, static_cast<size_t>(n));
+  const ProgramContext& p = program_context();
+  char text[256];
+  format_to_buffer(text, "\a%4s%02d:%5s:%d/26R Out Of Memory. Size Needed - %d", p.module,
+                   p.program_number, p.version, location, size);
+  if (console_state().full_screen && g_full_screen_reporter) {
+    g_full_screen_reporter(text);
+  } else {
+    service_print("\n%s\n", text);
+  }
   fatal_exit(0);
 }
 
 void fatal_allocation_error(uint32_t data_offset) {
-  char line[48];
-  int n = format_to_buffer(line, "\nAllocation Error. %04x\n", data_offset);
-  platform().write_console(line, static_cast<size_t>(n));
+  service_print("\nAllocation Error. %04x\n", data_offset);
   fatal_exit(0);
 }
 
-int16_t console_shut_down() { return 0; }
+int16_t console_shut_down() {
+  ConsoleState& c = console_state();
+  if (c.initialised == 1) {
+    for (int w = kWindowCount - 1; w >= 1; --w) {
+      WindowRecord& r = c.windows[w];
+      if (r.buffer_size != 0 && r.cells && heap_block_size(r.cells) > 0) heap_release(r.cells);
+    }
+    clear_window_records();
+  }
+  c.initialised = 0;
+  if (c.full_screen && c.video_method != 0) c.full_screen = 0;
+  platform().console_restore_mode();
+  return 0;
+}
 
 }  // namespace qx
