@@ -1,0 +1,42 @@
+// The data dictionary "%s%4s%2sFR.DAT": opening a program's company files from its
+// file-open list, and the look-ups of fields and open files.
+#ifndef QX_DATA_DICTIONARY_H_
+#define QX_DATA_DICTIONARY_H_
+
+#include <cstdint>
+
+#include "data/field_descriptor.h"
+#include "runtime/status.h"
+
+namespace qx {
+
+inline constexpr int kDictionaryRecordSize = 148;
+
+// An entry of a program's file-open list; the list ends with file number 0 and is in
+// ascending order of file number. A negative number names an optional file.
+struct FileOpenEntry {
+  int16_t file_number;
+  uint8_t access_mode;  // 1: inquiry only (no shadow copies)
+  uint8_t open_mode;    // passed to the open file service (0 shared)
+  int16_t* handle;      // receives the handle, or -1
+};
+
+// Stages of report_open_failure.
+inline constexpr int16_t kOpenStageDataFile = 0;
+inline constexpr int16_t kOpenStageNotInDictionary = 1;
+inline constexpr int16_t kOpenStageDictionary = 2;
+inline constexpr int16_t kOpenStageDictionaryRecord = 3;
+
+Status open_company_files(const char* module, const char* company, const FileOpenEntry* list);
+int16_t report_open_failure(int16_t file_number, int16_t stage);
+
+// The first descriptor of the file open on `handle` with that record type and field
+// number (0 matches any), or null.
+FieldDescriptor* find_field(int16_t record_type, int16_t field_number, int16_t handle);
+// Handle of the open file of that module, company ("00" matches any) and file number,
+// or -1.
+int16_t find_open_file(const char* module, const char* company, int16_t file_number);
+
+}  // namespace qx
+
+#endif  // QX_DATA_DICTIONARY_H_

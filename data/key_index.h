@@ -1,0 +1,36 @@
+// Key indexes: B-trees of fixed-size nodes kept in index files (data files of the
+// dictionary whose record length is the node size). A key is the key fields' bytes
+// followed by the record number (4 bytes, big-endian), so keys are unique.
+#ifndef QX_DATA_KEY_INDEX_H_
+#define QX_DATA_KEY_INDEX_H_
+
+#include <cstdint>
+
+#include "runtime/status.h"
+
+namespace qx {
+
+inline constexpr int kIndexHeaderSize = 32;
+inline constexpr Status kIndexDamaged = 32;
+inline constexpr Status kKeyNotFound = 33;
+
+// Modes of index_find.
+inline constexpr int16_t kFindGreater = 1;   // smallest key greater than the search key
+inline constexpr int16_t kFindEqual = 0;     // equal, else the first with the prefix
+inline constexpr int16_t kFindSmaller = -1;  // greatest key smaller than the search key
+
+// Builds the key of record `record` for the index open on `index_handle`; a negative
+// record number asks for the old key (from the shadow copies) of record -record.
+Status build_key(uint8_t* key, int32_t record, int16_t data_handle, int16_t index_handle,
+                 int16_t* key_length);
+// operation 1 insert, 0 delete, negative: delete the old key. slot < 0: every slot.
+Status update_keys(int32_t record, int16_t data_handle, int16_t slot, int16_t operation);
+Status index_insert(const uint8_t* key, int16_t index_handle);
+Status index_delete(const uint8_t* key, int16_t index_handle);
+// The record number of the key found (copied into key), -33 none, -32 damaged or no
+// root, -status when the header cannot be read.
+int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle);
+
+}  // namespace qx
+
+#endif  // QX_DATA_KEY_INDEX_H_

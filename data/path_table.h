@@ -1,0 +1,27 @@
+// The path table UTPATHTB.DAT (in AUSER): 52-byte entries of directory texts, entry
+// 1 to the last (header offset 12); and the names of the consoles' work files.
+#ifndef QX_DATA_PATH_TABLE_H_
+#define QX_DATA_PATH_TABLE_H_
+
+#include <cstdint>
+
+#include "runtime/status.h"
+
+namespace qx {
+
+inline constexpr int kPathEntrySize = 52;
+inline constexpr int kWorkFileNameSize = 80;
+
+// 0 with the directory in destination (52 bytes), -1 for index 0 or one past the
+// last entry, or the failing status (reported with location 87).
+int16_t lookup_path(int16_t index, char* destination);
+// The console's work file: the dictionary's work directory and "%s%02dWK.DAT".
+// REQUIRES: destination holds kWorkFileNameSize bytes.
+Status work_file_name(char* destination);
+// Shows message `status` with location 96 and the name of kind 1 (dictionary),
+// 2 (path table) or 3 (work file).
+Status report_name_error(int16_t kind, Status status);
+
+}  // namespace qx
+
+#endif  // QX_DATA_PATH_TABLE_H_

@@ -1,0 +1,65 @@
+// Record files: fixed-length records, record n at n x record length; record 0 begins
+// with the 16-byte file header. A record whose first 6 bytes are 0xFF is free.
+//
+// File header (big-endian 32-bit numbers):
+//   0 next-free hint   4 records in use   8 capacity   12 high-water mark (last record)
+#ifndef QX_DATA_RECORD_FILE_H_
+#define QX_DATA_RECORD_FILE_H_
+
+#include <cstdint>
+
+#include "runtime/status.h"
+
+namespace qx {
+
+inline constexpr int kFileHeaderSize = 16;
+inline constexpr Status kRecordInUse = 14;  // answer of record_in_use
+
+struct FileHeader {
+  int32_t next_free;
+  int32_t in_use;
+  int32_t capacity;
+  int32_t high_water;
+};
+
+// 14 when the record is in use, 0 when free, or the failing status (5 past the end).
+Status record_in_use(int32_t record, int32_t record_length, int16_t handle);
+Status record_in_use(int32_t record, int16_t handle);  // record length of the open file
+
+// Binary search of records low..high for the key at key_offset; the record number
+// with the record in buffer, 0 when not found (message shown), -status on a read error.
+int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
+                           uint8_t* buffer, int16_t record_length, int16_t key_offset,
+                           int16_t handle, int16_t location, int16_t not_found_message);
+
+Status lock_record(int32_t record, int16_t handle);
+Status unlock_record(int32_t record, int16_t handle);
+// Waits (with a short sleep between tries) while another station holds the record.
+Status lock_record_wait(int32_t record, int16_t handle);
+
+Status read_file_header(FileHeader* header, int16_t handle);
+// Writes the header and, on success, releases the header lock (record 0).
+Status write_file_header(FileHeader* header, int16_t handle);
+// A free record, locked; or -status.
+int32_t find_free_record(FileHeader* header, int16_t handle);
+
+// Operation letters of record_op.
+inline constexpr char kRecordAdd = 'A';
+inline constexpr char kRecordDelete = 'D';
+inline constexpr char kRecordGet = 'G';
+inline constexpr char kRecordGetNoWait = 'g';
+inline constexpr char kRecordPut = 'P';
+inline constexpr char kRecordPutAllKeys = 'p';
+
+// Adds, deletes, reads or rewrites a record of the data file open on `handle` through
+// its record buffer, keeping the header and the key indexes current.
+Status record_op(int16_t record_type, int32_t* record, int16_t handle, char operation);
+
+// "%s%s%02d.DAT" of the open file's module, company and file number (static area).
+const char* file_display_name(int16_t handle);
+// Shows message `number` with location 58 and the file's display name.
+int16_t report_file_error(int16_t number, int16_t handle);
+
+}  // namespace qx
+
+#endif  // QX_DATA_RECORD_FILE_H_
