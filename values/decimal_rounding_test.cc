@@ -1,0 +1,96 @@
+#include "values/decimal_rounding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "console/format.h"
+
+namespace qx {
+namespace {
+
+TEST(DecimalRoundingTest, Modes) {
+  struct Case {
+    double x;
+    int decimals;
+    char mode;
+    double want;
+  } cases[] = {
+      {2.345, 2, 'N', 2.35},
+      {-2.345, 2, 'N', -2.35},
+      {2.3449, 2, 'N', 2.34},
+      {2.341, 2, 'U', 2.35},
+      {2.3401, 2, 'U', 2.34},
+      {2.349, 2, 'T', 2.34},
+      {-2.341, 2, 'U', -2.35},  // U rounds the magnitude
+      {2.349, 2, 'X', 2.34},    // an unknown mode truncates
+      {9.995, 2, 'N', 10.0},
+      {-9.995, 2, 'N', -10.0},  // the carry moves the sign
+      {0.5, 0, 'N', 1.0},
+      {-0.5, 0, 'N', -1.0},
+      {0.49, 0, 'N', 0.0},
+      {999.9999, 3, 'N', 1000.0},
+      {1.23456789, 6, 'N', 1.234568},  // six places: the formatter's own rounding
+      {1.2345, 18, 'N', 1.23},         // decimals are taken modulo 16
+      {1.2345, 9, 'T', 1.2345},        // 7 to 15 act as 6
+      {123456789.125, 2, 'N', 123456789.13},
+      {-0.004, 2, 'N', -0.0},
+      {1e25, 2, 'N', 1e25},  // wider than 30 columns
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decimal_rounded(c.x, c.decimals, c.mode), c.want)
+        << c.x << " to " << c.decimals << " with " << c.mode;
+  }
+  EXPECT_TRUE(std::isnan(decimal_rounded(std::nan(""), 2, 'N')));
+  EXPECT_EQ(decimal_rounded(INFINITY, 2, 'N'), INFINITY);
+  double x = 7.125;
+  decimal_round(&x, 2, 'U');
+  EXPECT_EQ(x, 7.13);
+}
+
+// The rounding of a printed text done with exact digit arithmetic, read back by the
+// C library: what the routine must agree with.
+double exact_rounding(double x, int d, char mode) {
+  char text[600];
+  format_to_buffer(text, "%.6lf", x);
+  std::string s = text;
+  bool negative = s[0] == '-';
+  if (negative) s.erase(0, 1);
+  size_t point = s.find('.');
+  std::string digits = s.substr(0, point) + s.substr(point + 1);  // 6 decimals
+  size_t keep = point + d;
+  int dropped = digits[keep] - '0';
+  bool up = (mode == 'N' && dropped >= 5) || (mode == 'U' && dropped != 0);
+  if (d == 6) up = false;
+  std::string kept = "0" + digits.substr(0, keep);
+  if (up) {
+    size_t i = kept.size();
+    while (kept[--i] == '9') kept[i] = '0';
+    ++kept[i];
+  }
+  std::string result =
+      (negative ? "-" : "") + kept.substr(0, kept.size() - d) + "." + kept.substr(kept.size() - d);
+  return std::strtod(result.c_str(), nullptr);
+}
+
+TEST(DecimalRoundingTest, AgreesWithExactArithmeticOnThePrintedText) {
+  std::mt19937_64 random(20260422);
+  std::uniform_int_distribution<int64_t> magnitude(0, 999999999999);
+  std::uniform_int_distribution<int> scale(0, 8), places(0, 6), sign(0, 1);
+  const char modes[] = {'N', 'U', 'T'};
+  for (int i = 0; i < 20000; ++i) {
+    double x = static_cast<double>(magnitude(random)) / std::pow(10.0, scale(random));
+    if (i % 4 == 0) x = std::trunc(x) + 0.5 * std::pow(10.0, -places(random));  // halves
+    if (sign(random)) x = -x;
+    int d = places(random);
+    char mode = modes[i % 3];
+    ASSERT_EQ(decimal_rounded(x, d, mode), exact_rounding(x, d, mode))
+        << std::to_string(x) << " to " << d << " with " << mode;
+  }
+}
+
+}  // namespace
+}  // namespace qx
