@@ -37,7 +37,7 @@ function(qx_add_fuzz_targets dir)
     set(seeds ${CMAKE_SOURCE_DIR}/${dir}/fuzz_seeds/${name})
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-        sh -c "mkdir -p ${corpus} && exec $<TARGET_FILE:${name}> -max_total_time=${QX_FUZZ_SECONDS} -rss_limit_mb=1024 ${corpus} $$(test -d ${seeds} && echo ${seeds})")
+        sh -c "mkdir -p ${corpus} && exec $<TARGET_FILE:${name}> -max_total_time=${QX_FUZZ_SECONDS} -rss_limit_mb=1024 ${corpus} $(test -d ${seeds} && echo ${seeds})")
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
   endforeach()
 endfunction()
