@@ -22,6 +22,10 @@ struct FileHeader {
   int32_t high_water;
 };
 
+// The header's file form (16 bytes) and back.
+void decode_file_header(const uint8_t* bytes, FileHeader* header);
+void encode_file_header(const FileHeader& header, uint8_t* bytes);
+
 // 14 when the record is in use, 0 when free, or the failing status (5 past the end).
 Status record_in_use(int32_t record, int32_t record_length, int16_t handle);
 Status record_in_use(int32_t record, int16_t handle);  // record length of the open file
@@ -32,15 +36,36 @@ int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_
                            uint8_t* buffer, int16_t record_length, int16_t key_offset,
                            int16_t handle, int16_t location, int16_t not_found_message);
 
+// Locks and unlock cover one whole record of the open file (its record length from
+// the open-file table). lock_record answers 6 when another station holds it; a handle
+// that is not an open data file gives 12.
 Status lock_record(int32_t record, int16_t handle);
 Status unlock_record(int32_t record, int16_t handle);
 // Waits (with a short sleep between tries) while another station holds the record.
 Status lock_record_wait(int32_t record, int16_t handle);
 
+// The pause between tries of a lock or a read that another station blocks: 1 ms at
+// first, doubling to 32 ms, so that a short hold costs little and a long one costs no
+// processor time.
+class RetryPause {
+ public:
+  void wait();
+
+ private:
+  int milliseconds_ = 1;
+};
+
+// Reads record `record` (length bytes at record x length) into buffer, pausing and
+// reading again for as long as another station holds it locked; returns the first
+// other status.
+Status read_record_wait(void* buffer, int32_t record, int32_t length, int16_t handle);
+
 Status read_file_header(FileHeader* header, int16_t handle);
-// Writes the header and, on success, releases the header lock (record 0).
+// Writes the header and, on success, releases the header lock (record 0). The
+// caller's header stays in machine order.
 Status write_file_header(FileHeader* header, int16_t handle);
-// A free record, locked; or -status.
+// A free record from the next-free hint on, wrapping once to record 1, and locked;
+// -31 (message 31 shown) when there is none, or -status.
 int32_t find_free_record(FileHeader* header, int16_t handle);
 
 // Operation letters of record_op.

@@ -1,0 +1,250 @@
+#include "data/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "console/message_line.h"
+#include "console/messages.h"
+#include "data/open_file_table.h"
+#include "platform/fault_platform.h"
+#include "runtime/big_endian.h"
+#include "runtime/heap.h"
+#include "runtime/program_context.h"
+#include "runtime/services.h"
+#include "tests/support/child_process.h"
+#include "tests/support/data_files.h"
+#include "tests/support/shown_messages.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+using testing::ChildProcess;
+using testing::HeaderNumbers;
+
+constexpr int kLength = 20;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fp_.set_env("AFILES", dir_.path().c_str());
+    testing::write_file(dir_.file("UTMESSAG.DAT"), testing::numbered_message_file());
+    fp_.capture_console(true);
+    fp_.script_console(std::string(500, '\r'));  // keys for every message's wait
+    fp_.trap_exit(true);
+    message_line_flag() = 0;
+    reset_message_cache_for_testing();
+    set_program_context("Records", "QXPY", "02.01", 18);
+    heap_reset();
+    clear_open_file_table();
+  }
+  void TearDown() override {
+    release_all_held_locks();
+    for (int16_t h = 5; h < kHandleCount; ++h) svc_close_file(h);
+    clear_open_file_table();
+  }
+
+  // Writes QXPY0113.DAT and opens it shared as data file 13 of company 01.
+  int16_t open_data_file(const HeaderNumbers& header,
+                         const std::map<int32_t, std::string>& records) {
+    testing::write_file(path(), testing::record_file(kLength, header, records));
+    char name[512];
+    std::snprintf(name, sizeof name, "%s", path().c_str());
+    int16_t h = -1;
+    EXPECT_EQ(svc_open_file(name, 0, &h), kOk);
+    OpenFileEntry& e = open_file_entry(h);
+    e.record_length = kLength;
+    e.file_number = 13;
+    std::strcpy(e.module, "QXPY");
+    std::strcpy(e.company, "01");
+    return h;
+  }
+  std::string path() const { return dir_.file("QXPY0113.DAT"); }
+  bool shown(int location, int number) {
+    return testing::message_shown(fp_.console_output(), location, number);
+  }
+  std::string holder() { return testing::built_program("tests/lock_holder"); }
+
+  testing::TempDir dir_;
+  FaultPlatform fp_;
+};
+
+TEST_F(RecordFileTest, RecordInUse) {
+  int16_t h = open_data_file({1, 1, 3, 1}, {{1, "in use"}});
+  EXPECT_EQ(record_in_use(0, h), kRecordInUse);  // the header
+  EXPECT_EQ(record_in_use(1, h), kRecordInUse);
+  EXPECT_EQ(record_in_use(2, kLength, h), kOk);
+  EXPECT_EQ(record_in_use(4, h), kShortTransfer);  // past the end of the file
+  EXPECT_EQ(record_in_use(1, 19), kBadHandle);
+}
+
+TEST_F(RecordFileTest, FindFreeRecord) {
+  struct Case {
+    const char* what;
+    HeaderNumbers header;
+    std::vector<int32_t> in_use;
+    int32_t last_on_disk;  // the file holds records 0 to this one
+    int32_t expected;
+  } cases[] = {
+      {"hint 0 passes over the control record", {0, 0, 5, 0}, {}, 5, 1},
+      {"from the hint on", {3, 2, 5, 2}, {1, 2}, 5, 3},
+      {"in-use records are passed over", {1, 2, 5, 2}, {1, 2}, 5, 3},
+      {"wraps once to record 1", {4, 3, 5, 5}, {2, 4, 5}, 5, 1},
+      {"every record in use", {2, 5, 5, 5}, {1, 2, 3, 4, 5}, 5, -31},
+      {"records beyond the end count as in use", {4, 3, 1000000, 3}, {1, 2, 3}, 3, -31},
+      {"a negative hint", {-7, 0, 5, 0}, {}, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<int32_t, std::string> records;
+    for (int32_t r : c.in_use) records[r] = "used";
+    HeaderNumbers on_disk = c.header;
+    on_disk.capacity = c.last_on_disk;
+    int16_t h = open_data_file(on_disk, records);
+    FileHeader header{c.header.next_free, c.header.in_use, c.header.capacity,
+                      c.header.high_water};
+    message_line_flag() = 0;
+    fp_.clear_console_output();
+    EXPECT_EQ(find_free_record(&header, h), c.expected);
+    EXPECT_EQ(shown(58, 31), c.expected == -31);
+    release_all_held_locks();
+    svc_close_file(h);
+  }
+}
+
+TEST_F(RecordFileTest, FreeRecordFoundIsLockedAndOneAnotherHoldsIsPassedOver) {
+  int16_t h = open_data_file({1, 1, 5, 1}, {{1, "used"}});
+  ChildProcess other(holder(), {path(), "0", "2", std::to_string(kLength)});
+  ASSERT_TRUE(other.wait_for_line("ready")) << other.output();
+  FileHeader header{1, 1, 5, 1};
+  EXPECT_EQ(find_free_record(&header, h), 3);  // 2 is being taken by the other station
+  other.finish();
+  // Record 3 stays locked for us: a second station cannot have it.
+  ChildProcess third(holder(), {path(), "0", "3", std::to_string(kLength)});
+  EXPECT_TRUE(third.wait_for_line("lock failed 6")) << third.output();
+}
+
+TEST_F(RecordFileTest, SearchSortedFile) {
+  // Keys at offset 2, records 1 to 7 sorted; records 3, 6 and 7 free.
+  int16_t h = open_data_file({1, 4, 7, 5}, {{1, "..AAAA"}, {2, "..BBBB"}, {4, "..DDDD"},
+                                           {5, "..EEEE"}});
+  struct Case {
+    const char* key;
+    int32_t low, high;
+    int32_t expected;
+  } cases[] = {
+      {"AAAA", 1, 5, 1}, {"BBBB", 1, 5, 2}, {"DDDD", 1, 5, 4}, {"EEEE", 1, 5, 5},
+      {"CCCC", 1, 5, 0},
+      // A free stretch that reaches the top ends the search, even with the key below it.
+      {"EEEE", 5, 7, 0},
+      // A read past the end of the file fails with 5.
+      {"ZZZZ", 1, 11, -5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    uint8_t buffer[kLength] = {};
+    message_line_flag() = 0;
+    fp_.clear_console_output();
+    int32_t r = search_sorted_file(c.low, c.high, reinterpret_cast<const uint8_t*>(c.key), 4,
+                                   buffer, kLength, 2, h, 102, 37);
+    EXPECT_EQ(r, c.expected);
+    if (r > 0) {
+      EXPECT_EQ(std::memcmp(buffer + 2, c.key, 4), 0);
+    }
+    EXPECT_EQ(shown(102, 37), r == 0);
+    EXPECT_EQ(shown(102, 5), r == -5);
+  }
+}
+
+TEST_F(RecordFileTest, HeaderReadAndWrite) {
+  int16_t h = open_data_file({4, 2, 9, 3}, {});
+  FileHeader header{};
+  ASSERT_EQ(read_file_header(&header, h), kOk);
+  EXPECT_EQ(header.next_free, 4);
+  EXPECT_EQ(header.in_use, 2);
+  EXPECT_EQ(header.capacity, 9);
+  EXPECT_EQ(header.high_water, 3);
+
+  // The header lock is released by a successful write; the caller's numbers stay
+  // readable.
+  ASSERT_EQ(lock_record_wait(0, h), kOk);
+  header = {5, 3, 9, 70000};
+  ASSERT_EQ(write_file_header(&header, h), kOk);
+  EXPECT_EQ(header.high_water, 70000);
+  std::string disk = testing::read_file(path());
+  EXPECT_EQ(get_be32(reinterpret_cast<const uint8_t*>(disk.data()) + 12), 70000u);
+  ChildProcess other(holder(), {path(), "0", "0", std::to_string(kLength)});
+  EXPECT_TRUE(other.wait_for_line("ready")) << other.output();
+}
+
+TEST_F(RecordFileTest, HeaderFailuresAreShown) {
+  testing::write_file(path(), "short");
+  char name[512];
+  std::snprintf(name, sizeof name, "%s", path().c_str());
+  int16_t h;
+  ASSERT_EQ(svc_open_file(name, 0, &h), kOk);
+  open_file_entry(h) = OpenFileEntry{kLength, 13, 0, nullptr, "QXPY", "01", 'M', {}};
+  FileHeader header{};
+  EXPECT_EQ(read_file_header(&header, h), kShortTransfer);
+  EXPECT_TRUE(shown(72, 5));
+
+  // A failed write keeps the header lock and is reported with the file's name.
+  ASSERT_EQ(lock_record(0, h), kOk);
+  message_line_flag() = 0;
+  fp_.fail(Call::kWriteAt, 1, ENOSPC);
+  EXPECT_EQ(write_file_header(&header, h), kDiskFull);
+  EXPECT_TRUE(shown(58, 4));
+  ChildProcess other(holder(), {path(), "0", "0", std::to_string(kLength)});
+  EXPECT_TRUE(other.wait_for_line("lock failed 6")) << other.output();
+}
+
+TEST_F(RecordFileTest, AnotherStationHoldingARecord) {
+  int16_t h = open_data_file({1, 2, 3, 2}, {{1, "one"}, {2, "two"}});
+  ChildProcess other(holder(), {path(), "0", "2", std::to_string(kLength)});
+  ASSERT_TRUE(other.wait_for_line("ready")) << other.output();
+  EXPECT_EQ(lock_record(2, h), kLocked);
+  EXPECT_EQ(lock_record(1, h), kOk);
+  uint8_t buffer[kLength];
+  EXPECT_EQ(svc_read_block(buffer, 2, kLength, h), kLocked);
+
+  // The waiting lock and the waiting read go on once the other station lets go.
+  auto start = std::chrono::steady_clock::now();
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    other.finish();
+  });
+  EXPECT_EQ(read_record_wait(buffer, 2, kLength, h), kOk);
+  release.join();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  EXPECT_EQ(std::memcmp(buffer, "two", 3), 0);
+
+  ChildProcess again(holder(), {path(), "0", "2", std::to_string(kLength)});
+  ASSERT_TRUE(again.wait_for_line("ready")) << again.output();
+  std::thread release_again([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    again.finish();
+  });
+  EXPECT_EQ(lock_record_wait(2, h), kOk);
+  release_again.join();
+  unlock_record(2, h);
+}
+
+TEST_F(RecordFileTest, DisplayNameAndFileErrors) {
+  int16_t h = open_data_file({1, 0, 1, 0}, {});
+  open_file_entry(h).file_number = 5;
+  EXPECT_STREQ(file_display_name(h), "QXPY0105.DAT");
+  EXPECT_EQ(report_file_error(34, h), 34);
+  EXPECT_TRUE(shown(58, 34));
+  // While a message is on the line nothing more is shown.
+  fp_.clear_console_output();
+  EXPECT_EQ(report_file_error(31, h), 31);
+  EXPECT_EQ(fp_.console_output(), "");
+  // A lock never covers more than one record: no lock for a handle without a file.
+  EXPECT_EQ(lock_record(1, 17), kBadHandle);
+}
+
+}  // namespace
+}  // namespace qx

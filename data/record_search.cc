@@ -1,0 +1,57 @@
+// Binary search of a sorted stretch of records (the dictionaries, the help files and
+// the format maps are kept sorted by a key at a fixed offset).
+#include <cstring>
+
+#include "console/messages.h"
+#include "data/record_file.h"
+#include "runtime/services.h"
+
+namespace qx {
+namespace {
+
+int32_t not_found(int16_t location, int16_t message) {
+  show_message(location, message, "");
+  return 0;
+}
+
+int32_t read_failed(int16_t location, Status s) {
+  show_message(location, s, "");
+  return -s;
+}
+
+Status read_record(uint8_t* buffer, int64_t record, int16_t record_length, int16_t handle) {
+  return svc_read_block(buffer, static_cast<int32_t>(record), record_length, handle);
+}
+
+}  // namespace
+
+int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
+                           uint8_t* buffer, int16_t record_length, int16_t key_offset,
+                           int16_t handle, int16_t location, int16_t not_found_message) {
+  if (key_length < 0 || key_offset < 0 || key_offset + key_length > record_length) {
+    return not_found(location, not_found_message);  // the key lies outside the records
+  }
+  int64_t lo = low < 0 ? 0 : low;
+  int64_t hi = high;
+  while (lo <= hi) {
+    int64_t mid = (lo + hi) / 2;
+    Status s = read_record(buffer, mid, record_length, handle);
+    if (s != kOk) return read_failed(location, s);
+    // A free record holds no key: look at the next one in use.
+    while (record_in_use(static_cast<int32_t>(mid), record_length, handle) == kOk) {
+      if (++mid > hi) return not_found(location, not_found_message);
+      s = read_record(buffer, mid, record_length, handle);
+      if (s != kOk) return read_failed(location, s);
+    }
+    int order = std::memcmp(buffer + key_offset, key, static_cast<size_t>(key_length));
+    if (order == 0) return static_cast<int32_t>(mid);
+    if (order > 0) {
+      hi = mid - 1;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return not_found(location, not_found_message);
+}
+
+}  // namespace qx
