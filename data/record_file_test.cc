@@ -16,8 +16,7 @@
 #include "runtime/services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/data_files.h"
-#include "tests/support/shown_messages.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/data_fixture.h"
 
 namespace qx {
 namespace {
@@ -27,34 +26,14 @@ using testing::HeaderNumbers;
 
 constexpr int kLength = 20;
 
-class RecordFileTest : public ::testing::Test {
+class RecordFileTest : public testing::DataFixture {
  protected:
-  void SetUp() override {
-    fp_.set_env("AFILES", dir_.path().c_str());
-    testing::write_file(dir_.file("UTMESSAG.DAT"), testing::numbered_message_file());
-    fp_.capture_console(true);
-    fp_.script_console(std::string(500, '\r'));  // keys for every message's wait
-    fp_.trap_exit(true);
-    message_line_flag() = 0;
-    reset_message_cache_for_testing();
-    set_program_context("Records", "QXPY", "02.01", 18);
-    heap_reset();
-    clear_open_file_table();
-  }
-  void TearDown() override {
-    release_all_held_locks();
-    for (int16_t h = 5; h < kHandleCount; ++h) svc_close_file(h);
-    clear_open_file_table();
-  }
-
   // Writes QXPY0113.DAT and opens it shared as data file 13 of company 01.
   int16_t open_data_file(const HeaderNumbers& header,
                          const std::map<int32_t, std::string>& records) {
-    testing::write_file(path(), testing::record_file(kLength, header, records));
-    char name[512];
-    std::snprintf(name, sizeof name, "%s", path().c_str());
-    int16_t h = -1;
-    EXPECT_EQ(svc_open_file(name, 0, &h), kOk);
+    write("QXPY0113.DAT", testing::record_file(kLength, header, records));
+    int16_t h = open_shared("QXPY0113.DAT");
+    EXPECT_GE(h, 0);
     OpenFileEntry& e = open_file_entry(h);
     e.record_length = kLength;
     e.file_number = 13;
@@ -63,13 +42,7 @@ class RecordFileTest : public ::testing::Test {
     return h;
   }
   std::string path() const { return dir_.file("QXPY0113.DAT"); }
-  bool shown(int location, int number) {
-    return testing::message_shown(fp_.console_output(), location, number);
-  }
-  std::string holder() { return testing::built_program("tests/lock_holder"); }
-
-  testing::TempDir dir_;
-  FaultPlatform fp_;
+  std::string holder() const { return lock_holder(); }
 };
 
 TEST_F(RecordFileTest, RecordInUse) {
@@ -106,8 +79,7 @@ TEST_F(RecordFileTest, FindFreeRecord) {
     int16_t h = open_data_file(on_disk, records);
     FileHeader header{c.header.next_free, c.header.in_use, c.header.capacity,
                       c.header.high_water};
-    message_line_flag() = 0;
-    fp_.clear_console_output();
+    forget_messages();
     EXPECT_EQ(find_free_record(&header, h), c.expected);
     EXPECT_EQ(shown(58, 31), c.expected == -31);
     release_all_held_locks();
@@ -146,8 +118,7 @@ TEST_F(RecordFileTest, SearchSortedFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     uint8_t buffer[kLength] = {};
-    message_line_flag() = 0;
-    fp_.clear_console_output();
+    forget_messages();
     int32_t r = search_sorted_file(c.low, c.high, reinterpret_cast<const uint8_t*>(c.key), 4,
                                    buffer, kLength, 2, h, 102, 37);
     EXPECT_EQ(r, c.expected);
@@ -181,11 +152,9 @@ TEST_F(RecordFileTest, HeaderReadAndWrite) {
 }
 
 TEST_F(RecordFileTest, HeaderFailuresAreShown) {
-  testing::write_file(path(), "short");
-  char name[512];
-  std::snprintf(name, sizeof name, "%s", path().c_str());
-  int16_t h;
-  ASSERT_EQ(svc_open_file(name, 0, &h), kOk);
+  write("QXPY0113.DAT", "short");
+  int16_t h = open_shared("QXPY0113.DAT");
+  ASSERT_GE(h, 0);
   open_file_entry(h) = OpenFileEntry{kLength, 13, 0, nullptr, "QXPY", "01", 'M', {}};
   FileHeader header{};
   EXPECT_EQ(read_file_header(&header, h), kShortTransfer);
@@ -193,7 +162,7 @@ TEST_F(RecordFileTest, HeaderFailuresAreShown) {
 
   // A failed write keeps the header lock and is reported with the file's name.
   ASSERT_EQ(lock_record(0, h), kOk);
-  message_line_flag() = 0;
+  forget_messages();
   fp_.fail(Call::kWriteAt, 1, ENOSPC);
   EXPECT_EQ(write_file_header(&header, h), kDiskFull);
   EXPECT_TRUE(shown(58, 4));
