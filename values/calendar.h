@@ -17,6 +17,9 @@ inline constexpr int32_t kFirstDayOf2000 = 36526;
 inline constexpr int32_t kLastDay = 73049;
 inline constexpr int kDateTextSize = 9;  // eight characters and the terminator
 inline constexpr char kEmptyDate[] = "00/00/00";
+// The calendar's last day, day 73049: the default last date of the report and check-run
+// dialogues (31 December 1999, "12/31/99", would leave out every date since 2000).
+inline constexpr char kLastDateText[] = "12.31.99";
 
 // Whether year yy (0..99) of the century that `separator` names is a leap year.
 bool leap_year(int yy, char separator);

@@ -39,6 +39,7 @@ TEST(CalendarTest, FormattingClampsAndEmpties) {
   EXPECT_STREQ(format_date(2000000000), "12.31.99");
   EXPECT_STREQ(format_date(0), "00/00/00");
   EXPECT_STREQ(format_date(-5), "00/00/00");
+  EXPECT_EQ(parse_date(kLastDateText), kLastDay);
 }
 
 TEST(CalendarTest, EveryDayRoundTrips) {
