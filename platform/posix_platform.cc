@@ -230,6 +230,8 @@ class PosixPlatform final : public Platform {
     } else if (action == SignalAction::kIgnore) {
       sa.sa_handler = SIG_IGN;
     } else {
+      // Other signals wait while a handler runs: the handler ends the process.
+      sigfillset(&sa.sa_mask);
       sa.sa_handler = handler;
     }
     return ::sigaction(signal, &sa, nullptr) < 0 ? neg_errno() : 0;
