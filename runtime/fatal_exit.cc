@@ -3,6 +3,7 @@
 #include "console/console_state.h"
 #include "console/format.h"
 #include "platform/platform.h"
+#include "runtime/environment.h"
 #include "runtime/heap.h"
 #include "runtime/program_context.h"
 #include "runtime/service_internal.h"
@@ -11,8 +12,11 @@
 namespace qx {
 namespace {
 
-// Hands the console line buffer to the terminal.
-void flush_line_buffer() {
+OutOfMemoryReporter g_full_screen_reporter = nullptr;
+
+}  // namespace
+
+void flush_console_line_buffer() {
   ConsoleState& c = console_state();
   if (c.line_count > 0) {
     platform().write_console(c.line_buffer, static_cast<size_t>(c.line_count));
@@ -20,25 +24,38 @@ void flush_line_buffer() {
   c.line_count = 0;
 }
 
-OutOfMemoryReporter g_full_screen_reporter = nullptr;
-
-}  // namespace
-
 void set_out_of_memory_reporter(OutOfMemoryReporter reporter) {
   g_full_screen_reporter = reporter;
 }
 
 void fatal_exit(int16_t signal_number) {
-  svc_close_printer();
-  release_all_held_locks();
+  // A second fatal exit while one runs (a signal, or a failure on the way out) only
+  // gives the terminal back and ends with the first one's exit code.
+  static volatile int exit_code = -1;
+  if (exit_code >= 0) {
+    platform().console_restore_mode();
+    platform().exit_process(exit_code);
+  }
+  exit_code = signal_number != 0 ? 255 : 0;
+  struct ExitInProgress {  // a trapped exit (tests) unwinds through here
+    ~ExitInProgress() { exit_code = -1; }
+  } in_progress;
+  // Before the environment check no service has run, so nothing is open or locked.
+  bool services_used = environment_checked();
+  if (services_used) {
+    svc_close_printer();
+    release_all_held_locks();
+  }
+  flush_console_line_buffer();
   if (signal_number != 0) service_print("\r\n  SIGNAL %d CAUGHT!\r\n", signal_number);
-  flush_line_buffer();
-  for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
+  if (services_used) {
+    for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
+  }
   console_shut_down();
   for (int s = 1; s <= 22; ++s) {
     if (s != 9 && s != 19) platform().set_signal(s, SignalAction::kDefault, nullptr);
   }
-  platform().exit_process(signal_number != 0 ? 255 : 0);
+  platform().exit_process(exit_code);
   __builtin_unreachable();
 }
 

@@ -255,7 +255,7 @@ void service_print_args(const char* fmt, const FormatArg* args, int count) {
   int n = format_to_buffer_args(text, sizeof text, fmt, args, count);
   int m = 0;
   for (int i = 0; i < n; ++i) {
-    if (text[i] == '\n') out[m++] = '\r';
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out[m++] = '\r';
     out[m++] = text[i];
   }
   platform().write_console(out, static_cast<size_t>(m));
