@@ -24,8 +24,22 @@ long now_ms() {
 
 }  // namespace
 
+namespace {
+
+bool removed(const std::string& entry, const std::vector<std::string>& env) {
+  for (const std::string& e : env) {
+    if (e.find('=') == std::string::npos && entry.compare(0, e.size() + 1, e + "=") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                           const std::vector<std::string>& env) {
+                           const std::vector<std::string>& env, const std::string& cwd,
+                           bool merge_stderr) {
   int to_child[2], from_child[2];
   if (pipe2(to_child, O_CLOEXEC) < 0) return;
   if (pipe2(from_child, O_CLOEXEC) < 0) return;
@@ -33,13 +47,19 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
   posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+  if (merge_stderr) posix_spawn_file_actions_adddup2(&actions, from_child[1], 2);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) env_strings.emplace_back(*e);
-  for (const std::string& e : env) env_strings.push_back(e);
+  for (char** e = environ; *e; ++e) {
+    if (!removed(*e, env)) env_strings.emplace_back(*e);
+  }
+  for (const std::string& e : env) {
+    if (e.find('=') != std::string::npos) env_strings.push_back(e);
+  }
   std::vector<char*> envp;
   for (std::string& e : env_strings) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -111,6 +131,29 @@ int ChildProcess::finish(int timeout_ms) {
   }
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int ChildProcess::run_to_end(int timeout_ms) {
+  if (in_ >= 0) {
+    close(in_);
+    in_ = -1;
+  }
+  long deadline = now_ms() + timeout_ms;
+  while (out_ >= 0) {
+    long left = deadline - now_ms();
+    pollfd p{out_, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) {
+      kill(pid_, SIGKILL);
+      finish(1000);
+      return -1;
+    }
+    char buf[512];
+    ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) break;
+    output_.append(buf, static_cast<size_t>(n));
+  }
+  long left = deadline - now_ms();
+  return finish(left > 0 ? static_cast<int>(left) : 1);
 }
 
 std::string built_program(const std::string& relative) {

@@ -13,9 +13,12 @@ namespace qx::testing {
 
 class ChildProcess {
  public:
-  // Starts `program` with `args`; `env` entries ("NAME=value") are added.
+  // Starts `program` with `args`; `env` entries "NAME=value" are added, entries "NAME"
+  // (without "=") remove the variable. A non-empty `cwd` is the child's working
+  // directory; with `merge_stderr` its standard error joins the output.
   ChildProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& env = {});
+               const std::vector<std::string>& env = {}, const std::string& cwd = "",
+               bool merge_stderr = false);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -26,6 +29,11 @@ class ChildProcess {
   void send(const std::string& text);
   // Closes the child's input and waits for it; returns its exit status (or -1).
   int finish(int timeout_ms = 10000);
+  // Closes the child's input, reads all output until the child closes it, then waits
+  // for the child; returns its exit status, 128 + the signal that ended it, or -1 after
+  // the timeout (the child is then killed).
+  int run_to_end(int timeout_ms = 10000);
+  pid_t pid() const { return pid_; }
   const std::string& output() const { return output_; }
 
  private:
