@@ -1,0 +1,50 @@
+// Reading and writing an index file under its header lock: the header, the nodes, and
+// the free-node search. Shared by the index operations; not for other callers.
+#ifndef QX_DATA_INDEX_IO_H_
+#define QX_DATA_INDEX_IO_H_
+
+#include <cstdint>
+
+#include "data/index_format.h"
+#include "runtime/status.h"
+
+namespace qx {
+
+// One index operation's view of its file: the header as read under the lock.
+struct IndexSession {
+  int16_t handle;
+  int32_t node_size;  // the record length of the index file
+  IndexHeader header;
+  uint8_t header_bytes[32];  // the header as read, to tell whether it changed
+};
+
+// Takes the header lock (record 0 for the node size), sleeping briefly between tries
+// while another station holds it; any other failure is returned.
+Status lock_index_header(int16_t handle, int32_t node_size);
+void unlock_index_header(const IndexSession& s);
+
+// Starts a session: node size from the open-file table, then the header read under the
+// header lock (taken here). On failure the lock is released again.
+Status begin_index_session(int16_t handle, IndexSession* s);
+// Writes the header back when it changed. The lock stays held.
+Status write_index_header(IndexSession* s);
+
+// Reads node `node` into `bytes` (node size bytes). 32 when the node number is out of
+// range or the node holds more than C entries (a free node among them).
+Status read_node(const IndexSession& s, int32_t node, uint8_t* bytes);
+// Writes node `node` from `bytes`, the part after the last entry zeroed first.
+Status write_node(const IndexSession& s, int32_t node, uint8_t* bytes);
+// Writes node `node` all 0xFF (free), using `scratch` (node size bytes).
+Status write_free_node(const IndexSession& s, int32_t node, uint8_t* scratch);
+// The first free node from the next-free hint to the capacity, then from 1 to the
+// hint. 31 when the nodes in use are not below the capacity or none is free.
+Status take_free_node(const IndexSession& s, int32_t* node);
+
+bool node_in_range(const IndexSession& s, int32_t node);
+
+// "%s%s%02d.DAT" of the index file open on `handle`, for messages.
+const char* index_display_name(int16_t handle);
+
+}  // namespace qx
+
+#endif  // QX_DATA_INDEX_IO_H_

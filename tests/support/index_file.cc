@@ -1,0 +1,56 @@
+#include "tests/support/index_file.h"
+
+#include <cstring>
+
+#include "data/index_file.h"
+#include "data/key_index.h"
+#include "data/open_file_table.h"
+#include "runtime/services.h"
+
+namespace qx::testing {
+
+IndexFile::IndexFile(const TempDir& dir, const std::string& name, int32_t node_size,
+                     int16_t key_length, int32_t capacity, int16_t max_height)
+    : path_(dir.file(name)), node_size_(node_size) {
+  std::vector<char> buf(path_.begin(), path_.end());
+  buf.push_back('\0');
+  if (svc_create_file(buf.data(), 0, &handle_) != kOk) return;
+  OpenFileEntry& e = open_file_entry(handle_);
+  e = OpenFileEntry{};
+  e.record_length = static_cast<uint16_t>(node_size);
+  e.file_number = 14;
+  std::memcpy(e.module, "QXPY", 5);
+  std::memcpy(e.company, "01", 3);
+  format_index_file(handle_, node_size, key_length, capacity, max_height);
+}
+
+IndexFile::~IndexFile() {
+  if (handle_ >= 0) {
+    open_file_entry(handle_) = OpenFileEntry{};
+    svc_close_file(handle_);
+  }
+}
+
+IndexHeader IndexFile::header() const {
+  uint8_t b[kIndexHeaderSize] = {};
+  svc_read_block(b, 0, kIndexHeaderSize, handle_);
+  return decode_index_header(b);
+}
+
+void IndexFile::write_header(const IndexHeader& h) const {
+  uint8_t b[kIndexHeaderSize];
+  encode_index_header(h, b);
+  svc_write_block(b, 0, kIndexHeaderSize, handle_);
+}
+
+std::vector<uint8_t> IndexFile::node(int32_t number) const {
+  std::vector<uint8_t> b(static_cast<size_t>(node_size_));
+  svc_read_block(b.data(), number, node_size_, handle_);
+  return b;
+}
+
+void IndexFile::write_node(int32_t number, const std::vector<uint8_t>& bytes) const {
+  svc_write_block(bytes.data(), number, node_size_, handle_);
+}
+
+}  // namespace qx::testing

@@ -1,0 +1,41 @@
+// A real index file for tests: created in a temporary directory, opened through the
+// service dispatcher, its open-file table entry filled by hand.
+#ifndef QX_TESTS_SUPPORT_INDEX_FILE_H_
+#define QX_TESTS_SUPPORT_INDEX_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/index_format.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx::testing {
+
+class IndexFile {
+ public:
+  // An empty index of `capacity` nodes of `node_size` bytes with keys of `key_length`.
+  IndexFile(const TempDir& dir, const std::string& name, int32_t node_size, int16_t key_length,
+            int32_t capacity, int16_t max_height = 12);
+  ~IndexFile();
+  IndexFile(const IndexFile&) = delete;
+  IndexFile& operator=(const IndexFile&) = delete;
+
+  int16_t handle() const { return handle_; }
+  int32_t node_size() const { return node_size_; }
+  const std::string& path() const { return path_; }
+
+  IndexHeader header() const;
+  void write_header(const IndexHeader& h) const;
+  std::vector<uint8_t> node(int32_t number) const;
+  void write_node(int32_t number, const std::vector<uint8_t>& bytes) const;
+
+ private:
+  std::string path_;
+  int32_t node_size_;
+  int16_t handle_ = -1;
+};
+
+}  // namespace qx::testing
+
+#endif  // QX_TESTS_SUPPORT_INDEX_FILE_H_
