@@ -107,8 +107,14 @@ Status first_free_node(const IndexSession& s, int32_t from, int32_t to, int32_t*
 Status take_free_node(const IndexSession& s, int32_t* node) {
   const IndexHeader& h = s.header;
   if (h.in_use >= h.capacity) return kNoFreeNode;
-  int32_t start = h.next_free < 1 || h.next_free > h.capacity ? 1 : h.next_free;
-  Status st = first_free_node(s, start, h.capacity, node);
+  // Nodes past the end of the file are never free: the scan stops there, however
+  // large the capacity claims to be.
+  const int64_t size = svc_file_size(s.handle);
+  if (size < 0) return static_cast<Status>(-size);
+  const int64_t present = size / s.node_size - 1;
+  const int32_t last = present < h.capacity ? static_cast<int32_t>(present) : h.capacity;
+  int32_t start = h.next_free < 1 || h.next_free > last ? 1 : h.next_free;
+  Status st = first_free_node(s, start, last, node);
   if (st == kNoFreeNode) st = first_free_node(s, 1, start - 1, node);
   return st;
 }
