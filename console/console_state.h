@@ -12,6 +12,8 @@ inline constexpr int kScreenColumns = 80;
 inline constexpr int kWindowCount = 10;        // window 0 is the whole screen
 inline constexpr int kWholeScreenCells = 1920;  // 24 rows of 80 cells (3840 bytes)
 inline constexpr int kLineBufferSize = 80;
+inline constexpr int kSequenceQueueSize = 80;
+inline constexpr int kKeyDefinitionCount = 16;  // the station's special keys
 
 // A window of the stack. Coordinates are screen rows and columns; a cell holds the
 // character in its high byte and the attribute flags in its low byte, 0 = never written.
@@ -24,6 +26,14 @@ struct WindowRecord {
   int16_t last_column;  // width - 1
   int16_t buffer_size;  // bytes of the cell buffer; 0: not set up
   uint16_t* cells;
+};
+
+// A special key of the station: its internal code and its byte sequence in the
+// station record. The table ends with an entry of code 0.
+struct KeyDefinition {
+  int16_t code;
+  const char* sequence;  // NUL-terminated within its 25-byte field
+  int16_t length;        // 1 to 25
 };
 
 struct ConsoleState {
@@ -41,6 +51,21 @@ struct ConsoleState {
   int16_t depth = 0;         // index of the current window
   WindowRecord windows[kWindowCount] = {};
   uint16_t whole_screen[kWholeScreenCells] = {};
+
+  // Where the terminal's own cursor is, when the console knows it (-1: unknown), so
+  // that a cursor address for the place it already is can be left out.
+  int16_t known_row = -1;
+  int16_t known_column = -1;
+  int16_t known_attribute = -1;  // PC attribute byte last sent as colours (BIOS path)
+
+  // Keyboard.
+  uint8_t look_ahead = 0;  // 0 empty, 255 a pending key whose byte is 0
+  bool raw_mode = false;   // the terminal has been put in raw mode
+  KeyDefinition key_definitions[kKeyDefinitionCount + 1] = {};
+  // The bytes of an unmatched sequence, delivered one by one as ordinary keys.
+  uint8_t sequence_queue[kSequenceQueueSize] = {};
+  int16_t sequence_length = 0;
+  int16_t replay_index = 0;  // 0: not replaying
 };
 
 ConsoleState& console_state();

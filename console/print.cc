@@ -1,0 +1,37 @@
+#include "console/print.h"
+
+#include "console/screen_output.h"
+
+namespace qx {
+namespace {
+
+void console_sink(void*, const char* data, size_t length) {
+  for (size_t i = 0; i < length; ++i) put_character(static_cast<uint8_t>(data[i]));
+}
+
+void line_sink(void*, const char* data, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (data[i] == '\n') put_character('\r');
+    put_character(static_cast<uint8_t>(data[i]));
+  }
+}
+
+}  // namespace
+
+void print_args(const char* fmt, const FormatArg* args, int count) {
+  format(line_sink, nullptr, fmt, args, count);
+  flush_console();
+}
+
+int16_t print_at_args(int16_t row, int16_t column, int16_t flags, const char* fmt,
+                      const FormatArg* args, int count) {
+  move_cursor(row, column);
+  set_attributes_if_changed(flags);
+  format(console_sink, nullptr, fmt, args, count);
+  flush_console();
+  return 0;
+}
+
+void blank_line(int16_t row) { print_at(row, 0, 0, "%*r", 80, ' '); }
+
+}  // namespace qx
