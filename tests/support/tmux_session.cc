@@ -1,0 +1,152 @@
+#include "tests/support/tmux_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+namespace qx::testing {
+namespace {
+
+constexpr const char* kSession = "qx";
+constexpr int kPollMs = 20;
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+std::string shell_quote(const std::string& s) {
+  std::string quoted = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& argv) : TmuxSession(argv, Options{}) {}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Options& options)
+    : options_(options) {
+  write_file(dir_.file("tmux.conf"),
+             "set -g status off\nset -g remain-on-exit on\nset -g history-limit 0\n");
+  std::string command = "env";
+  for (const std::string& e : options_.env) command += " " + shell_quote(e);
+  for (const std::string& a : argv) command += " " + shell_quote(a);
+  // The shell around the program keeps its exit status: tmux does not always reap a
+  // pane's process in time to report it.
+  command += "; echo $? > " + shell_quote(dir_.file("exit_status"));
+  int status = -1;
+  tmux("new-session -d -s " + std::string(kSession) + " -x " +
+           std::to_string(options_.columns) + " -y " + std::to_string(options_.rows) + " " +
+           shell_quote(command),
+       &status);
+  started_ = status == 0;
+}
+
+TmuxSession::~TmuxSession() { tmux("kill-server"); }
+
+std::string TmuxSession::tmux(const std::string& arguments, int* status) {
+  std::string line = "tmux -S " + shell_quote(dir_.file("tmux.sock")) + " -f " +
+                     shell_quote(dir_.file("tmux.conf")) + " " + arguments + " 2>/dev/null";
+  std::string out;
+  FILE* pipe = popen(line.c_str(), "r");
+  if (!pipe) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  int rc = pclose(pipe);
+  if (status) *status = rc;
+  return out;
+}
+
+void TmuxSession::send_keys(const std::vector<std::string>& keys) {
+  std::string args = "send-keys -t " + std::string(kSession);
+  for (const std::string& k : keys) args += " " + shell_quote(k);
+  tmux(args);
+}
+
+void TmuxSession::send_text(const std::string& text) {
+  tmux("send-keys -t " + std::string(kSession) + " -l " + shell_quote(text));
+}
+
+std::vector<std::string> TmuxSession::screen() {
+  std::istringstream in(tmux("capture-pane -p -t " + std::string(kSession)));
+  std::vector<std::string> rows;
+  std::string line;
+  while (std::getline(in, line)) rows.push_back(line);
+  rows.resize(static_cast<size_t>(options_.rows));
+  return rows;
+}
+
+std::string TmuxSession::row(int r) {
+  std::vector<std::string> rows = screen();
+  std::string s = r >= 0 && r < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(r)] : "";
+  if (static_cast<int>(s.size()) < options_.columns) s.resize(static_cast<size_t>(options_.columns), ' ');
+  return s;
+}
+
+std::string TmuxSession::screen_text() {
+  std::string text;
+  for (const std::string& r : screen()) text += r + "\n";
+  return text;
+}
+
+std::vector<std::string> TmuxSession::wait_for_settle(int quiet_ms, int timeout_ms) {
+  int64_t deadline = now_ms() + timeout_ms;
+  std::vector<std::string> last = screen();
+  int64_t quiet_since = now_ms();
+  while (now_ms() < deadline) {
+    pause_ms(kPollMs);
+    std::vector<std::string> current = screen();
+    if (current != last) {
+      last = current;
+      quiet_since = now_ms();
+    } else if (now_ms() - quiet_since >= quiet_ms) {
+      break;
+    }
+  }
+  return last;
+}
+
+bool TmuxSession::wait_for_text(const std::string& text, int timeout_ms) {
+  int64_t deadline = now_ms() + timeout_ms;
+  do {
+    if (screen_text().find(text) != std::string::npos) return true;
+    pause_ms(kPollMs);
+  } while (now_ms() < deadline);
+  return false;
+}
+
+int TmuxSession::wait_for_exit(int timeout_ms) {
+  int64_t deadline = now_ms() + timeout_ms;
+  do {
+    std::string status = read_file(dir_.file("exit_status"));
+    if (!status.empty() && status.back() == '\n') return std::stoi(status);
+    pause_ms(kPollMs);
+  } while (now_ms() < deadline);
+  return -1;
+}
+
+std::pair<int, int> TmuxSession::cursor() {
+  std::istringstream in(
+      tmux("display-message -p -t " + std::string(kSession) + " '#{cursor_y} #{cursor_x}'"));
+  int r = -1;
+  int c = -1;
+  in >> r >> c;
+  return {r, c};
+}
+
+}  // namespace qx::testing
