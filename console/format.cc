@@ -47,10 +47,26 @@ class Output {
     ++count_;
   }
   void put(const char* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) put(s[i]);
+    count_ += static_cast<int>(n);
+    while (n > 0) {
+      if (used_ == sizeof buffer_) flush();
+      size_t piece = n < sizeof buffer_ - used_ ? n : sizeof buffer_ - used_;
+      std::memcpy(buffer_ + used_, s, piece);
+      used_ += piece;
+      s += piece;
+      n -= piece;
+    }
   }
   void repeat(char c, int n) {
-    for (int i = 0; i < n; ++i) put(c);
+    count_ += n;
+    while (n > 0) {
+      if (used_ == sizeof buffer_) flush();
+      size_t room = sizeof buffer_ - used_;
+      size_t piece = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
+      std::memset(buffer_ + used_, c, piece);
+      used_ += piece;
+      n -= static_cast<int>(piece);
+    }
   }
   void flush() {
     if (used_ > 0) sink_(context_, buffer_, used_);
