@@ -8,8 +8,11 @@
 namespace qx::testing {
 namespace {
 
-void put(uint8_t* record, int offset, const char* text) {
-  std::strncpy(reinterpret_cast<char*>(record + offset), text, kStationStringSize - 1);
+// A text into its field of `width` bytes, NUL-terminated.
+void put(uint8_t* record, int offset, const char* text, int width = kStationStringSize) {
+  size_t n = strnlen(text, static_cast<size_t>(width - 1));
+  std::memcpy(record + offset, text, n);
+  record[offset + static_cast<int>(n)] = '\0';
 }
 
 }  // namespace
@@ -39,8 +42,8 @@ void fill_ansi_station(uint8_t* record) {
   record[kStationColumnOffset] = 1;
   record[kStationRowFirst] = 'Y';
   record[kStationCoordinateFormat] = 2;
-  put(record, kStationWorkingDate, "01.15.26");
-  put(record, kStationLastUpdate, "01.15.26");
+  put(record, kStationWorkingDate, "01.15.26", 9);
+  put(record, kStationLastUpdate, "01.15.26", 9);
   record[kStationVideoMethod] = 0;
 }
 
