@@ -20,6 +20,7 @@ constexpr int16_t kIndicatorFlags = 4;
 constexpr int16_t kLookUpRow = 21;
 constexpr int16_t kLookUpColumn = 17;
 constexpr int kLookUpLabelLength = 10;    // "F6=Look-Up"
+constexpr int16_t kMessageLineRow = 23;
 
 CalculatorHook g_calculator = nullptr;
 AbortPromptHook g_abort_prompt = nullptr;

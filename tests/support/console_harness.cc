@@ -7,6 +7,7 @@
 #include "console/message_line.h"
 #include "console/screen_output.h"
 #include "console/screen_setup.h"
+#include "runtime/environment.h"
 #include "runtime/heap.h"
 #include "runtime/station_record.h"
 #include "tests/support/ansi_station.h"
@@ -17,9 +18,12 @@ ConsoleHarness::ConsoleHarness(const std::string& record) {
   platform_.trap_exit(true);
   platform_.capture_console(true);
   platform_.script_console("", /*then_timeout=*/true);
+  for (const char* name : {"AUSER", "APROGS", "AFILES", "TERMNO", "OSTYPE"}) {
+    platform_.set_env(name, nullptr);
+  }
   heap_reset();
   console_state() = ConsoleState{};
-  console_state().initialised = 1;
+  console_start_up();  // the environment check the first time, console 0
   message_line_flag() = 0;
   set_calculator_hook(nullptr);
   set_abort_prompt_hook(nullptr);

@@ -7,7 +7,8 @@
 //   EXPECT_EQ(h.recorded_text(5, 10, 8), "AB      ");
 //   EXPECT_EQ(h.terminal().text(5, 10, 8), "AB      ");
 //
-// Console input comes from the script; when it runs out, a short wait (the escape
+// The console is started up (console 0, no directory variables) with the ANSI
+// station or the given one. Console input comes from the script; when it runs out, a short wait (the escape
 // time) times out and a key read is the end of input, the hang-up: the fatal exit
 // with signal 1, which throws ProcessExit{255} here. Console output is captured.
 #ifndef QX_TESTS_SUPPORT_CONSOLE_HARNESS_H_
