@@ -9,17 +9,22 @@ void console_sink(void*, const char* data, size_t length) {
   for (size_t i = 0; i < length; ++i) put_character(static_cast<uint8_t>(data[i]));
 }
 
-void line_sink(void*, const char* data, size_t length) {
+// Line feeds go out as carriage return and line feed; one that already follows a
+// carriage return in the text gets no second one.
+void line_sink(void* context, const char* data, size_t length) {
+  bool& after_return = *static_cast<bool*>(context);
   for (size_t i = 0; i < length; ++i) {
-    if (data[i] == '\n') put_character('\r');
+    if (data[i] == '\n' && !after_return) put_character('\r');
     put_character(static_cast<uint8_t>(data[i]));
+    after_return = data[i] == '\r';
   }
 }
 
 }  // namespace
 
 void print_args(const char* fmt, const FormatArg* args, int count) {
-  format(line_sink, nullptr, fmt, args, count);
+  bool after_return = false;
+  format(line_sink, &after_return, fmt, args, count);
   flush_console();
 }
 

@@ -12,8 +12,8 @@
 
 namespace qx {
 
-// Formats to the console, each line feed sent as carriage return and line feed, then
-// flushes.
+// Formats to the console, each line feed sent as carriage return and line feed (one
+// that follows a carriage return as it is), then flushes.
 void print_args(const char* fmt, const FormatArg* args, int count);
 // Moves the cursor to (row, column) of the current window, sets the attribute flags if
 // they differ, formats to the console and flushes. Returns 0.

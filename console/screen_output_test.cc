@@ -173,8 +173,8 @@ TEST(LineBufferTest, FlushesAtEightyAndSendsLineFeedsAsCrLf) {
   flush_console();
   EXPECT_EQ(h.output().size(), 170u);
   h.clear_output();
-  print("one\ntwo\n");
-  EXPECT_EQ(h.output(), "one\r\ntwo\r\n");
+  print("one\ntwo\n\r\nthree");
+  EXPECT_EQ(h.output(), "one\r\ntwo\r\n\r\nthree");
 }
 
 // A directly driven PC screen: the video BIOS as ANSI sequences.

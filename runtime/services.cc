@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/keys.h"
+#include "console/print.h"
 #include "platform/platform.h"
 #include "runtime/fatal_exit.h"
 #include "runtime/handle_table.h"
@@ -250,19 +252,11 @@ Status service(int16_t code, const ServiceArgs& a) {
 int descriptor_of(int16_t handle) { return handle_open(handle) ? handle_slot(handle).fd : -1; }
 
 void service_print_args(const char* fmt, const FormatArg* args, int count) {
-  char text[256];
-  char out[512];
-  int n = format_to_buffer_args(text, sizeof text, fmt, args, count);
-  int m = 0;
-  for (int i = 0; i < n; ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out[m++] = '\r';
-    out[m++] = text[i];
-  }
-  platform().write_console(out, static_cast<size_t>(m));
+  print_args(fmt, args, count);
 }
 
-void service_wait_for_key() {
-  if (platform().read_console_byte(-1) == kConsoleEndOfInput) fatal_exit(1);  // the terminal went away: a hang-up
-}
+// The terminal going away while the prompt waits is a hang-up (read_key takes the
+// fatal exit with signal 1).
+void service_wait_for_key() { read_key(0); }
 
 }  // namespace qx
