@@ -69,13 +69,33 @@ void* take_block(uint32_t r) {
   return nullptr;
 }
 
+// True when a block's header stands at `offset`: the blocks lie in address order, so
+// the walk stops at the first header beyond it.
+bool is_block_header(uint32_t offset) {
+  if (!g_set_up) return false;
+  for (uint32_t h = 0; h <= offset; h = header_at(h)->next) {
+    if (h == offset) return true;
+    if (header_at(h)->in_use == kEnd) return false;
+  }
+  return false;
+}
+
 // Arena offset of the header of the block whose data is at p, or kArenaSize when p
-// is not the data address of any block position.
+// is not the data address of a block (a pointer into the middle of one included).
 uint32_t header_of(const void* p) {
   if (!heap_contains(p)) return kArenaSize;
   auto pos = static_cast<uint32_t>(static_cast<const uint8_t*>(p) - g_memory);
   if (pos % kBacking != 0 || pos == 0) return kArenaSize;
-  return pos / kBacking * kUnit - kBlockHeaderSize;
+  uint32_t h = pos / kBacking * kUnit - kBlockHeaderSize;
+  return is_block_header(h) ? h : kArenaSize;
+}
+
+// Offset from the start of the arena of a pointer into it (0 for a foreign one), as
+// the allocation error prints it.
+uint32_t raw_offset(const void* p) {
+  if (!heap_contains(p)) return 0;
+  auto pos = static_cast<uint32_t>(static_cast<const uint8_t*>(p) - g_memory);
+  return pos / kBacking * kUnit + pos % kBacking;
 }
 
 }  // namespace
@@ -90,8 +110,8 @@ void* heap_allocate(uint16_t size) {
 
 int16_t heap_release(void* data) {
   uint32_t h = header_of(data);
-  if (!g_set_up || h >= kEndHeader || header_at(h)->in_use != kInUse) {
-    fatal_allocation_error(h >= kArenaSize ? 0 : h + kBlockHeaderSize);
+  if (h >= kEndHeader || header_at(h)->in_use != kInUse) {
+    fatal_allocation_error(h >= kArenaSize ? raw_offset(data) : h + kBlockHeaderSize);
   }
   header_at(h)->in_use = kFree;
   QX_POISON(memory_at(h + kBlockHeaderSize), backing_size(h));
@@ -101,7 +121,7 @@ int16_t heap_release(void* data) {
 
 uint16_t heap_block_size(const void* data) {
   uint32_t h = header_of(data);
-  if (!g_set_up || h >= kEndHeader || header_at(h)->in_use <= 0) return 0;
+  if (h >= kEndHeader || header_at(h)->in_use <= 0) return 0;
   return static_cast<uint16_t>(data_size(h));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/fault_platform.h"
 
 namespace qx {
@@ -96,6 +98,20 @@ TEST_F(HeapTest, DoubleReleaseIsAFatalAllocationError) {
     EXPECT_EQ(e.code, 0);
   }
   EXPECT_NE(fp.console_output().find("Allocation Error. 0006"), std::string::npos);
+}
+
+TEST_F(HeapTest, ReleaseOfAPointerIntoABlockIsRefused) {
+  FaultPlatform fp;
+  fp.trap_exit(true);
+  fp.capture_console(true);
+  auto* p = static_cast<uint8_t*>(heap_allocate(60));
+  // Data inside the block that looks like the header of an allocated block.
+  std::memset(p, 0, 60);
+  int16_t in_use = 1;
+  std::memcpy(p + 12, &in_use, 2);
+  EXPECT_EQ(heap_block_size(p + 16), 0);
+  EXPECT_THROW(heap_release(p + 16), ProcessExit);
+  EXPECT_EQ(heap_block_size(p), 60);  // the block itself is untouched
 }
 
 TEST_F(HeapTest, ReleaseOfAForeignPointerIsRefused) {
