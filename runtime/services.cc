@@ -115,7 +115,17 @@ Status svc_create_file(char* name, int16_t mode, int16_t* handle) {
 Status svc_delete_file(char* name) {
   ensure_environment_checked();
   upper_case_file_name(name);
-  int r = platform().remove_file(name);
+  // As under file sharing, a file that is open elsewhere is not deleted: the station
+  // that has it open would go on working on a file that no longer has a name. The
+  // file is held exclusively while its name is removed.
+  int fd = platform().open_file(name, kOpenRead | kOpenWrite);
+  int r;
+  if (fd >= 0) {
+    r = take_share_mode(fd, true) < 0 ? -EACCES : platform().remove_file(name);
+    platform().close_file(fd);
+  } else {
+    r = fd == -ENOENT ? fd : platform().remove_file(name);
+  }
   return r < 0 ? translate_error(kServiceDeleteFile, -r) : kOk;
 }
 

@@ -298,5 +298,17 @@ TEST_F(TwoStationTest, CreateOnAFileAnotherStationHoldsOpen) {
   EXPECT_EQ(svc_open_file(name("BUSY.DAT"), 0, &h), kOk);
 }
 
+TEST_F(TwoStationTest, FileOpenAtAnotherStationIsNotDeleted) {
+  testing::write_file(dir_.file("WORK03.DAT"), "sorting");
+  ChildProcess other(holder(), {dir_.file("WORK03.DAT"), "0"});
+  ASSERT_TRUE(other.wait_for_line("ready")) << other.output();
+  EXPECT_EQ(svc_delete_file(name("WORK03.DAT")), kNotFound);  // access denied on delete
+  EXPECT_EQ(testing::read_file(dir_.file("WORK03.DAT")), "sorting");
+  other.finish();
+  EXPECT_EQ(svc_delete_file(name("work03.dat")), kOk);
+  EXPECT_FALSE(platform().path_exists(dir_.file("WORK03.DAT").c_str()));
+  EXPECT_EQ(svc_delete_file(name("WORK03.DAT")), kNotFound);
+}
+
 }  // namespace
 }  // namespace qx
