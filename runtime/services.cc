@@ -202,6 +202,8 @@ Status svc_lock_record(int32_t record, int32_t length, int16_t handle) {
   if (!file_handle(handle)) return translate_error(kServiceLockRecord, EBADF);
   int64_t position = int64_t{record} * length;
   handle_slot(handle).position = position;
+  // A platform lock of length 0 would cover everything from the position on.
+  if (length <= 0) return kOk;
   return lock_region(handle, position, length);
 }
 
@@ -210,6 +212,7 @@ Status svc_unlock_record(int32_t record, int32_t length, int16_t handle) {
   if (!file_handle(handle)) return translate_error(kServiceUnlockRecord, EBADF);
   int64_t position = int64_t{record} * length;
   handle_slot(handle).position = position;
+  if (length <= 0) return kOk;
   return unlock_region(handle, position, length);
 }
 

@@ -310,5 +310,13 @@ TEST_F(TwoStationTest, FileOpenAtAnotherStationIsNotDeleted) {
   EXPECT_EQ(svc_delete_file(name("WORK03.DAT")), kNotFound);
 }
 
+TEST_F(TwoStationTest, LockOfNoBytesLocksNothing) {
+  int16_t h = create("EMPTYLOCK.DAT", 0);
+  EXPECT_EQ(svc_lock_record(5, 0, h), kOk);
+  // A platform lock of length 0 would have reached every later record.
+  ChildProcess other(holder(), {dir_.file("EMPTYLOCK.DAT"), "0", "9", "64"});
+  EXPECT_TRUE(other.wait_for_line("ready")) << other.output();
+}
+
 }  // namespace
 }  // namespace qx
