@@ -225,8 +225,8 @@ Status svc_date_time(char* date, char* time) {
 }
 
 Status service(int16_t code, const ServiceArgs& a) {
-  if (code < 0 || code > kServiceDateTime) return kBadFunction;
   ensure_environment_checked();
+  if (code < 0 || code > kServiceDateTime) return kBadFunction;
   switch (code) {
     case kServiceCreateFile:
       return svc_create_file(a.name, a.mode, a.handle_out);
