@@ -180,6 +180,16 @@ void forget_handle_locks(int16_t handle) {
   for (size_t i = v.size(); i-- > 0;) {
     if (v[i].handle == handle) v.erase(v.begin() + static_cast<long>(i));
   }
+  // The platform locks go with the descriptor, so the handle's held-lock slots would
+  // only claim locks that are gone: a later lock of the same record must lock again.
+  for (uint8_t*& slot : g_held) {
+    if (!slot) continue;
+    int16_t held_handle;
+    std::memcpy(&held_handle, slot, 2);
+    if (held_handle != handle) continue;
+    if (heap_contains(slot) && heap_block_size(slot) > 0) heap_release(slot);
+    slot = nullptr;
+  }
 }
 
 void release_all_held_locks() {

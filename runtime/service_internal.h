@@ -32,7 +32,8 @@ Status unlock_region(int16_t handle, int64_t position, int32_t length);
 // fails with 6). Ranges inside a lock this process holds on the handle are free.
 bool range_locked_by_other(int16_t handle, int64_t position, int64_t length, bool for_write,
                            Status* failure);
-// Forgets this process's locks taken through `handle` (the handle is being closed).
+// Forgets this process's locks taken through `handle`, held-lock slots included (the
+// handle is being closed, which ends its platform locks).
 void forget_handle_locks(int16_t handle);
 void clear_held_lock_table();
 

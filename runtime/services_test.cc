@@ -318,5 +318,19 @@ TEST_F(TwoStationTest, LockOfNoBytesLocksNothing) {
   EXPECT_TRUE(other.wait_for_line("ready")) << other.output();
 }
 
+TEST_F(TwoStationTest, ClosingAHandleEndsItsHeldLocks) {
+  set_os_type(kOsConcurrentDos);
+  int16_t h = create("REOPEN.DAT", 0);
+  ASSERT_EQ(svc_lock_record(2, 64, h), kOk);
+  ASSERT_EQ(svc_close_file(h), kOk);
+  EXPECT_EQ(held_lock_count(), 0);
+  ASSERT_EQ(svc_open_file(name("REOPEN.DAT"), 0, &h), kOk);
+  FaultPlatform fp;
+  ASSERT_EQ(svc_lock_record(2, 64, h), kOk);
+  EXPECT_EQ(fp.count(Call::kLock), 1);  // locked again, not taken as already held
+  ChildProcess other(holder(), {dir_.file("REOPEN.DAT"), "0", "2", "64"});
+  EXPECT_TRUE(other.wait_for_line("lock failed 6")) << other.output();
+}
+
 }  // namespace
 }  // namespace qx
