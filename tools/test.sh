@@ -26,8 +26,8 @@ build() {  # name, extra cmake arguments...
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
-run() {  # name
-  (cd "$root/build/$1" && ctest --output-on-failure -j "$jobs" --timeout 300)
+run() {  # name, what to do when the configuration has no tests (error or ignore)
+  (cd "$root/build/$1" && ctest --output-on-failure -j "$jobs" --timeout 300 --no-tests="$2")
 }
 
 build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -39,7 +39,8 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run release
-run asan
-if [ -d "$root/build/fuzz" ]; then run fuzz; fi
+run release error
+run asan error
+# The fuzz configuration has a test per fuzz target; none yet is not a failure.
+if [ -d "$root/build/fuzz" ]; then run fuzz ignore; fi
 echo "all tests passed"
