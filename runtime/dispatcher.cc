@@ -5,11 +5,13 @@
 
 #include "console/console_state.h"
 #include "console/format.h"
+#include "console/keys.h"
+#include "console/print.h"
+#include "console/screen_output.h"
 #include "platform/platform.h"
 #include "runtime/environment.h"
 #include "runtime/fatal_exit.h"
 #include "runtime/program_context.h"
-#include "runtime/service_internal.h"
 #include "runtime/station_record.h"
 
 namespace qx {
@@ -70,16 +72,16 @@ int launch(const char* path, const char* executable, const char* received) {
   int r = platform().exec(path, argv);
   g_launch_errno = -r;
   if (r == -ENOMEM) {
-    service_print("\n\aInsufficient Memory Available. (%s)", kLauncherName);
+    print("\n\aInsufficient Memory Available. (%s)", kLauncherName);
     fatal_exit(0);
   }
   return -r;
 }
 
 [[noreturn]] void refuse_long_argument(const char* argument) {
-  service_print("\nThe program name \"%.20s...\" is longer than %d characters.", argument,
+  print("\nThe program name \"%.20s...\" is longer than %d characters.", argument,
                 kNextProgramNameSize - 1);
-  service_print("\nExiting to Operating System.\n");
+  print("\nExiting to Operating System.\n");
   fatal_exit(0);
 }
 
@@ -97,14 +99,14 @@ void recover_from_load_error() {
 }
 
 void report_load_error(int16_t status) {
-  service_print("\nError in loading overlay -%s, code: x'%04x' errno:%d:", g_next_program,
+  print("\nError in loading overlay -%s, code: x'%04x' errno:%d:", g_next_program,
                 status, g_launch_errno);
   if (std::strcmp(g_next_program, kProductMenuName) == 0) {
-    service_print(" status -%d.\n", status);
+    print(" status -%d.\n", status);
     fatal_exit(0);
   }
-  service_print("\nTouch any key to continue:");
-  service_wait_for_key();
+  print("\nTouch any key to continue:");
+  read_key(0);
 }
 
 }  // namespace
@@ -187,7 +189,7 @@ int16_t start_group_executable(const char* overlay, const char* group) {
     executable[n - 7] = group[1];
   }
   std::memcpy(executable + n - 4, ".EXE", 4);
-  flush_console_line_buffer();
+  flush_console();
   console_shut_down();
   launch(kLauncherName, executable, received);
   char path[kDirectoryVariableLimit + sizeof kLauncherName];

@@ -130,6 +130,7 @@ int16_t console_start_up() {
   c.line_count = 0;
   install_signal_handlers();
   platform().console_raw_mode();
+  c.raw_mode = true;
   return g_console;
 }
 

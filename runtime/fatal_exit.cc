@@ -2,6 +2,7 @@
 
 #include "console/console_state.h"
 #include "console/format.h"
+#include "console/screen_output.h"
 #include "platform/platform.h"
 #include "runtime/environment.h"
 #include "runtime/heap.h"
@@ -15,14 +16,6 @@ namespace {
 OutOfMemoryReporter g_full_screen_reporter = nullptr;
 
 }  // namespace
-
-void flush_console_line_buffer() {
-  ConsoleState& c = console_state();
-  if (c.line_count > 0) {
-    platform().write_console(c.line_buffer, static_cast<size_t>(c.line_count));
-  }
-  c.line_count = 0;
-}
 
 void set_out_of_memory_reporter(OutOfMemoryReporter reporter) {
   g_full_screen_reporter = reporter;
@@ -46,7 +39,7 @@ void fatal_exit(int16_t signal_number) {
     svc_close_printer();
     release_all_held_locks();
   }
-  flush_console_line_buffer();
+  flush_console();
   if (signal_number != 0) service_print("\r\n  SIGNAL %d CAUGHT!\r\n", signal_number);
   if (services_used) {
     for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
@@ -89,6 +82,7 @@ int16_t console_shut_down() {
   c.initialised = 0;
   if (c.full_screen && c.video_method != 0) c.full_screen = 0;
   platform().console_restore_mode();
+  c.raw_mode = false;
   return 0;
 }
 

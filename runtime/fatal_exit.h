@@ -21,9 +21,6 @@ namespace qx {
 using OutOfMemoryReporter = void (*)(const char* text);
 void set_out_of_memory_reporter(OutOfMemoryReporter reporter);
 
-// Hands what the console line buffer holds to the terminal.
-void flush_console_line_buffer();
-
 // Frees the window buffers, clears the console-initialised flag and leaves full-screen
 // mode on a directly driven screen. Returns 0.
 int16_t console_shut_down();
