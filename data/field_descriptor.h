@@ -14,12 +14,13 @@ inline constexpr uint8_t kShadowKept = 'P';    // shadow kept but never compared
 inline constexpr uint8_t kUnchanged = 'N';     // equals the value read
 inline constexpr uint8_t kChanged = 'Y';       // changed since it was read
 
+// The pointers come first so that a descriptor takes 24 bytes of the heap, not 32.
 struct FieldDescriptor {
+  uint8_t* data;         // the field's bytes in the record buffer (kind 'M'), or null
+  uint8_t* shadow;       // its shadow copy, or null
   int16_t field_number;  // -1 in the terminator
   uint8_t record_type;   // 1 control record, 2 data records; 0xFF in the terminator
-  uint8_t type_letter;   // 'D', 'F', 'I', 'J', 'L', 'T' or another letter
-  uint8_t* data;         // the field's bytes in the record buffer (kind 'M')
-  uint8_t* shadow;       // its shadow copy, or null
+  uint8_t type_letter;   // 'D', 'F', 'I', 'J', 'L', 'T' or another letter; 0xFF in the terminator
   uint8_t length;        // 0xFF in the terminator
   uint8_t change_flag;   // kNoShadow, kShadowKept, kUnchanged or kChanged
 };
