@@ -21,13 +21,22 @@ struct FileOpenEntry {
   int16_t* handle;      // receives the handle, or -1
 };
 
+// The status of a dictionary whose field lists hold more fields than its description
+// announces, or whose fields run past the record or the shadow area.
+inline constexpr Status kDictionaryInvalid = kUnclassified;
+
 // Stages of report_open_failure.
 inline constexpr int16_t kOpenStageDataFile = 0;
 inline constexpr int16_t kOpenStageNotInDictionary = 1;
 inline constexpr int16_t kOpenStageDictionary = 2;
 inline constexpr int16_t kOpenStageDictionaryRecord = 3;
 
+// Opens the files of the list (module and company of the program context): 0, or the
+// result of report_open_failure. Every handle variable holds its file's handle or -1.
 Status open_company_files(const char* module, const char* company, const FileOpenEntry* list);
+// Shows the failure with location 102 and the data file's or the dictionary's name;
+// for a file number of 0 or more leaves the program for the module menu ("P00"), for
+// an optional file returns -1 (stage 2: the service status, without a message).
 int16_t report_open_failure(int16_t file_number, int16_t stage);
 
 // The first descriptor of the file open on `handle` with that record type and field
