@@ -20,6 +20,7 @@
 #include <new>
 
 #include "console/messages.h"
+#include "data/field_access.h"
 #include "data/file_names.h"
 #include "data/open_file_table.h"
 #include "data/path_table.h"
@@ -172,8 +173,8 @@ struct FieldCursor {
 };
 
 // Fills descriptors from one field list record. More entries than the file announced,
-// a field past the end of the record or a shadow copy past the shadow area make the
-// dictionary invalid.
+// a field past the end of the record, a shadow copy past the shadow area or a numeric
+// field shorter than its form make the dictionary invalid.
 Status add_field_list(const uint8_t* rec, PendingFile* f, FieldCursor* c) {
   OpenFileEntry& t = f->table;
   bool bound = t.kind == 'M';
@@ -193,6 +194,7 @@ Status add_field_list(const uint8_t* rec, PendingFile* f, FieldCursor* c) {
     d.type_letter = e[3];
     d.length = e[4];
     if (!bound) continue;
+    if (d.length < numeric_form_width(d.type_letter)) return kDictionaryInvalid;
     d.change_flag = kNoShadow;
     d.shadow = nullptr;
     if (t.access_mode != kInquiry && (e[2] == 'P' || e[2] == 'S')) {

@@ -22,7 +22,8 @@ struct FileOpenEntry {
 };
 
 // The status of a dictionary whose field lists hold more fields than its description
-// announces, or whose fields run past the record or the shadow area.
+// announces, whose fields run past the record or the shadow area, or whose numeric
+// field is shorter than its form (8 bytes for 'D', 4 for 'F', 'J' and 'L', 2 for 'I').
 inline constexpr Status kDictionaryInvalid = kUnclassified;
 
 // Stages of report_open_failure.

@@ -187,6 +187,11 @@ TEST_F(DictionaryTest, ImpossibleDictionariesAreRefused) {
          f.shadow_size = 10;
          return f;
        }()},
+      {"a double of 4 bytes", [] {
+         FileSpec f = check_file();
+         f.data_fields[4].length = 4;
+         return f;
+       }()},
       {"a record shorter than the file header", [] {
          FileSpec f{13, 8};
          return f;
