@@ -8,6 +8,7 @@
 #include "data/open_file_table.h"
 #include "platform/fault_platform.h"
 #include "runtime/big_endian.h"
+#include "runtime/dispatcher.h"
 #include "runtime/heap.h"
 #include "runtime/services.h"
 #include "tests/support/data_files.h"
@@ -263,6 +264,37 @@ TEST_F(DictionaryTest, FilesOpenInTheDirectoriesOfTheirPathEntries) {
   ASSERT_EQ(open({{1, 0, 0, &h1}, {6, 0, 0, &h6}}), kOk);
   EXPECT_TRUE(valid_file_handle(h1));
   EXPECT_TRUE(valid_file_handle(h6));
+}
+
+// A file that must be there leaves the program for the module menu; a file missing
+// from the dictionary does so even when it is optional.
+TEST_F(DictionaryTest, FailuresOfRequiredFilesLeaveForTheModuleMenu) {
+  struct Case {
+    const char* what;
+    int16_t listed;
+    bool remove_data_file;
+    int message;
+  } cases[] = {
+      {"not in the dictionary", 7, false, 37},
+      {"an optional file not in the dictionary", -7, false, 37},
+      {"a data file that cannot be opened", 13, true, 1},
+      {"an impossible dictionary", 13, false, kDictionaryInvalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forget_messages();
+    FileSpec f = check_file();
+    if (c.message == kDictionaryInvalid) f.announced_fields = 1;
+    install({f});
+    if (c.remove_data_file) std::remove(dir_.file("QXPY0113.DAT").c_str());
+    set_next_program_name("");
+    int16_t h = 7;
+    EXPECT_THROW(open({{c.listed, 0, 0, &h}}), ReturnToDispatcher);
+    EXPECT_TRUE(shown(102, c.message));
+    EXPECT_STREQ(next_program_name(), "QXPY0002.OVR");
+    EXPECT_EQ(h, -1);
+    EXPECT_TRUE(heap_all_free());  // the program's heap is gone
+  }
 }
 
 }  // namespace
