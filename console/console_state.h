@@ -60,7 +60,7 @@ struct ConsoleState {
 
   // Keyboard.
   uint8_t look_ahead = 0;  // 0 empty, 255 a pending key whose byte is 0
-  bool raw_mode = false;   // the terminal has been put in raw mode
+  bool raw_mode = false;   // the terminal is in raw mode (console start-up to shut-down)
   KeyDefinition key_definitions[kKeyDefinitionCount + 1] = {};
   // The bytes of an unmatched sequence, delivered one by one as ordinary keys.
   uint8_t sequence_queue[kSequenceQueueSize] = {};

@@ -30,7 +30,7 @@ int console_byte(int timeout_ms) {
 void prepare_console() {
   ConsoleState& c = console_state();
   if (!c.initialised) console_start_up();
-  if (!c.raw_mode) {
+  if (!c.raw_mode) {  // the start-up puts it in raw mode; a console set up otherwise too
     platform().console_raw_mode();
     c.raw_mode = true;
   }
