@@ -40,6 +40,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Options& op
   write_file(dir_.file("tmux.conf"),
              "set -g status off\nset -g remain-on-exit on\nset -g history-limit 0\n");
   std::string command = "env";
+  for (const std::string& u : options_.unset) command += " -u " + shell_quote(u);
   for (const std::string& e : options_.env) command += " " + shell_quote(e);
   for (const std::string& a : argv) command += " " + shell_quote(a);
   // The shell around the program keeps its exit status: tmux does not always reap a

@@ -27,6 +27,9 @@ class TmuxSession {
     int columns = 80;
     int rows = 25;
     std::vector<std::string> env;  // "NAME=value" set for the program
+    // Variables removed from the program's environment (the system's own by default,
+    // so that the test runner's settings do not leak in).
+    std::vector<std::string> unset = {"AUSER", "APROGS", "AFILES", "TERMNO", "OSTYPE"};
   };
 
   // Starts argv[0] with its arguments; started() tells whether tmux ran.
