@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 
+#include "console/format.h"
 #include "console/messages.h"
 #include "data/field_access.h"
 #include "data/file_names.h"
@@ -56,7 +57,6 @@ struct PendingFile {
 struct OpenRun {
   PendingFile* files = nullptr;
   int count = 0;
-  PendingFile* current = nullptr;  // the file whose descriptors are being built
   Status last_status = kOk;
   char module[5] = "";
   char company[3] = "";
@@ -69,7 +69,8 @@ OpenRun& run() {
 
 void* allocate_or_exit(size_t size) {
   void* p = size <= UINT16_MAX ? heap_allocate(static_cast<uint16_t>(size)) : nullptr;
-  if (!p) out_of_memory_exit(kOpenLocation, static_cast<uint16_t>(std::min<size_t>(size, UINT16_MAX)));
+  if (!p)
+    out_of_memory_exit(kOpenLocation, static_cast<uint16_t>(std::min<size_t>(size, UINT16_MAX)));
   return p;
 }
 
@@ -82,8 +83,8 @@ void release(void* block) {
 void begin_run(const char* module, const char* company, int count) {
   OpenRun& r = run();
   r = OpenRun{};
-  std::snprintf(r.module, sizeof r.module, "%s", module);
-  std::snprintf(r.company, sizeof r.company, "%s", company);
+  format_to_buffer(r.module, "%s", module);
+  format_to_buffer(r.company, "%s", company);
   r.files = static_cast<PendingFile*>(allocate_or_exit(sizeof(PendingFile) * size_t(count)));
   for (int i = 0; i < count; ++i) new (&r.files[i]) PendingFile{};
   r.count = count;
@@ -103,7 +104,6 @@ void release_working_area() {
   release(r.files);
   r.files = nullptr;
   r.count = 0;
-  r.current = nullptr;
 }
 
 // ---- Reading the dictionary ----------------------------------------------------
@@ -150,8 +150,8 @@ Status describe_file(const uint8_t* rec, uint8_t access_mode, PendingFile* f) {
   f->path_index = rec[28];
   if (t.record_length < kFileHeaderSize) return kDictionaryInvalid;
   size_t field_count = get_be16(rec + 20);
-  t.fields = static_cast<FieldDescriptor*>(
-      allocate_or_exit(sizeof(FieldDescriptor) * (field_count + 1)));
+  t.fields =
+      static_cast<FieldDescriptor*>(allocate_or_exit(sizeof(FieldDescriptor) * (field_count + 1)));
   for (size_t i = 0; i <= field_count; ++i) {
     new (&t.fields[i]) FieldDescriptor{nullptr, nullptr, -1, 0xFF, 0xFF, 0xFF, kNoShadow};
   }
@@ -166,8 +166,8 @@ Status describe_file(const uint8_t* rec, uint8_t access_mode, PendingFile* f) {
 
 // Where the next field of a file goes: its descriptor and, for kind 'M', its bytes.
 struct FieldCursor {
-  size_t next = 0;       // next descriptor to fill
-  size_t capacity = 0;   // descriptors announced by the description record
+  size_t next = 0;      // next descriptor to fill
+  size_t capacity = 0;  // descriptors announced by the description record
   uint8_t* data = nullptr;
   uint8_t* shadow = nullptr;
 };
@@ -235,9 +235,8 @@ int16_t load_file(DictionaryCursor* d, const FileOpenEntry& entry, PendingFile* 
   int16_t positive = static_cast<int16_t>(std::abs(int{entry.file_number}));
   uint8_t key[2] = {static_cast<uint8_t>(positive & 0xFF), 0};
   if (!(d->at > 0 && d->record[0] == key[0] && d->record[1] == 0)) {
-    int32_t found = search_sorted_file(d->low, d->last, key, 2, d->record,
-                                       kDictionaryRecordSize, 0, d->handle, kOpenLocation,
-                                       kNotInDictionaryMessage);
+    int32_t found = search_sorted_file(d->low, d->last, key, 2, d->record, kDictionaryRecordSize, 0,
+                                       d->handle, kOpenLocation, kNotInDictionaryMessage);
     if (found <= 0) {
       run().last_status = static_cast<Status>(found < 0 ? -found : 0);
       close_dictionary(d);
@@ -246,7 +245,6 @@ int16_t load_file(DictionaryCursor* d, const FileOpenEntry& entry, PendingFile* 
     d->low = found;
     d->at = found;
   }
-  run().current = f;
   Status s = describe_file(d->record, entry.access_mode, f);
   if (s == kOk) s = read_field_lists(d, f);
   if (s != kOk) {
@@ -270,7 +268,6 @@ int16_t resolve_directories() {
     Status s = lookup_path(f.path_index, f.path);
     if (s != kOk) {
       r.last_status = s;
-      r.current = &f;
       return report_open_failure(f.listed_number, kOpenStageDictionaryRecord);
     }
   }
@@ -288,7 +285,6 @@ int16_t open_data_files(const FileOpenEntry* list) {
     if (list[i].handle) *list[i].handle = s == kOk ? handle : -1;
     if (s != kOk) {
       r.last_status = s;
-      r.current = &f;
       return report_open_failure(f.listed_number, kOpenStageDataFile);
     }
     open_file_entry(handle) = f.table;

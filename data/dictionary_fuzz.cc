@@ -5,6 +5,8 @@
 // Input: byte 0 gives the number of list entries (1 to 6), the next bytes one entry
 // each (bits 0-5: file number - 1, bit 6: inquiry, bit 7: optional); the rest is the
 // dictionary file.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +16,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "console/message_line.h"
 #include "data/dictionary.h"

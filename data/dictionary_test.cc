@@ -77,8 +77,12 @@ TEST_F(DictionaryTest, SixFilesFillSixTableEntries) {
   files[3] = check_file();
   install(files);
   int16_t h[6];
-  ASSERT_EQ(open({{1, 0, 0, &h[0]}, {5, 0, 0, &h[1]}, {6, 1, 0, &h[2]}, {13, 0, 0, &h[3]},
-                  {14, 0, 0, &h[4]}, {15, 0, 0, &h[5]}}),
+  ASSERT_EQ(open({{1, 0, 0, &h[0]},
+                  {5, 0, 0, &h[1]},
+                  {6, 1, 0, &h[2]},
+                  {13, 0, 0, &h[3]},
+                  {14, 0, 0, &h[4]},
+                  {15, 0, 0, &h[5]}}),
             kOk);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
@@ -173,27 +177,32 @@ TEST_F(DictionaryTest, ImpossibleDictionariesAreRefused) {
     const char* what;
     FileSpec file;
   } cases[] = {
-      {"more fields than announced", [] {
+      {"more fields than announced",
+       [] {
          FileSpec f = check_file();
          f.announced_fields = 6;
          return f;
        }()},
-      {"fields past the end of the record", [] {
+      {"fields past the end of the record",
+       [] {
          FileSpec f = check_file();
          f.record_length = 29;  // the data fields need 30
          return f;
        }()},
-      {"shadow copies past the shadow area", [] {
+      {"shadow copies past the shadow area",
+       [] {
          FileSpec f = check_file();
          f.shadow_size = 10;
          return f;
        }()},
-      {"a double of 4 bytes", [] {
+      {"a double of 4 bytes",
+       [] {
          FileSpec f = check_file();
          f.data_fields[4].length = 4;
          return f;
        }()},
-      {"a record shorter than the file header", [] {
+      {"a record shorter than the file header",
+       [] {
          FileSpec f{13, 8};
          return f;
        }()},
@@ -279,6 +288,7 @@ TEST_F(DictionaryTest, FailuresOfRequiredFilesLeaveForTheModuleMenu) {
       {"an optional file not in the dictionary", -7, false, 37},
       {"a data file that cannot be opened", 13, true, 1},
       {"an impossible dictionary", 13, false, kDictionaryInvalid},
+      {"a dictionary whose last record lies past its end", -13, false, kShortTransfer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,6 +296,11 @@ TEST_F(DictionaryTest, FailuresOfRequiredFilesLeaveForTheModuleMenu) {
     FileSpec f = check_file();
     if (c.message == kDictionaryInvalid) f.announced_fields = 1;
     install({f});
+    if (c.message == kShortTransfer) {
+      std::string dictionary = testing::dictionary_file(testing::dictionary_records({f}, 1));
+      put_be32(reinterpret_cast<uint8_t*>(dictionary.data()) + 12, 100);
+      write("QXPY01FR.DAT", dictionary);
+    }
     if (c.remove_data_file) std::remove(dir_.file("QXPY0113.DAT").c_str());
     set_next_program_name("");
     int16_t h = 7;

@@ -151,8 +151,7 @@ int numeric_form_width(uint8_t type_letter) {
   }
 }
 
-Status get_field(int16_t record_type, int16_t field_number, void* program_buffer,
-                 int16_t handle) {
+Status get_field(int16_t record_type, int16_t field_number, void* program_buffer, int16_t handle) {
   FieldDescriptor* d = bound_field(record_type, field_number, handle, kGetLocation);
   if (!d) return kFieldUnknown;
   program_form(*d, program_buffer);
@@ -178,7 +177,8 @@ void fill_record_buffer(int16_t handle) {
 
 Status clear_record_buffer(int16_t record_type, int16_t handle) {
   FieldDescriptor* d = find_field(record_type, 0, handle);
-  if (!d || !d->data) return show_message(kClearLocation, kRecordTypeUnknown, file_display_name(handle));
+  if (!d || !d->data)
+    return show_message(kClearLocation, kRecordTypeUnknown, file_display_name(handle));
   for (; !is_terminator(*d); ++d) {
     if (record_type != 0 && d->record_type != record_type) continue;
     if (!d->data) continue;

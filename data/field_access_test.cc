@@ -18,16 +18,16 @@ using testing::FileSpec;
 using namespace std::string_literals;
 
 enum Field : int16_t {
-  kText = 1,      // 'T' of 5
+  kText = 1,        // 'T' of 5
   kTenThousandths,  // 'F'
-  kShort,         // 'I'
-  kDay,           // 'J'
-  kLong,          // 'L'
-  kReal,          // 'D'
-  kRaw,           // another letter, 3 bytes
-  kTextKey,       // 'T' of 4, key role 'S'
-  kDayKey,        // 'J', key role 'S'
-  kPrimaryKey,    // 'T' of 2, key role 'P'
+  kShort,           // 'I'
+  kDay,             // 'J'
+  kLong,            // 'L'
+  kReal,            // 'D'
+  kRaw,             // another letter, 3 bytes
+  kTextKey,         // 'T' of 4, key role 'S'
+  kDayKey,          // 'J', key role 'S'
+  kPrimaryKey,      // 'T' of 2, key role 'P'
 };
 
 template <typename T>
@@ -41,10 +41,11 @@ class FieldAccessTest : public testing::DataFixture {
     DataFixture::SetUp();
     FileSpec f{13, 60};
     f.control_fields = {{1, 'L', 4}};
-    f.data_fields = {{kText, 'T', 5},   {kTenThousandths, 'F', 4}, {kShort, 'I', 2},
-                     {kDay, 'J', 4},    {kLong, 'L', 4},           {kReal, 'D', 8},
-                     {kRaw, 'X', 3},    {kTextKey, 'T', 4, 'S'},   {kDayKey, 'J', 4, 'S'},
-                     {kPrimaryKey, 'T', 2, 'P'}};
+    f.data_fields = {{kText, 'T', 5},        {kTenThousandths, 'F', 4},
+                     {kShort, 'I', 2},       {kDay, 'J', 4},
+                     {kLong, 'L', 4},        {kReal, 'D', 8},
+                     {kRaw, 'X', 3},         {kTextKey, 'T', 4, 'S'},
+                     {kDayKey, 'J', 4, 'S'}, {kPrimaryKey, 'T', 2, 'P'}};
     write("UTPATHTB.DAT", testing::path_table_file({dir_.path()}));
     write("QXPY01FR.DAT", testing::dictionary_file({f}, 1));
     write("QXPY0113.DAT", testing::record_file(60, {1, 0, 3, 0}, {}));

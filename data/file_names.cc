@@ -42,8 +42,8 @@ char* work_file_base_name(char* out, size_t capacity, const char* module, int16_
   return out;
 }
 
-char* open_failure_display_name(char* out, size_t capacity, const char* module,
-                                const char* company, int16_t file_number) {
+char* open_failure_display_name(char* out, size_t capacity, const char* module, const char* company,
+                                int16_t file_number) {
   char number[8];
   if (file_number >= 0) {
     format_to_buffer(number, "%02d", file_number);
@@ -60,8 +60,7 @@ char* record_display_name(char* out, size_t capacity, const char* module, const 
   return out;
 }
 
-char* dictionary_display_name(char* out, size_t capacity, const char* module,
-                              const char* company) {
+char* dictionary_display_name(char* out, size_t capacity, const char* module, const char* company) {
   format_to_buffer(out, capacity, "%s%sFR.DAT", module, company);
   return out;
 }

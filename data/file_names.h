@@ -43,12 +43,11 @@ char* common_print_layouts_name(char* out, size_t capacity, const char* module);
 char* work_file_base_name(char* out, size_t capacity, const char* module, int16_t console);
 
 // Open failures: the data file's name, or the dictionary's when file_number is negative.
-char* open_failure_display_name(char* out, size_t capacity, const char* module,
-                                const char* company, int16_t file_number);
+char* open_failure_display_name(char* out, size_t capacity, const char* module, const char* company,
+                                int16_t file_number);
 char* record_display_name(char* out, size_t capacity, const char* module, const char* company,
                           int16_t file_number);
-char* dictionary_display_name(char* out, size_t capacity, const char* module,
-                              const char* company);
+char* dictionary_display_name(char* out, size_t capacity, const char* module, const char* company);
 
 }  // namespace qx
 

@@ -77,8 +77,7 @@ TEST_F(RecordFileTest, FindFreeRecord) {
     HeaderNumbers on_disk = c.header;
     on_disk.capacity = c.last_on_disk;
     int16_t h = open_data_file(on_disk, records);
-    FileHeader header{c.header.next_free, c.header.in_use, c.header.capacity,
-                      c.header.high_water};
+    FileHeader header{c.header.next_free, c.header.in_use, c.header.capacity, c.header.high_water};
     forget_messages();
     EXPECT_EQ(find_free_record(&header, h), c.expected);
     EXPECT_EQ(shown(58, 31), c.expected == -31);
@@ -101,14 +100,17 @@ TEST_F(RecordFileTest, FreeRecordFoundIsLockedAndOneAnotherHoldsIsPassedOver) {
 
 TEST_F(RecordFileTest, SearchSortedFile) {
   // Keys at offset 2, records 1 to 7 sorted; records 3, 6 and 7 free.
-  int16_t h = open_data_file({1, 4, 7, 5}, {{1, "..AAAA"}, {2, "..BBBB"}, {4, "..DDDD"},
-                                           {5, "..EEEE"}});
+  int16_t h =
+      open_data_file({1, 4, 7, 5}, {{1, "..AAAA"}, {2, "..BBBB"}, {4, "..DDDD"}, {5, "..EEEE"}});
   struct Case {
     const char* key;
     int32_t low, high;
     int32_t expected;
   } cases[] = {
-      {"AAAA", 1, 5, 1}, {"BBBB", 1, 5, 2}, {"DDDD", 1, 5, 4}, {"EEEE", 1, 5, 5},
+      {"AAAA", 1, 5, 1},
+      {"BBBB", 1, 5, 2},
+      {"DDDD", 1, 5, 4},
+      {"EEEE", 1, 5, 5},
       {"CCCC", 1, 5, 0},
       // A free stretch that reaches the top ends the search, even with the key below it.
       {"EEEE", 5, 7, 0},

@@ -38,8 +38,8 @@ Status work_file_name(char* destination) {
   destination[0] = '\0';
   char name[kFileNameSize];
   int16_t dictionary = -1;
-  Status s = svc_open_file(dictionary_file_name(name, sizeof name, p.module, p.company), 0,
-                           &dictionary);
+  Status s =
+      svc_open_file(dictionary_file_name(name, sizeof name, p.module, p.company), 0, &dictionary);
   if (s != kOk) {
     work_file_base_name(destination, kWorkFileNameSize, p.module, svc_console_number());
     return report_name_error(kDictionaryName, s);
@@ -57,8 +57,7 @@ Status work_file_name(char* destination) {
   s = lookup_path(record[kWorkPathIndexOffset], destination);
   if (s != kOk) return s;
   size_t used = std::strlen(destination);
-  work_file_base_name(destination + used, kWorkFileNameSize - used, p.module,
-                      svc_console_number());
+  work_file_base_name(destination + used, kWorkFileNameSize - used, p.module, svc_console_number());
   return kOk;
 }
 

@@ -35,7 +35,7 @@ std::string description_record(const FileSpec& f) {
   b[0] = f.number;
   put_be16(b + 2, f.record_length);
   put_be16(b + 20, static_cast<uint16_t>(f.announced_fields >= 0 ? f.announced_fields
-                                                                  : static_cast<int>(fields)));
+                                                                 : static_cast<int>(fields)));
   put_be16(b + 24, static_cast<uint16_t>(f.shadow_size >= 0 ? f.shadow_size : shadow));
   b[28] = f.path_index;
   b[31] = static_cast<uint8_t>(f.kind);
