@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/pty_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -102,6 +103,19 @@ TEST(RoutingTest, RealLauncherStartsTheGroupExecutable) {
   EXPECT_EQ(p.run_to_end(), 0) << p.output();
   EXPECT_EQ(recorded(dir.file("group08.args")),
             (std::vector<std::string>{programs + "QXPY0802.EXE", "QXPY2002.OVR"}));
+}
+
+TEST(RoutingTest, TerminalIsGivenBackBeforeTheHandOver) {
+  TempDir dir;
+  // The stand-in launcher records the modes of the terminal it is started on.
+  testing::write_file(dir.file("QAVIKC.EXE"), "#!/bin/sh\nstty -a > stty.txt\n");
+  chmod(dir.file("QAVIKC.EXE").c_str(), 0755);
+  testing::PtyProcess p(executable("QXPY0702.EXE"), {"QXPY2002.OVR"}, kPlainEnvironment,
+                        dir.path());
+  EXPECT_EQ(p.wait_for_exit(), 0) << p.output();
+  std::string modes = testing::read_file(dir.file("stty.txt"));
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
 }
 
 TEST(RoutingTest, WithoutALauncherTheProductMenuFailsLast) {

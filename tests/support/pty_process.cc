@@ -20,7 +20,8 @@ long now_ms() {
 
 }  // namespace
 
-PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args) {
+PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env, const std::string& cwd) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) < 0 || unlockpt(master_) < 0) return;
   const char* slave_name = ptsname(master_);
@@ -44,6 +45,15 @@ PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string
     dup2(fd, 0);
     dup2(fd, 1);
     dup2(fd, 2);
+    for (const std::string& e : env) {
+      size_t eq = e.find('=');
+      if (eq == std::string::npos) {
+        unsetenv(e.c_str());
+      } else {
+        setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+      }
+    }
+    if (!cwd.empty() && chdir(cwd.c_str()) < 0) _exit(126);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

@@ -14,8 +14,11 @@ namespace qx::testing {
 
 class PtyProcess {
  public:
-  // Starts `program` with `args` on a new terminal in canonical mode with echo.
-  PtyProcess(const std::string& program, const std::vector<std::string>& args);
+  // Starts `program` with `args` on a new terminal in canonical mode with echo. `env`
+  // entries "NAME=value" set a variable, "NAME" removes it; a non-empty `cwd` is the
+  // child's working directory.
+  PtyProcess(const std::string& program, const std::vector<std::string>& args,
+             const std::vector<std::string>& env = {}, const std::string& cwd = "");
   ~PtyProcess();
   PtyProcess(const PtyProcess&) = delete;
   PtyProcess& operator=(const PtyProcess&) = delete;
