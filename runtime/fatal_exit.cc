@@ -2,6 +2,7 @@
 
 #include "console/console_state.h"
 #include "console/format.h"
+#include "console/print.h"
 #include "console/screen_output.h"
 #include "platform/platform.h"
 #include "runtime/environment.h"
@@ -9,17 +10,9 @@
 #include "runtime/program_context.h"
 #include "runtime/service_internal.h"
 #include "runtime/services.h"
+#include "values/scratch_text.h"
 
 namespace qx {
-namespace {
-
-OutOfMemoryReporter g_full_screen_reporter = nullptr;
-
-}  // namespace
-
-void set_out_of_memory_reporter(OutOfMemoryReporter reporter) {
-  g_full_screen_reporter = reporter;
-}
 
 void fatal_exit(int16_t signal_number) {
   // A second fatal exit while one runs (a signal, or a failure on the way out) only
@@ -54,13 +47,14 @@ void fatal_exit(int16_t signal_number) {
 
 void out_of_memory_exit(int16_t location, uint16_t size) {
   const ProgramContext& p = program_context();
-  char text[256];
-  format_to_buffer(text, "\a%4s%02d:%5s:%d/26R Out Of Memory. Size Needed - %d", p.module,
-                   p.program_number, p.version, location, size);
-  if (console_state().full_screen && g_full_screen_reporter) {
-    g_full_screen_reporter(text);
+  char* text = scratch_text();
+  format_to_buffer(text, kScratchTextSize, "\a%4s%02d:%5s:%d/26R Out Of Memory. Size Needed - %d",
+                   p.module, p.program_number, p.version, location, size);
+  if (console_state().full_screen) {
+    blank_line(23);
+    print_at(23, 0, 1, "%s", text);
   } else {
-    service_print("\n%s\n", text);
+    print("\n%s\n", text);
   }
   fatal_exit(0);
 }

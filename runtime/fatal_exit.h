@@ -12,15 +12,11 @@ namespace qx {
 // signal line and ends with exit code 255. Locks are released, the printer and files
 // closed and the terminal given back in its original mode.
 [[noreturn]] void fatal_exit(int16_t signal_number);
-// Reports that `size` bytes could not be had at `location` and takes the fatal exit.
+// Reports that `size` bytes could not be had at `location` (on row 23 in full-screen
+// mode, as a line otherwise) and takes the fatal exit.
 [[noreturn]] void out_of_memory_exit(int16_t location, uint16_t size);
 // "Allocation Error." for the release of a block that is not allocated.
 [[noreturn]] void fatal_allocation_error(uint32_t data_offset);
-// The console shows the out-of-memory line on row 23 in full-screen mode through this
-// hook (installed by the screen layer); without it the line is printed as a line.
-using OutOfMemoryReporter = void (*)(const char* text);
-void set_out_of_memory_reporter(OutOfMemoryReporter reporter);
-
 // Frees the window buffers, clears the console-initialised flag and leaves full-screen
 // mode on a directly driven screen. Returns 0.
 int16_t console_shut_down();

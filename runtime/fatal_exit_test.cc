@@ -8,11 +8,13 @@
 #include <string>
 
 #include "console/console_state.h"
+#include "console/print.h"
 #include "platform/fault_platform.h"
 #include "runtime/environment.h"
 #include "runtime/heap.h"
 #include "runtime/program_context.h"
 #include "runtime/services.h"
+#include "tests/support/console_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -93,6 +95,17 @@ TEST_F(FatalExitTest, OutOfMemoryNamesTheProgramLocationAndSize) {
   }
   EXPECT_EQ(fp_.console_output(),
             "\r\n\aQXPY18:02.01:77/26R Out Of Memory. Size Needed - 5000\r\n");
+}
+
+TEST(OutOfMemoryScreenTest, FullScreenShowsTheLineOnRow23) {
+  testing::ConsoleHarness h;
+  set_program_context("Print Checks", "QXPY", "02.01", 17);
+  print_at(23, 0, 0, "%s", "an earlier message that is longer than the new line is, by far");
+  EXPECT_THROW(out_of_memory_exit(12, 300), ProcessExit);
+  testing::TerminalModel screen = h.terminal();
+  EXPECT_EQ(screen.row(23), std::string("QXPY17:02.01:12/26R Out Of Memory. Size Needed - 300") +
+                                std::string(28, ' '));
+  EXPECT_EQ(screen.bells(), 1);
 }
 
 TEST_F(FatalExitTest, ShutDownReleasesWindowBuffersAndKeepsATerminalFullScreen) {
