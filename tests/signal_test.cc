@@ -36,8 +36,10 @@ TEST(SignalTest, HandledSignalsEndThroughTheFatalExit) {
   }
 }
 
-TEST(SignalTest, InterruptContinueAndStopAreIgnored) {
-  for (int sig : {SIGINT, SIGCONT, SIGTSTP}) {
+// 2, 18 and 20 are ignored; 17 keeps its default (a spooler command that ends must not
+// end the station).
+TEST(SignalTest, InterruptContinueStopAndChildEndDoNothing) {
+  for (int sig : {SIGINT, SIGCONT, SIGTSTP, SIGCHLD}) {
     SCOPED_TRACE(sig);
     PtyProcess p(station(), {});
     ASSERT_TRUE(p.wait_for("ready")) << p.output();
