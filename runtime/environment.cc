@@ -20,11 +20,15 @@ bool g_checking = false;
 int16_t g_os_type = kOsDosSharing;
 int16_t g_console = 0;
 
-// Decimal value of an environment variable, or `fallback` when it is unset or empty.
+// Decimal value of an environment variable, or `fallback` when it is unset or not a
+// decimal number. Some shells export OSTYPE as the system's name ("linux"), which
+// must not select OS type 0.
 long env_number(const char* name, long fallback) {
   const char* v = platform().get_env(name);
   if (!v || !*v) return fallback;
-  return std::strtol(v, nullptr, 10);
+  char* end = nullptr;
+  long n = std::strtol(v, &end, 10);
+  return *end == '\0' ? n : fallback;
 }
 
 // The console number the platform reports, TERMNO overriding it, modulo 32. On this

@@ -46,7 +46,7 @@ TEST_F(EnvironmentTest, ConsoleNumberIsTermnoModulo32) {
   struct Case {
     const char* termno;
     int16_t console;
-  } cases[] = {{"37", 5}, {"3", 3}, {"31", 31}, {"-1", 31}, {"", 0}, {nullptr, 0}};
+  } cases[] = {{"37", 5}, {"3", 3}, {"31", 31}, {"-1", 31}, {"", 0}, {"tty3", 0}, {nullptr, 0}};
   for (const Case& c : cases) {
     reset_environment_for_testing();
     fp_.set_env("TERMNO", c.termno);
@@ -65,6 +65,11 @@ TEST_F(EnvironmentTest, OstypeSelectsTheServicesAndTheHighestPrinter) {
   fp_.set_env("OSTYPE", "6");
   ASSERT_EQ(check(), -1);
   EXPECT_EQ(svc_open_printer(4), kInvalidDevice);  // the network shell has 3
+  // A shell's own OSTYPE names the system, not an OS type.
+  reset_environment_for_testing();
+  fp_.set_env("OSTYPE", "linux-gnu");
+  ASSERT_EQ(check(), -1);
+  EXPECT_EQ(os_type(), kOsDosSharing);
 }
 
 TEST_F(EnvironmentTest, DirectoryVariablesMustNameUsableDirectories) {
