@@ -106,6 +106,12 @@ class FaultPlatform : public Platform {
   int make_directory(const char* path) override;
   bool path_exists(const char* path) override { return base_.path_exists(path); }
   bool is_directory(const char* path) override { return base_.is_directory(path); }
+  int executable_path(char* buf, size_t capacity) override {
+    return base_.executable_path(buf, capacity);
+  }
+  int current_directory(char* buf, size_t capacity) override {
+    return base_.current_directory(buf, capacity);
+  }
   int lock_range(int fd, LockKind kind, int64_t offset, int64_t len) override;
   int test_lock(int fd, LockKind kind, int64_t offset, int64_t len, bool* conflict) override;
   bool console_is_terminal() override;

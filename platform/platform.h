@@ -70,6 +70,11 @@ class Platform {
   virtual int make_directory(const char* path) = 0;  // 0, or -EEXIST when it exists
   virtual bool path_exists(const char* path) = 0;
   virtual bool is_directory(const char* path) = 0;
+  // The running program's own file (absolute), or the working directory, into buf
+  // (capacity bytes, NUL included); the length, or -errno (-ENAMETOOLONG when it does
+  // not fit).
+  virtual int executable_path(char* buf, size_t capacity) = 0;
+  virtual int current_directory(char* buf, size_t capacity) = 0;
 
   // Open-file-description byte-range locks; never blocking. A conflicting lock held
   // through another open file description gives -EAGAIN.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -99,6 +100,21 @@ class PosixPlatform final : public Platform {
   bool is_directory(const char* path) override {
     struct stat st;
     return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  int executable_path(char* buf, size_t capacity) override {
+    if (capacity == 0) return -ENAMETOOLONG;
+    ssize_t n = ::readlink("/proc/self/exe", buf, capacity);
+    if (n < 0) return neg_errno();
+    if (static_cast<size_t>(n) >= capacity) return -ENAMETOOLONG;
+    buf[n] = '\0';
+    return static_cast<int>(n);
+  }
+
+  int current_directory(char* buf, size_t capacity) override {
+    if (capacity == 0) return -ENAMETOOLONG;
+    if (::getcwd(buf, capacity) == nullptr) return errno == ERANGE ? -ENAMETOOLONG : neg_errno();
+    return static_cast<int>(::strlen(buf));
   }
 
   int lock_range(int fd, LockKind kind, int64_t offset, int64_t len) override {
