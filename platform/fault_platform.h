@@ -65,6 +65,8 @@ class FaultPlatform : public Platform {
   void only_paths_containing(const std::string& fragment);
   // Number of calls of `call` seen so far (all paths).
   int64_t count(Call call) const { return counts_[static_cast<int>(call)]; }
+  // Number of calls of `call` on the paths of only_paths_containing so far.
+  int64_t matched(Call call) const { return matched_[static_cast<int>(call)]; }
   void reset_counts() { counts_.fill(0); }
   void clear_faults();
 
