@@ -1,0 +1,111 @@
+// Failures at every phase of a sort, injected on real files: each shows its message,
+// leaves the file to sort with every record in its old order, removes the request
+// and temporary files, and ends without chaining back.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sort/sort_test_fixture.h"
+#include "sort/sort_utility.h"
+
+namespace qx {
+namespace {
+
+struct Failure {
+  const char* name;
+  int16_t record_length;
+  int16_t key_length;
+  int32_t records;
+  // Injects the fault (after the files are written).
+  std::function<void(FaultPlatform&)> inject;
+  const char* shown;
+  int32_t end_beyond = 0;  // records the specification claims beyond the file
+  // A request file the utility could not open is not its own to delete.
+  bool request_kept = false;
+};
+
+class SortFailureTest : public SortFixture, public ::testing::WithParamInterface<Failure> {};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+TEST_P(SortFailureTest, LeavesTheFileAsItWas) {
+  const Failure& f = GetParam();
+  std::mt19937 rng(static_cast<unsigned>(f.records));
+  std::string data(static_cast<size_t>(f.record_length) * static_cast<size_t>(f.records + 1), '\0');
+  for (char& c : data) c = static_cast<char>('A' + rng() % 26);
+  testing::write_file(work("DATA.DAT"), data);
+  write_request({spec(work("DATA.DAT"), "PQXPY18", 1, f.records + 1 + f.end_beyond,
+                      f.record_length, f.key_length, 0)});
+  f.inject(fp_);
+  SortOutcome outcome = run();
+  fp_.clear_faults();
+  EXPECT_FALSE(outcome.completed);
+  EXPECT_NE(console().find(f.shown), std::string::npos) << console();
+  EXPECT_TRUE(testing::read_file(work("DATA.DAT")) == data);
+  if (f.request_kept) {
+    EXPECT_TRUE(std::filesystem::exists(request_file()));
+    std::filesystem::remove(request_file());
+  }
+  EXPECT_TRUE(no_sort_files_left());
+}
+
+auto fail_write(const char* path, int nth, int err = ENOSPC) {
+  return [=](FaultPlatform& fp) {
+    fp.only_paths_containing(path);
+    fp.fail(Call::kWriteAt, nth, err);
+  };
+}
+
+auto short_read(const char* path, int nth) {
+  return [=](FaultPlatform& fp) {
+    fp.only_paths_containing(path);
+    fp.shorten(Call::kReadAt, nth, 7);
+  };
+}
+
+// With the default buffer a 14-byte whole-record key has runs of 1023 slots and a
+// 16-byte record with an 8-byte key runs of 1705; 64 KiB blocks hold 4681 records of
+// 14 bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Phases, SortFailureTest,
+    ::testing::Values(
+        Failure{"TempZeroFullInPhaseThree", 14, 14, 3000, fail_write("SORT007", 2),
+                "\r\nWrite fail 4.\r\n"},
+        Failure{"TempOneFullInTheMerge", 16, 8, 4000, fail_write("SORT107", 1),
+                "Write error (4).\r\n"},
+        Failure{"TempTwoFullInTheFinalWholeRecordMerge", 14, 14, 3000, fail_write("SORT207", 1),
+                "Write error (4).\r\n"},
+        Failure{"TempTwoFullInPhaseFive", 16, 8, 1000, fail_write("SORT207", 1),
+                "Write error (4).\r\n"},
+        Failure{"ShortReadOfTempZeroInTheMerge", 14, 14, 3000, short_read("SORT007", 5),
+                "\r\nRead fail. record "},
+        Failure{"ShortReadOfTempTwoInPhaseSix", 16, 8, 1000, short_read("SORT207", 1),
+                "\r\nRead fail. record 0. sts=5.\r\n"},
+        Failure{"FileToSortEndsEarly", 14, 14, 3000, [](FaultPlatform&) {},
+                "\r\nRead fail. record 3001. sts=5.\r\n", 5},
+        Failure{"FileFullCopyingOneRun", 14, 14, 1000, fail_write("DATA", 1),
+                "Write error (4).\r\n"},
+        Failure{"FileFullInTheThirdBlockOfTheCopy", 14, 14, 12000, fail_write("DATA", 3),
+                "Write error (4).\r\n"},
+        Failure{"FileFullInTheSecondBlockOfPhaseSix", 16, 8, 5000, fail_write("DATA", 2),
+                "Write error (4).\r\n"},
+        Failure{"TempFileCannotBeCreated", 14, 14, 100,
+                [](FaultPlatform& fp) {
+                  fp.only_paths_containing("SORT107");
+                  fp.fail(Call::kOpen, 1, EACCES);
+                },
+                "Can't create temp file ("},
+        Failure{"RequestFileCannotBeOpened", 14, 14, 100,
+                [](FaultPlatform& fp) {
+                  fp.only_paths_containing("WORK07");
+                  fp.fail(Call::kOpen, 1, ENOENT);
+                },
+                "Can't open work file (", 0, true}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qx
