@@ -15,6 +15,9 @@ struct HandleSlot {
   bool spawned = false;   // the writing end of a pipe to a spooler command
   int fd = -1;            // platform descriptor; -1 when none is open behind it
   int64_t position = 0;   // current position of a file handle
+  // Opened exclusively: no other station can hold the file open, so none can hold a
+  // record of it locked either, and transfers need no lock test.
+  bool exclusive = false;
 };
 
 // REQUIRES: 0 <= handle < kHandleCount.

@@ -158,7 +158,7 @@ Status unlock_region(int16_t handle, int64_t position, int32_t length) {
 bool range_locked_by_other(int16_t handle, int64_t position, int64_t length, bool for_write,
                            Status* failure) {
   *failure = kOk;
-  if (length <= 0) return false;
+  if (length <= 0 || handle_slot(handle).exclusive) return false;
   for (const OwnLock& l : own_locks()) {
     if (l.handle == handle && l.position <= position &&
         position + length <= l.position + l.length) {

@@ -33,13 +33,13 @@ int take_share_mode(int fd, bool exclusive) {
 }
 
 // Puts an open descriptor behind the lowest free handle; -EMFILE when none is free.
-int bind_handle(int fd, int16_t* handle) {
+int bind_handle(int fd, bool exclusive, int16_t* handle) {
   int16_t h = free_handle();
   if (h < 0) {
     platform().close_file(fd);
     return -EMFILE;
   }
-  handle_slot(h) = HandleSlot{true, false, false, fd, 0};
+  handle_slot(h) = HandleSlot{true, false, false, fd, 0, exclusive};
   *handle = h;
   return 0;
 }
@@ -108,7 +108,9 @@ Status svc_create_file(char* name, int16_t mode, int16_t* handle) {
       return translate_error(kServiceCreateFile, -t);
     }
   }
-  if (int r = bind_handle(fd, handle); r < 0) return translate_error(kServiceOpenFile, -r);
+  if (int r = bind_handle(fd, mode != 0, handle); r < 0) {
+    return translate_error(kServiceOpenFile, -r);
+  }
   return kOk;
 }
 
@@ -137,7 +139,9 @@ Status svc_open_file(char* name, int16_t mode, int16_t* handle) {
   if (int r = open_shared_or_exclusive(name, mode != 0, 0, &fd); r < 0) {
     return translate_error(kServiceOpenFile, -r);
   }
-  if (int r = bind_handle(fd, handle); r < 0) return translate_error(kServiceOpenFile, -r);
+  if (int r = bind_handle(fd, mode != 0, handle); r < 0) {
+    return translate_error(kServiceOpenFile, -r);
+  }
   if (mode & 2) {
     int64_t size = platform().file_size(fd);
     handle_slot(*handle).position = size > 0 ? size : 0;
