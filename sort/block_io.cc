@@ -49,7 +49,11 @@ Status BlockWriter::flush() {
 
 const uint8_t* ItemStream::next() {
   if (taken_ >= count_ || status_ != kOk) return nullptr;
-  if (memory_) return memory_ + item_size_ * taken_++;
+  if (memory_) {
+    int64_t item = order_ ? order_[taken_] : taken_;
+    ++taken_;
+    return memory_ + item_size_ * item;
+  }
   if (in_block_ == 0) {
     int64_t n = std::min(block_items_, count_ - taken_);
     status_ = read_span(handle_, block_, offset_ + taken_ * item_size_, n * item_size_);

@@ -42,6 +42,9 @@ class ItemStream {
  public:
   ItemStream(const uint8_t* items, int item_size, int64_t count)
       : memory_(items), item_size_(item_size), count_(count) {}
+  // Items in memory, taken in the order of `order` (item numbers).
+  ItemStream(const uint8_t* items, int item_size, int64_t count, const uint32_t* order)
+      : memory_(items), order_(order), item_size_(item_size), count_(count) {}
   // REQUIRES: capacity >= item_size.
   ItemStream(int16_t handle, int64_t offset, int item_size, int64_t count, uint8_t* block,
              int64_t capacity)
@@ -56,6 +59,7 @@ class ItemStream {
 
  private:
   const uint8_t* memory_ = nullptr;
+  const uint32_t* order_ = nullptr;
   int16_t handle_ = -1;
   int64_t offset_ = 0;
   int item_size_;

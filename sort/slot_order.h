@@ -37,6 +37,13 @@ inline void set_slot_record_number(uint8_t* slot, int slot_size, int32_t record)
 // Slot size for a key length: key + record number, rounded up to a multiple of 4.
 inline int slot_size_for(int key_length) { return (key_length + 4 + 3) / 4 * 4; }
 
+// Eight bytes as a number, the first byte highest, so that numbers compare as the bytes.
+inline uint64_t high_first(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_bswap64(v);
+}
+
 struct KeyPart {
   char type;
   bool descending;
@@ -54,8 +61,12 @@ class SlotOrder {
 
   // <0, 0, >0 as key a sorts before, with, after key b.
   int compare_keys(const uint8_t* a, const uint8_t* b) const {
-    if (!typed_) return std::memcmp(a, b, static_cast<size_t>(key_length_));
-    return compare_typed(a, b);
+    if (typed_) return compare_typed(a, b);
+    if (key_length_ < 8) return std::memcmp(a, b, static_cast<size_t>(key_length_));
+    uint64_t x = high_first(a);
+    uint64_t y = high_first(b);
+    if (x != y) return x < y ? -1 : 1;
+    return std::memcmp(a + 8, b + 8, static_cast<size_t>(key_length_ - 8));
   }
   // Keys, then record numbers: a total order of the slots of one sort.
   bool less(const uint8_t* a, const uint8_t* b) const {

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                   fp.fail(Call::kOpen, 1, ENOENT);
                 },
                 "Can't open work file (", 0, true}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Failure>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace qx

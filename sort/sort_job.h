@@ -54,6 +54,8 @@ struct SortJob {
   uint8_t* slots;   // the slot area
   std::vector<uint8_t>& staging;
   int64_t fetch_cache_limit;
+  // Slot numbers of the run in the slot area in sorted order (phase 2).
+  std::vector<uint32_t> run_order;
   SortProgress& progress;
 
   int record_length() const { return spec.record_length; }

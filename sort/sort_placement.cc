@@ -26,7 +26,7 @@ int64_t block_capacity(const SortJob& job) { return static_cast<int64_t>(job.sta
 // the slot area (free once the merge is done).
 ItemStream slot_stream(SortJob& job, int16_t file) {
   const SortGeometry& g = job.geometry;
-  if (file < 0) return ItemStream(job.slots, g.slot_size, g.count);
+  if (file < 0) return ItemStream(job.slots, g.slot_size, g.count, job.run_order.data());
   return ItemStream(file, 0, g.slot_size, g.count, job.slots, g.slot_area);
 }
 
@@ -129,12 +129,12 @@ Status copy_back(SortJob& job, int64_t* written) {
   return kOk;
 }
 
-// The whole records of the sorted slots in the slot area straight into the file.
+// The whole records of the sorted run in the slot area straight into the file.
 Status copy_slots_back(SortJob& job, int64_t* written) {
   const int record_length = job.record_length();
   const int64_t base = job.record_offset(job.spec.first);
   BlockWriter out(job.file, base, job.staging.data(), block_capacity(job));
-  ItemStream slots(job.slots, job.geometry.slot_size, job.geometry.count);
+  ItemStream slots = slot_stream(job, -1);
   Status s = kOk;
   while (const uint8_t* slot = slots.next()) {
     if ((s = out.put(slot, record_length)) != kOk) break;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "runtime/services.h"
 #include "sort/block_io.h"
+#include "sort/run_order.h"
 #include "sort/sort_console.h"
 
 namespace qx {
@@ -56,67 +56,20 @@ Status read_run(SortJob& job, int64_t number, int64_t count) {
   return kOk;
 }
 
-struct SortEntry {
-  uint64_t prefix;  // the first 8 key bytes, high byte first (byte keys only)
-  uint32_t index;   // slot number within the run, which is also record order
-};
-
-uint64_t key_prefix(const uint8_t* key, int key_length) {
-  uint64_t p = 0;
-  int n = std::min(key_length, 8);
-  for (int i = 0; i < 8; ++i) p = (p << 8) | (i < n ? key[i] : 0);
-  return p;
-}
-
-// Puts slot order[j] at position j for every j, moving each slot once.
-void permute_slots(uint8_t* slots, int slot_size, std::vector<SortEntry>& order) {
-  std::vector<uint8_t> held(static_cast<size_t>(slot_size));
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (order[i].index == i) continue;
-    std::memcpy(held.data(), slots + i * slot_size, static_cast<size_t>(slot_size));
-    size_t j = i;
-    for (;;) {
-      size_t k = order[j].index;
-      order[j].index = static_cast<uint32_t>(j);
-      if (k == i) {
-        std::memcpy(slots + j * slot_size, held.data(), static_cast<size_t>(slot_size));
-        break;
-      }
-      std::memcpy(slots + j * slot_size, slots + k * slot_size, static_cast<size_t>(slot_size));
-      j = k;
+// Phase 3: the run's slots in sorted order, gathered into blocks, at slot `start`.
+Status write_run(SortJob& job, int64_t start) {
+  const int slot_size = job.geometry.slot_size;
+  BlockWriter out(job.temp[0], start * slot_size, job.staging.data(),
+                  static_cast<int64_t>(job.staging.size()));
+  for (uint32_t index : job.run_order) {
+    if (Status s = out.put(job.slots + static_cast<int64_t>(index) * slot_size, slot_size)) {
+      return s;
     }
   }
+  return out.flush();
 }
 
 }  // namespace
-
-void sort_slots(uint8_t* slots, int64_t count, const SlotOrder& order) {
-  const int slot_size = order.slot_size();
-  const int key_length = order.key_length();
-  std::vector<SortEntry> entries(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) {
-    uint64_t prefix = order.typed() ? 0 : key_prefix(slots + i * slot_size, key_length);
-    entries[static_cast<size_t>(i)] = SortEntry{prefix, static_cast<uint32_t>(i)};
-  }
-  auto at = [&](uint32_t index) { return slots + static_cast<size_t>(index) * slot_size; };
-  if (order.typed()) {
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
-      int c = order.compare_keys(at(a.index), at(b.index));
-      return c != 0 ? c < 0 : a.index < b.index;
-    });
-  } else {
-    const size_t rest = key_length > 8 ? static_cast<size_t>(key_length - 8) : 0;
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
-      if (a.prefix != b.prefix) return a.prefix < b.prefix;
-      if (rest > 0) {
-        int c = std::memcmp(at(a.index) + 8, at(b.index) + 8, rest);
-        if (c != 0) return c < 0;
-      }
-      return a.index < b.index;
-    });
-  }
-  permute_slots(slots, slot_size, entries);
-}
 
 Status make_runs(SortJob& job) {
   const SortGeometry& g = job.geometry;
@@ -126,10 +79,9 @@ Status make_runs(SortJob& job) {
     job.progress.run_phase(1, run + 1, g.run_count);
     if (Status s = read_run(job, job.spec.first + start, count)) return s;
     job.progress.run_phase(2, run + 1, g.run_count);
-    sort_slots(job.slots, count, job.order);
+    sort_run_order(job.slots, count, job.order, &job.run_order);
     job.progress.run_phase(3, run + 1, g.run_count);
-    Status s = write_span(job.temp[0], job.slots, start * g.slot_size, count * g.slot_size);
-    if (s != kOk) {
+    if (Status s = write_run(job, start)) {
       sort_print("\nWrite fail %d.\n", s);
       return s;
     }

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"TwoSpecificationsOneAfterTheOther", two_specifications, true, "PQXPY24", {}, {}},
         EdgeCase{"MissingFileEndsWithoutChaining", missing_file, false, "PQXPY18",
                  {"Can't open '", "NOSUCH.DAT'. sts=1.\r\n"}, {"Phase"}}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EdgeCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------
 // Randomized sorts of each key form against the reference, with budgets that give one
@@ -310,9 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
                        // 0: the default buffer; 400 bytes: more runs than F * F;
                        // 1 MB: one run.
                        ::testing::Values(int64_t{0}, int64_t{400}, int64_t{1} << 20)),
-    [](const ::testing::TestParamInfo<std::tuple<KeyForm, int64_t>>& info) {
-      return std::string(std::get<0>(info.param).name) + "Budget" +
-             std::to_string(std::get<1>(info.param));
+    [](const ::testing::TestParamInfo<std::tuple<KeyForm, int64_t>>& p) {
+      return std::string(std::get<0>(p.param).name) + "Budget" +
+             std::to_string(std::get<1>(p.param));
     });
 
 }  // namespace

@@ -1,0 +1,137 @@
+// The sort's files byte for byte, and its transfers counted: runs and merges move
+// whole blocks, so the number of calls follows the number of blocks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/services.h"
+#include "sort/sort_job.h"
+#include "sort/sort_merge.h"
+#include "sort/sort_runs.h"
+#include "sort/sort_test_fixture.h"
+
+namespace qx {
+namespace {
+
+// A slot as the temporary files hold it: key, zero padding, record number low byte first.
+std::string slot_of(const std::string& key, int slot_size, int32_t number) {
+  std::string s = key;
+  s.resize(static_cast<size_t>(slot_size) - 4, '\0');
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((static_cast<uint32_t>(number) >> (8 * i)) & 0xff);
+  return s;
+}
+
+class SortEngineTest : public SortFixture {
+ protected:
+  // Opens the file to sort and creates the temporary files through the services.
+  void open_files(const std::string& data) {
+    testing::write_file(work("DATA.DAT"), data);
+    std::string name = work("DATA.DAT");
+    ASSERT_EQ(svc_open_file(name.data(), 1, &file_), kOk);
+    for (int t = 0; t < 3; ++t) {
+      std::string temp = work("SORT" + std::to_string(t) + "07.DAT");
+      ASSERT_EQ(svc_create_file(temp.data(), 1, &temp_[t]), kOk);
+    }
+  }
+  std::string temp_bytes(int t) { return testing::read_file(work("SORT" + std::to_string(t) + "07.DAT")); }
+
+  int16_t file_ = -1;
+  int16_t temp_[3] = {-1, -1, -1};
+  SortProgress progress_;
+};
+
+// 10-byte records, key of 3 bytes at offset 2: slots of 8 bytes; a buffer of 76 bytes
+// holds a 12-byte record area and runs of R = 8 slots, and merges F = 64 / 24 = 2 runs.
+TEST_F(SortEngineTest, RunsAndMergesLeaveSlotsAsDescribed) {
+  std::mt19937 rng(11);
+  std::vector<std::string> records;
+  std::string data(10, 'H');
+  for (int i = 0; i < 50; ++i) {
+    std::string r(10, '\0');
+    for (char& c : r) c = static_cast<char>('a' + rng() % 4);
+    records.push_back(r);
+    data += r;
+  }
+  open_files(data);
+  SortSpec s = spec(work("DATA.DAT"), "", 1, 51, 10, 3, 2);
+  SortMemory memory = sort_memory_of_size(76);
+  SortJob job(s, file_, temp_, memory, progress_);
+  ASSERT_EQ(job.geometry.run_length, 8);
+  ASSERT_EQ(job.geometry.run_count, 7);
+  ASSERT_EQ(job.geometry.fan_in, 2);
+
+  ASSERT_EQ(make_runs(job), kOk);
+  std::vector<std::string> all;
+  std::string runs;
+  for (int run = 0; run < 7; ++run) {
+    std::vector<std::string> slots;
+    for (int i = run * 8; i < std::min(50, run * 8 + 8); ++i) {
+      slots.push_back(slot_of(records[static_cast<size_t>(i)].substr(2, 3), 8, i + 1));
+    }
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const std::string& a, const std::string& b) { return a.compare(0, 3, b, 0, 3) < 0; });
+    for (const std::string& slot : slots) runs += slot;
+    all.insert(all.end(), slots.begin(), slots.end());
+  }
+  EXPECT_TRUE(temp_bytes(0) == runs);
+
+  // Seven runs with a fan-in of two: groups of 2, 2, 2, 1, then 2 and 2, then the end.
+  EXPECT_EQ(merge_count(7, 2), 4 + 2 + 1);
+  MergeResult merged;
+  ASSERT_EQ(merge_runs(job, &merged), kOk);
+  std::stable_sort(all.begin(), all.end(),
+                   [](const std::string& a, const std::string& b) { return a.compare(0, 3, b, 0, 3) < 0; });
+  std::string sorted;
+  for (const std::string& slot : all) sorted += slot;
+  ASSERT_GE(merged.sorted_slots, 0);
+  int sorted_temp = merged.sorted_slots == temp_[0] ? 0 : 1;
+  EXPECT_TRUE(temp_bytes(sorted_temp) == sorted);
+  EXPECT_NE(console().find("Phase   4. Run 7 of 7.          "), std::string::npos);
+  release_sort_memory(&memory);
+}
+
+TEST_F(SortEngineTest, MergeCountsFollowTheFanIn) {
+  struct {
+    int64_t runs, fan_in, merges;
+  } cases[] = {
+      {2, 2, 1}, {568, 568, 1}, {569, 568, 3},  // two groups, then the final merge
+      {100, 10, 10 + 1},                        // ten groups of ten, then the end
+      {101, 10, 11 + 2 + 1},                    // eleven groups, two groups, the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(merge_count(c.runs, c.fan_in), c.merges) << c.runs;
+}
+
+// 20,000 whole records of 14 bytes with the default buffer: 20 runs of up to 1023
+// slots, one merge of 20 runs with buffers of (20464 - 20 * 16) / 20 = 1007 bytes,
+// 50 slots; blocks of 64 KiB hold 4681 records.
+TEST_F(SortEngineTest, TransfersGrowWithBlocksNotRecords) {
+  const int records = 20000;
+  std::mt19937 rng(12);
+  std::string data(14, 'H');
+  for (int i = 0; i < records * 14; ++i) data += static_cast<char>('A' + rng() % 26);
+  struct {
+    const char* path;
+    int64_t reads, writes;
+  } files[] = {
+      {"DATA", 20, (records + 4680) / 4681},
+      {"SORT007", 19 * ((1023 + 49) / 50) + (records - 19 * 1023 + 49) / 50, 20},
+      {"SORT207", (records + 4680) / 4681, (records + 4680) / 4681},
+      {"SORT107", 0, 0},
+  };
+  for (const auto& f : files) {
+    testing::write_file(work("DATA.DAT"), data);
+    write_request({spec(work("DATA.DAT"), "PQXPY18", 1, records + 1, 14, 14, 0)});
+    fp_.only_paths_containing(f.path);
+    int64_t reads = fp_.matched(Call::kReadAt);
+    int64_t writes = fp_.matched(Call::kWriteAt);
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(fp_.matched(Call::kReadAt) - reads, f.reads) << f.path;
+    EXPECT_EQ(fp_.matched(Call::kWriteAt) - writes, f.writes) << f.path;
+  }
+}
+
+}  // namespace
+}  // namespace qx
