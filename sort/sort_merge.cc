@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/print.h"
 #include "sort/block_io.h"
-#include "sort/sort_console.h"
 
 namespace qx {
 namespace {
@@ -67,7 +67,7 @@ class GroupMerge {
 
  private:
   Status write_failed(Status s) {
-    sort_print("Write error (%d).\n", s);
+    print("Write error (%d).\n", s);
     return s;
   }
 
@@ -80,7 +80,7 @@ class GroupMerge {
     const int slot_size = job_.geometry.slot_size;
     int64_t n = std::min(buffer_slots_, c.unread);
     if (Status s = read_span(source_, c.buffer, c.next_slot * slot_size, n * slot_size)) {
-      sort_print("\nRead fail. record %ld. sts=%d.\n", static_cast<int32_t>(c.next_slot), s);
+      print("\nRead fail. record %ld. sts=%d.\n", static_cast<int32_t>(c.next_slot), s);
       return s;
     }
     c.next_slot += n;

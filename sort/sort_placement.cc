@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/print.h"
 #include "runtime/services.h"
 #include "sort/block_io.h"
-#include "sort/sort_console.h"
 
 namespace qx {
 namespace {
 
 Status read_failed(int64_t record, Status s) {
-  sort_print("\nRead fail. record %ld. sts=%d.\n", static_cast<int32_t>(record), s);
+  print("\nRead fail. record %ld. sts=%d.\n", static_cast<int32_t>(record), s);
   return s;
 }
 
 Status write_failed(Status s) {
-  sort_print("Write error (%d).\n", s);
+  print("Write error (%d).\n", s);
   return s;
 }
 

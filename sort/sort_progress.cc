@@ -1,8 +1,8 @@
 #include "sort/sort_progress.h"
 
 #include "console/format.h"
+#include "console/print.h"
 #include "runtime/services.h"
-#include "sort/sort_console.h"
 
 namespace qx {
 namespace {
@@ -25,13 +25,13 @@ void widen(const char* suffix, char* out, int capacity) {
 
 void show_sort_banner() {
   if (os_type() == kOsAlloy) {
-    sort_print("\rSORT Ver. %s (Alloy)", kSortVersion);
+    print("\rSORT Ver. %s (Alloy)", kSortVersion);
   } else {
-    sort_print("\rSORT Ver. %s", kSortVersion);
+    print("\rSORT Ver. %s", kSortVersion);
   }
 }
 
-void clear_sort_line() { sort_print("\r%52r\r", ' '); }
+void clear_sort_line() { print("\r%52r\r", ' '); }
 
 void SortProgress::phase_line(int phase, const char* suffix, int64_t a, int64_t b) const {
   char head[40];
@@ -46,7 +46,7 @@ void SortProgress::phase_line(int phase, const char* suffix, int64_t a, int64_t 
   } else {
     format_to_buffer(tail, suffix, a, b);
   }
-  sort_print("%s%s", head, tail);  // one line, one write
+  print("%s%s", head, tail);  // one line, one write
 }
 
 void SortProgress::run_phase(int phase, int64_t run, int64_t runs) const {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/print.h"
 #include "runtime/services.h"
 #include "sort/block_io.h"
 #include "sort/run_order.h"
-#include "sort/sort_console.h"
 
 namespace qx {
 namespace {
@@ -27,7 +27,7 @@ Status read_records_singly(SortJob& job, int64_t number, int64_t count, uint8_t*
     int32_t record = static_cast<int32_t>(number + i);
     Status s = svc_read_block(job.record_area, record, job.record_length(), job.file);
     if (s != kOk) {
-      sort_print("\nRead fail. record %ld. sts=%d.\n", record, s);
+      print("\nRead fail. record %ld. sts=%d.\n", record, s);
       return s;
     }
     fill_slot(job, slot, job.record_area, record);
@@ -82,7 +82,7 @@ Status make_runs(SortJob& job) {
     sort_run_order(job.slots, count, job.order, &job.run_order);
     job.progress.run_phase(3, run + 1, g.run_count);
     if (Status s = write_run(job, start)) {
-      sort_print("\nWrite fail %d.\n", s);
+      print("\nWrite fail %d.\n", s);
       return s;
     }
   }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "console/print.h"
 #include "runtime/services.h"
-#include "sort/sort_console.h"
 #include "sort/sort_job.h"
 #include "sort/sort_names.h"
 #include "sort/sort_progress.h"
@@ -32,12 +32,12 @@ bool build_names(SortFiles* f) {
 
 bool open_files(SortFiles* f) {
   if (Status s = svc_open_file(f->request_name, 1, &f->request)) {
-    sort_print("Can't open work file (%s). sts=%d.\n", f->request_name, s);
+    print("Can't open work file (%s). sts=%d.\n", f->request_name, s);
     return false;
   }
   for (int t = 0; t < kTempFiles; ++t) {
     if (Status s = svc_create_file(f->temp_names[t], 1, &f->temp[t])) {
-      sort_print("Can't create temp file (%s).  status = %d.\n", f->temp_names[t], s);
+      print("Can't create temp file (%s).  status = %d.\n", f->temp_names[t], s);
       return false;
     }
   }
@@ -61,7 +61,7 @@ void close_and_delete(SortFiles* f) {
 }
 
 void show_bad_request(int32_t index, const char* problem) {
-  sort_print("Bad sort request %ld: %s.\n", index, problem);
+  print("Bad sort request %ld: %s.\n", index, problem);
 }
 
 // Sorts the file of one specification; false after a failure (its message shown).
@@ -71,7 +71,7 @@ bool sort_one_request(const SortSpec& request, int32_t index, const SortFiles& f
   SortSpec spec = request;
   int16_t file = -1;
   if (Status s = svc_open_file(spec.file, 1, &file)) {
-    sort_print("Can't open '%s'. sts=%d.\n", spec.file, s);
+    print("Can't open '%s'. sts=%d.\n", spec.file, s);
     return false;
   }
   bool ok = true;
@@ -96,7 +96,7 @@ bool process_requests(const SortFiles& files, SortMemory& memory, char* chain) {
     Status s = svc_read_block(record, i, kSortSpecSize, files.request);
     if (s == kShortTransfer) return true;  // the end of the request file
     if (s != kOk) {
-      sort_print("Work file read error. sts=%d.\n", s);
+      print("Work file read error. sts=%d.\n", s);
       return false;
     }
     SortSpec spec;

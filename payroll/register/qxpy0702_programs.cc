@@ -1,5 +1,7 @@
 #include "payroll/register/qxpy0702_programs.h"
 
+#include "sort/sort_program.h"
+
 namespace qx {
 
 // name, entry, group
@@ -41,7 +43,7 @@ const ProgramTableEntry kQxpy0702Programs[kQxpy0702ProgramCount + 1] = {
     {"QXPY56", nullptr, "11"},
     {"QXPY57", nullptr, "10"},
     {"QXPY58", nullptr, "11"},
-    {"SORT00", nullptr, "07"},
+    {"SORT00", sort00_entry, "07"},
     {nullptr, nullptr, nullptr},
 };
 

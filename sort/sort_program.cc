@@ -1,0 +1,28 @@
+#include "sort/sort_program.h"
+
+#include <cstring>
+
+#include "runtime/chaining.h"
+#include "runtime/dispatcher.h"
+#include "runtime/fatal_exit.h"
+#include "sort/sort_progress.h"
+#include "sort/sort_utility.h"
+
+namespace qx {
+
+int16_t sort00_entry() {
+  SortOutcome outcome = run_sort_requests();
+  set_next_program_name(outcome.chain);
+  if (outcome.completed && outcome.chain[0] != '\0') {
+    clear_sort_line();
+    if (outcome.chain[0] == 'P') {
+      char reference[kSortNameSize];
+      std::memcpy(reference, outcome.chain, sizeof reference);
+      chain_to_program(reference);
+    }
+    end_program();
+  }
+  fatal_exit(0);
+}
+
+}  // namespace qx

@@ -1,0 +1,39 @@
+#include "sort/start_sort.h"
+
+#include "console/format.h"
+#include "console/messages.h"
+#include "runtime/chaining.h"
+#include "runtime/dispatcher.h"
+#include "runtime/services.h"
+#include "sort/sort_memory.h"
+#include "sort/sort_names.h"
+
+namespace qx {
+
+Status start_sort(const SortSpec* const* specs) {
+  char name[kSortFileNameSize];
+  if (Status s = sort_file_name(name, kSortRequestFile)) return s;
+  int16_t request = -1;
+  if (Status s = svc_create_file(name, 1, &request)) {
+    char shown[16];
+    format_to_buffer(shown, "WORK%02d.DAT", svc_console_number());
+    show_message(kSortLocation, s, shown);
+    return s;
+  }
+  for (int32_t i = 0; specs[i]; ++i) {
+    uint8_t record[kSortSpecSize];
+    encode_sort_spec(*specs[i], record);
+    if (Status s = svc_write_block(record, i, kSortSpecSize, request)) {
+      svc_close_file(request);
+      svc_delete_file(name);
+      return s;
+    }
+  }
+  svc_close_file(request);
+  char next[kNextProgramNameSize];
+  format_to_buffer(next, "SORT00%02d.OVR", kSubNumber);
+  set_next_program_name(next);
+  end_program();
+}
+
+}  // namespace qx
