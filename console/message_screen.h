@@ -8,6 +8,9 @@
 
 namespace qx {
 
+inline constexpr int16_t kMessageRow = 23;  // the message line
+inline constexpr int16_t kPromptLineRow = 22;
+
 struct MessageScreenForm {
   int16_t location;
   int16_t number;
@@ -17,8 +20,18 @@ struct MessageScreenForm {
   const char* shown_line;
 };
 
+// The message line form, or the window form for a record of style "W" and for every
+// message while a window is open (the message line when the heap has no room for the
+// window's lines or no window can be opened).
 void show_message_on_screen(const MessageScreenForm& form);
+// "Please refer to manual for error description." on line 22 and a key: help shows
+// the help of the manual reference, Ctrl-Z the abort prompt; any other key blanks lines
+// 22 and 23 and clears the message-line flag.
 void acknowledge_on_screen();
+
+// Blanks line 23 and shows `text` there with attribute flags 1 (the out-of-memory line
+// of the fatal exit).
+void show_on_message_line(const char* text);
 
 }  // namespace qx
 
