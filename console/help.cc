@@ -12,6 +12,7 @@
 #include "console/windows.h"
 #include "data/record_file.h"
 #include "platform/platform.h"
+#include "runtime/big_endian.h"
 #include "runtime/environment.h"
 #include "runtime/heap.h"
 #include "runtime/program_context.h"
@@ -83,8 +84,8 @@ int16_t help(uint8_t program, uint8_t section, uint8_t kind, int16_t number) {
   int16_t file;
   Status s = svc_open_file(name, 0, &file);
   if (s != kOk) return show_message(0, s, base);
-  FileHeader header;
-  s = read_file_header(&header, file);
+  uint8_t header[kFileHeaderSize];
+  s = svc_read_block(header, 0, kFileHeaderSize, file);
   if (s != kOk) {
     svc_close_file(file);
     return show_message(kHelpLocation, s, base);
@@ -92,11 +93,12 @@ int16_t help(uint8_t program, uint8_t section, uint8_t kind, int16_t number) {
   const uint8_t key[kKeyLength] = {program, section, kind, 0, static_cast<uint8_t>(number >> 8),
                                    static_cast<uint8_t>(number & 0xFF), 1};
   uint8_t first[kHelpRecordSize];
-  int32_t found = search_sorted_file(1, header.high_water, key, kKeyLength, first,
+  // The search reports a failing read itself, at the same location.
+  int32_t found = search_sorted_file(1, get_be32s(header + 12), key, kKeyLength, first,
                                      kHelpRecordSize, 0, file, kHelpLocation, 0);
   if (found < 0) {
     svc_close_file(file);
-    return show_message(kHelpLocation, static_cast<int16_t>(-found), base);
+    return static_cast<int16_t>(-found);
   }
   if (found == 0) {
     svc_close_file(file);

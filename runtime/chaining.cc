@@ -26,12 +26,13 @@ constexpr int kReferenceLimit = 80;
 constexpr int kModuleSize = 5;
 
 bool application_module(const char* module) { return module[0] == 'Q'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The number the text begins with, read up to the first character that is not a
 // digit; anything above 99 gives 0.
 int16_t program_number_of(const char* text) {
   int n = 0;
-  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) {
+  for (const char* p = text; is_digit(*p); ++p) {
     n = n * 10 + (*p - '0');
     if (n > 99) return 0;
   }
@@ -66,7 +67,9 @@ void chain_to_program(char* reference) {
   if (std::strcmp(reference, "MAINMENU") == 0) go_to_product_menu();
   char module[kModuleSize] = {};
   int16_t number;
-  if (std::strlen(reference) <= 3) {
+  // "P" and a digit names a program of the current module, as in the menu; anything
+  // else after "P" begins with a module code.
+  if (reference[0] != '\0' && (reference[1] == '\0' || is_digit(reference[1]))) {
     std::memcpy(module, program_context().module, kModuleSize - 1);
     number = program_number_of(reference + 1);
   } else {
