@@ -62,16 +62,11 @@ TEST_F(ChainingTest, ReferencesBecomeNextProgramNames) {
     std::map<int, uint8_t> locations;
     const char* next;
   } cases[] = {
-      {"mainmenu", {}, "QAVIK.OVR"},
-      {"P18", {{18, 3}}, "/srv/pay/QXPY1802.OVR"},
-      {"PUTIL02", {}, "UTIL0202.OVR"},  // not an application module: no company file
-      {"PQXPY25", {{0, 4}}, "/srv/menus/QXPY0002.OVR"},
-      {"PQXPY25", {}, "QAVIK.OVR"},
-      {"PAVIK05", {{5, 3}}, "AVIK0502.OVR"},
-      {"P00", {{18, 3}}, "QAVIK.OVR"},
+      // (The Part's own cases run through the real executables: tests/start_up_tmux_test.)
       {"P1X", {{1, 1}}, "QXPY0102.OVR"},
       {"PQXPY-5", {{0, 1}}, "QXPY0002.OVR"},
       {"P123", {{0, 2}}, "QXPY0002.OVR"},  // above 99: program 0
+      {"P18", {{18, 3}}, "/srv/pay/QXPY1802.OVR"},
       {"P18", {{18, 9}}, "PROGS/QXPY1802.OVR"},  // index 9 is not in the path table: APROGS
       {"pqxbu03", {{3, 4}}, "/srv/menus/QXBU0302.OVR"},  // company 07 of module QXBU
   };

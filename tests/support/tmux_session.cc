@@ -41,6 +41,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Options& op
              "set -g status off\nset -g remain-on-exit on\nset -g history-limit 0\n");
   std::string command = "env";
   for (const std::string& u : options_.unset) command += " -u " + shell_quote(u);
+  if (!options_.directory.empty()) command += " -C " + shell_quote(options_.directory);
   for (const std::string& e : options_.env) command += " " + shell_quote(e);
   for (const std::string& a : argv) command += " " + shell_quote(a);
   // The shell around the program keeps its exit status: tmux does not always reap a

@@ -30,6 +30,7 @@ class TmuxSession {
     // Variables removed from the program's environment (the system's own by default,
     // so that the test runner's settings do not leak in).
     std::vector<std::string> unset = {"AUSER", "APROGS", "AFILES", "TERMNO", "OSTYPE"};
+    std::string directory;         // the program's working directory (empty: the test's)
   };
 
   // Starts argv[0] with its arguments; started() tells whether tmux ran.
