@@ -120,9 +120,4 @@ void acknowledge_on_screen() {
   message_line_flag() = 0;
 }
 
-void show_on_message_line(const char* text) {
-  blank_line(kMessageRow);
-  print_at(kMessageRow, 0, 1, "%.80s", text);
-}
-
 }  // namespace qx

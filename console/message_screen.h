@@ -29,10 +29,6 @@ void show_message_on_screen(const MessageScreenForm& form);
 // 22 and 23 and clears the message-line flag.
 void acknowledge_on_screen();
 
-// Blanks line 23 and shows `text` there with attribute flags 1 (the out-of-memory line
-// of the fatal exit).
-void show_on_message_line(const char* text);
-
 }  // namespace qx
 
 #endif  // QX_CONSOLE_MESSAGE_SCREEN_H_

@@ -6,13 +6,11 @@
 #include "console/console_state.h"
 #include "console/field_editor.h"
 #include "console/format.h"
-#include "console/message_screen.h"
 #include "console/messages.h"
 #include "console/screen_output.h"
 #include "runtime/chaining.h"
 #include "runtime/company_file.h"
 #include "runtime/dispatcher.h"
-#include "runtime/fatal_exit.h"
 #include "runtime/program_context.h"
 #include "runtime/station_record.h"
 #include "values/calendar.h"
@@ -54,7 +52,6 @@ const char* sub_number_text() { return g_sub_number_text; }
 
 void program_start_up() {
   set_abort_prompt_hook(abort_prompt);
-  set_out_of_memory_reporter(show_on_message_line);
   load_station_record();
   if (!console_state().full_screen) chain_to(full_edition() ? "PUTIL02" : "PQXBU02");
   set_attributes(0);
