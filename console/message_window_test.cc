@@ -191,6 +191,28 @@ TEST_F(MessageWindowTest, ClosingRepaintsFromTheWindowBelowAndTheWholeScreen) {
   EXPECT_EQ(console_state().depth, 1);
 }
 
+TEST_F(MessageWindowTest, AcknowledgeOffersHelpAndTheAbortPrompt) {
+  // No message file: the shown line and the manual reference on line 22. F1 shows help
+  // entry 82; Ctrl-Z the abort prompt, and after "A" help entry 82 again; then any key.
+  std::string help(70 * 2, '\0');
+  help[15] = 1;  // the last record
+  std::memcpy(&help[70], "\0\0R\0\0\0\1\1Manual reference help", 29);
+  testing::write_file(dir_.file("UTILHELP.DAT"), help);
+  h_.type(std::string(keys::kF1) + "\r" + "\x1a" + "a" + "\r" + "x");
+  show_message(12, 31, "");
+  std::string out = h_.output();
+  EXPECT_TRUE(testing::message_shown(out, 12, 31));
+  EXPECT_NE(out.find(kReferToManual), std::string::npos);
+  EXPECT_NE(out.find("Abort exit, Quit, Product menu, Module menu:_"), std::string::npos);
+  size_t first = out.find("Manual reference help");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(out.find("Manual reference help", first + 1), std::string::npos);
+  testing::TerminalModel t = h_.terminal();
+  EXPECT_EQ(t.row(22), std::string(80, ' '));
+  EXPECT_EQ(t.row(23), std::string(80, ' '));
+  EXPECT_EQ(message_line_flag(), 0);
+}
+
 TEST_F(MessageWindowTest, ConfirmAsksAgainUntilYesOrNo) {
   testing::write_file(dir_.file("UTMESSAG.DAT"), testing::numbered_message_file());
   h_.type("x\r");
