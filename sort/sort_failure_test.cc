@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\r\nRead fail. record "},
         Failure{"ShortReadOfTempTwoInPhaseSix", 16, 8, 1000, short_read("SORT207", 1),
                 "\r\nRead fail. record 0. sts=5.\r\n"},
+        Failure{"ShortReadOfTempTwoInTheSecondBlockOfPhaseSix", 16, 8, 5000,
+                 short_read("SORT207", 2), "\r\nRead fail. record 4096. sts=5.\r\n"},
         Failure{"FileToSortEndsEarly", 14, 14, 3000, [](FaultPlatform&) {},
                 "\r\nRead fail. record 3001. sts=5.\r\n", 5},
         Failure{"FileFullCopyingOneRun", 14, 14, 1000, fail_write("DATA", 1),

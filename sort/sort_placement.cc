@@ -22,11 +22,14 @@ Status write_failed(Status s) {
 
 int64_t block_capacity(const SortJob& job) { return static_cast<int64_t>(job.staging.size()); }
 
+// The sorted run in the slot area, rather than a temporary file.
+constexpr int16_t kSlotArea = -1;
+
 // The N sorted slots: in the slot area, or in a temporary file read in blocks through
 // the slot area (free once the merge is done).
 ItemStream slot_stream(SortJob& job, int16_t file) {
   const SortGeometry& g = job.geometry;
-  if (file < 0) return ItemStream(job.slots, g.slot_size, g.count, job.run_order.data());
+  if (file == kSlotArea) return ItemStream(job.slots, g.slot_size, g.count, job.run_order.data());
   return ItemStream(file, 0, g.slot_size, g.count, job.slots, g.slot_area);
 }
 
@@ -76,108 +79,94 @@ Status fetch_records(SortJob& job, ItemStream slots) {
   return kOk;
 }
 
-// Records whose place in the file a failed copy may have overwritten: the first
-// `written` of the range.
-struct Overwritten {
-  int64_t first;
-  int64_t written;
-  bool contains(int64_t number) const { return number >= first && number < first + written; }
+// Where the old records can be found again once the file has been written to: the
+// slots (in the slot area or a temporary file) carry them whole (W), or temporary file 2
+// holds them in the order of the sorted slots.
+struct OldRecords {
+  int16_t slots;  // a temporary file, or kSlotArea
+  bool whole;
 };
 
-// Puts the old records back from slots that carry whole records (W).
-void restore_from_slots(SortJob& job, ItemStream slots, Overwritten o) {
+// Puts back the records of the first `written` places of the range, which a failed
+// copy may have overwritten.
+void restore(SortJob& job, OldRecords old, int64_t written) {
   const int slot_size = job.geometry.slot_size;
-  while (const uint8_t* slot = slots.next()) {
-    int32_t number = slot_record_number(slot, slot_size);
-    if (o.contains(number)) svc_write_block(slot, number, job.record_length(), job.file);
+  auto overwritten = [&](int32_t number) {
+    return number >= job.spec.first && number < job.spec.first + written;
+  };
+  ItemStream slots = slot_stream(job, old.slots);
+  if (old.whole) {
+    while (const uint8_t* slot = slots.next()) {
+      int32_t number = slot_record_number(slot, slot_size);
+      if (overwritten(number)) svc_write_block(slot, number, job.record_length(), job.file);
+    }
+    return;
   }
-}
-
-// Puts the old records back from temporary file 2, whose record i came from the
-// record that sorted slot i names.
-void restore_from_placed(SortJob& job, ItemStream sorted, Overwritten o) {
   ItemStream records(job.temp[2], 0, job.record_length(), job.geometry.count, job.staging.data(),
                      block_capacity(job));
-  const int slot_size = job.geometry.slot_size;
   for (;;) {
-    const uint8_t* slot = sorted.next();
+    const uint8_t* slot = slots.next();
     const uint8_t* record = records.next();
     if (!slot || !record) return;
     int32_t number = slot_record_number(slot, slot_size);
-    if (o.contains(number)) svc_write_block(record, number, job.record_length(), job.file);
+    if (overwritten(number)) svc_write_block(record, number, job.record_length(), job.file);
   }
 }
 
 // Copies temporary file 2 into the file to sort (phase 6, and the end of a merged W
-// sort); *written counts the records whose place may have been written.
-Status copy_back(SortJob& job, int64_t* written) {
+// sort), block by block.
+Status copy_back(SortJob& job, OldRecords old) {
   const int record_length = job.record_length();
   const int64_t per_block = block_capacity(job) / record_length;
   uint8_t* block = job.staging.data();
-  *written = 0;
   for (int64_t done = 0; done < job.geometry.count;) {
     int64_t n = std::min(per_block, job.geometry.count - done);
     if (Status s = read_span(job.temp[2], block, done * record_length, n * record_length)) {
+      restore(job, old, done);
       return read_failed(done, s);
     }
-    *written = done + n;
     Status s = write_span(job.file, block, job.record_offset(job.spec.first + done),
                           n * record_length);
-    if (s != kOk) return write_failed(s);
+    if (s != kOk) {
+      restore(job, old, done + n);
+      return write_failed(s);
+    }
     done += n;
   }
   return kOk;
 }
 
 // The whole records of the sorted run in the slot area straight into the file.
-Status copy_slots_back(SortJob& job, int64_t* written) {
+Status copy_slots_back(SortJob& job) {
   const int record_length = job.record_length();
   const int64_t base = job.record_offset(job.spec.first);
   BlockWriter out(job.file, base, job.staging.data(), block_capacity(job));
-  ItemStream slots = slot_stream(job, -1);
+  ItemStream slots = slot_stream(job, kSlotArea);
   Status s = kOk;
   while (const uint8_t* slot = slots.next()) {
     if ((s = out.put(slot, record_length)) != kOk) break;
   }
   if (s == kOk) s = out.flush();
-  *written = std::max<int64_t>(0, (out.attempted_end() - base + record_length - 1) / record_length);
-  return s == kOk ? kOk : write_failed(s);
+  if (s == kOk) return kOk;
+  int64_t written = (out.attempted_end() - base + record_length - 1) / record_length;
+  restore(job, OldRecords{kSlotArea, true}, std::max<int64_t>(0, written));
+  return write_failed(s);
 }
 
 }  // namespace
 
 Status place_single_run(SortJob& job) {
-  int64_t written = 0;
-  Overwritten o{job.spec.first, 0};
-  if (job.geometry.whole_record) {
-    Status s = copy_slots_back(job, &written);
-    if (s != kOk) restore_from_slots(job, slot_stream(job, -1), Overwritten{o.first, written});
-    return s;
-  }
-  if (Status s = fetch_records(job, slot_stream(job, -1))) return s;
+  if (job.geometry.whole_record) return copy_slots_back(job);
+  if (Status s = fetch_records(job, slot_stream(job, kSlotArea))) return s;
   job.progress.placement_phase(6);
-  Status s = copy_back(job, &written);
-  if (s != kOk) restore_from_placed(job, slot_stream(job, -1), Overwritten{o.first, written});
-  return s;
+  return copy_back(job, OldRecords{kSlotArea, false});
 }
 
 Status place_merged(SortJob& job, const MergeResult& merged) {
-  int64_t written = 0;
-  if (job.geometry.whole_record) {
-    Status s = copy_back(job, &written);
-    if (s != kOk) {
-      restore_from_slots(job, slot_stream(job, merged.all_slots), Overwritten{job.spec.first, written});
-    }
-    return s;
-  }
+  if (job.geometry.whole_record) return copy_back(job, OldRecords{merged.all_slots, true});
   if (Status s = fetch_records(job, slot_stream(job, merged.sorted_slots))) return s;
   job.progress.placement_phase(6);
-  Status s = copy_back(job, &written);
-  if (s != kOk) {
-    restore_from_placed(job, slot_stream(job, merged.sorted_slots),
-                        Overwritten{job.spec.first, written});
-  }
-  return s;
+  return copy_back(job, OldRecords{merged.sorted_slots, false});
 }
 
 }  // namespace qx
