@@ -171,6 +171,14 @@ std::vector<std::pair<std::string, std::string>> missing_file(SortFixture& f) {
   return {};
 }
 
+// A key that reaches past its record is refused before anything is sorted.
+std::vector<std::pair<std::string, std::string>> key_outside_record(SortFixture& f) {
+  std::string data = SortFixture::file_of({"zzzz", "bbbb", "aaaa"}, 4);
+  testing::write_file(f.work("DATA.DAT"), data);
+  f.write_request({SortFixture::spec(f.work("DATA.DAT"), "PQXPY18", 1, 4, 4, 3, 2)});
+  return {{f.work("DATA.DAT"), data}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Requests, SortEdgeCaseTest,
     ::testing::Values(
@@ -192,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Run 5 of", "Phase   5."}},
         EdgeCase{"TwoSpecificationsOneAfterTheOther", two_specifications, true, "PQXPY24", {}, {}},
         EdgeCase{"MissingFileEndsWithoutChaining", missing_file, false, "PQXPY18",
-                 {"Can't open '", "NOSUCH.DAT'. sts=1.\r\n"}, {"Phase"}}),
+                 {"Can't open '", "NOSUCH.DAT'. sts=1.\r\n"}, {"Phase"}},
+        EdgeCase{"KeyOutsideTheRecordIsRefused", key_outside_record, false, "PQXPY18",
+                 {"Bad sort request 0: the key is outside the record.\r\n"}, {"Phase"}}),
     [](const ::testing::TestParamInfo<EdgeCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------
@@ -314,6 +324,39 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(p.param).name) + "Budget" +
              std::to_string(std::get<1>(p.param));
     });
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+class SortMemoryTest : public SortFixture {};
+
+TEST_F(SortMemoryTest, TheSettingGivesALargerBufferAndTheSameResult) {
+  std::mt19937 rng(9);
+  Records records = check_register_records(rng, 3 * 1023 + 1);
+  Records expected = reference_sort(records, bytes_at(0, 14));
+  for (const char* setting : {static_cast<const char*>("8"), static_cast<const char*>(nullptr)}) {
+    fp_.set_env(kSortMemoryVariable, setting);
+    fp_.clear_console_output();
+    testing::write_file(work("DATA.DAT"), file_of(records, 14));
+    write_request({spec(work("DATA.DAT"), "PQXPY18", 1, 3071, 14, 14, 0)});
+    ASSERT_TRUE(run().completed);
+    EXPECT_TRUE(records_of(testing::read_file(work("DATA.DAT")), 14) == expected);
+    bool one_run = console().find("Phase   1. Sorting 3070 Records.") != std::string::npos;
+    EXPECT_EQ(one_run, setting != nullptr) << console();
+  }
+}
+
+TEST_F(SortMemoryTest, NoRoomForTheBufferIsTheOutOfMemoryExit) {
+  ASSERT_NE(heap_allocate(50000), nullptr);
+  fp_.trap_exit(true);
+  write_request({spec(work("DATA.DAT"), "PQXPY18", 1, 3, 14, 14, 0)});
+  EXPECT_THROW(run(), ProcessExit);
+  EXPECT_NE(console().find(":80/26R Out Of Memory. Size Needed - 20480"), std::string::npos)
+      << console();
+}
 
 }  // namespace
 }  // namespace qx
