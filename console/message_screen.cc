@@ -30,11 +30,17 @@ constexpr int kRecordTextOffset = 3;
 constexpr int kRecordTextSize = 61;
 constexpr int kNextRecordOffset = 64;
 
+// The message line is a line of the screen: with a window open (the window form did
+// not fit) it is written in screen coordinates, not clipped into the window.
 void show_on_line_23(const char* shown_line) {
+  ConsoleState& c = console_state();
+  const int16_t depth = c.depth;
+  c.depth = 0;
   print_at(kMessageRow, 0, kMessageFlags, "%*r", kScreenWidth, ' ');
   // The line ends at the screen's edge: a character past column 79 would wrap onto
   // row 24, and on a directly driven screen scroll the whole screen.
   print_at(kMessageRow, 0, kMessageFlags, "\a%.80s", shown_line);
+  c.depth = depth;
 }
 
 // The record's text used as a format with the caller's text as its argument.

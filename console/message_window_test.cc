@@ -15,6 +15,7 @@
 #include "console/windows.h"
 #include "platform/fault_platform.h"
 #include "runtime/big_endian.h"
+#include "runtime/heap.h"
 #include "runtime/program_context.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
@@ -130,6 +131,25 @@ TEST_F(MessageWindowTest, WindowMessageShowsItsLinesTheSeparatorAndTheNumberLine
   EXPECT_EQ(t.text(10, 10, 6), "loop A");
   EXPECT_EQ(t.text(11, 10, 6), "loop B");
   EXPECT_EQ(t.text(12, 10, 5), "-----");
+}
+
+TEST_F(MessageWindowTest, WindowFormFallsBackToTheMessageLine) {
+  testing::write_file(dir_.file("UTMESSAG.DAT"),
+                      message_file({{40, 'E', 'W', 1, "Cannot open %s", 0}}, 60));
+  // Nine windows open: there is no window for the message.
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(open_window(0, 0, 3, 10, 0), 0);
+  show_message(7, 40, "");
+  EXPECT_EQ(h_.terminal().text(23, 0, 36), "QXPY18:02.01:7/40E-Cannot open %s   ");
+  EXPECT_EQ(console_state().depth, 9);
+  while (close_window() == 0) {
+  }
+  // No room in the heap for the window's lines.
+  message_line_flag() = 0;
+  heap_reset();
+  ASSERT_NE(heap_allocate(64488), nullptr);
+  print_at(23, 0, 0, "%*r", 80, ' ');
+  show_message(8, 40, "");
+  EXPECT_EQ(h_.terminal().text(23, 0, 20), "QXPY18:02.01:8/40E-C");
 }
 
 TEST_F(MessageWindowTest, FortyLinesPageInStepsOfEighteen) {

@@ -97,6 +97,7 @@ void go_to_product_menu() {
 
 void end_program() {
   if (console_state().full_screen) {
+    console_state().depth = 0;  // row 23 of the screen; the windows go with the heap below
     move_cursor(23, 0);
     flush_console();
   }
