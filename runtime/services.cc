@@ -61,8 +61,9 @@ bool file_handle(int16_t handle) {
 }
 
 // Moves `length` bytes between buffer and the handle at `position` (-1: the current
-// position), with the lock test of a DOS region lock.
-Status transfer(int16_t code, void* buffer, int64_t position, int32_t length, int16_t handle) {
+// position), with the lock test of a DOS region lock unless `test_locks` is false.
+Status transfer(int16_t code, void* buffer, int64_t position, int32_t length, int16_t handle,
+                bool test_locks = true) {
   bool out = code == kServiceWriteBlock;
   if (!handle_open(handle)) return translate_error(code, EBADF);
   HandleSlot& slot = handle_slot(handle);
@@ -76,7 +77,7 @@ Status transfer(int16_t code, void* buffer, int64_t position, int32_t length, in
   }
   if (position < 0) position = slot.position;
   Status failure = kOk;
-  if (range_locked_by_other(handle, position, length, out, &failure)) return kLocked;
+  if (test_locks && range_locked_by_other(handle, position, length, out, &failure)) return kLocked;
   if (failure != kOk) return failure;
   int64_t n = out ? platform().write_at(slot.fd, buffer, static_cast<size_t>(length), position)
                   : platform().read_at(slot.fd, buffer, static_cast<size_t>(length), position);
@@ -186,6 +187,18 @@ Status svc_write_at(const void* buffer, int64_t offset, int32_t length, int16_t 
   ensure_environment_checked();
   return transfer(kServiceWriteBlock, const_cast<void*>(buffer), offset < 0 ? 0 : offset, length,
                   handle);
+}
+
+Status svc_read_at_serialised(void* buffer, int64_t offset, int32_t length, int16_t handle) {
+  ensure_environment_checked();
+  return transfer(kServiceReadBlock, buffer, offset < 0 ? 0 : offset, length, handle, false);
+}
+
+Status svc_write_at_serialised(const void* buffer, int64_t offset, int32_t length,
+                               int16_t handle) {
+  ensure_environment_checked();
+  return transfer(kServiceWriteBlock, const_cast<void*>(buffer), offset < 0 ? 0 : offset, length,
+                  handle, false);
 }
 
 int64_t svc_file_size(int16_t handle) {

@@ -77,6 +77,12 @@ Status svc_date_time(char* date, char* time);
 // for callers that move many records in one block.
 Status svc_read_at(void* buffer, int64_t offset, int32_t length, int16_t handle);
 Status svc_write_at(const void* buffer, int64_t offset, int32_t length, int16_t handle);
+// The same without the test for another station's lock: for bytes that no station
+// ever locks and whose every access is serialised by a lock the caller holds (the nodes
+// of an index file under its header lock). One system call per transfer.
+Status svc_read_at_serialised(void* buffer, int64_t offset, int32_t length, int16_t handle);
+Status svc_write_at_serialised(const void* buffer, int64_t offset, int32_t length,
+                               int16_t handle);
 // Size of the open file in bytes, or -status.
 int64_t svc_file_size(int16_t handle);
 

@@ -275,6 +275,23 @@ TEST_F(TwoStationTest, RecordLockedByAnotherStation) {
   EXPECT_EQ(svc_lock_record(2, 64, h), kOk);
 }
 
+TEST_F(TwoStationTest, SerialisedTransfersSkipTheLockTest) {
+  int16_t h = create("NODES.DAT", 0);
+  std::string data(64 * 4, 'n');
+  ASSERT_EQ(svc_write_block(data.data(), 0, 256, h), kOk);
+  ChildProcess other(holder(), {dir_.file("NODES.DAT"), "0", "2", "64"});
+  ASSERT_TRUE(other.wait_for_line("ready")) << other.output();
+  char buf[64];
+  EXPECT_EQ(svc_read_at(buf, 128, 64, h), kLocked);
+  ASSERT_EQ(svc_read_at_serialised(buf, 128, 64, h), kOk);
+  EXPECT_EQ(std::string(buf, 64), std::string(64, 'n'));
+  ASSERT_EQ(svc_write_at_serialised("m", 128, 1, h), kOk);
+  EXPECT_EQ(svc_read_at_serialised(buf, 256, 64, h), kShortTransfer);  // end of file
+  other.finish();
+  ASSERT_EQ(svc_read_at(buf, 128, 1, h), kOk);
+  EXPECT_EQ(buf[0], 'm');
+}
+
 TEST_F(TwoStationTest, ExclusiveFileRefusesSharedOpen) {
   testing::write_file(dir_.file("EXCL.DAT"), "x");
   ChildProcess other(holder(), {dir_.file("EXCL.DAT"), "1"});
