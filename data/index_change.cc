@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "console/messages.h"
+#include "data/index_hint.h"
 #include "data/key_index.h"
+#include "data/record_file.h"
 #include "runtime/fatal_exit.h"
 #include "runtime/heap.h"
 
@@ -18,29 +20,46 @@ uint32_t round_up8(uint32_t n) { return (n + 7) & ~uint32_t{7}; }
 Status fail_change(IndexSession* s, IndexChange change, Status st) {
   s->header.damaged = kDamagedMark;
   write_index_header(s);
-  unlock_index_header(*s);
+  end_index_session(*s);
+  forget_root_hint(s->handle);
   show_message(change == IndexChange::kInsert ? kInsertLocation : kDeleteLocation, st,
-               index_display_name(s->handle));
+               file_display_name(s->handle));
   return st;
 }
 
 }  // namespace
 
-IndexWork allocate_index_work(const IndexSession& s, int node_buffers, int16_t location) {
+uint8_t* IndexWork::spare(const uint8_t* a, const uint8_t* b, const uint8_t* c) {
+  for (int i = 0; i < nodes; ++i) {
+    if (node[i] == a || node[i] == b || node[i] == c) continue;
+    for (uint8_t*& h : held) {
+      if (h == node[i]) h = nullptr;
+    }
+    return node[i];
+  }
+  return nullptr;
+}
+
+IndexWork allocate_index_work(const IndexSession& s, int nodes, int16_t location) {
   const uint32_t entry = static_cast<uint32_t>(s.header.key_length) + kChildPointerSize;
   const uint32_t node = round_up8(static_cast<uint32_t>(s.node_size) + 2 * entry);
   const uint32_t path = round_up8(sizeof(IndexPath));
-  const uint32_t size = path + node * static_cast<uint32_t>(node_buffers) + 2 * round_up8(entry);
+  const uint32_t size = path + node * static_cast<uint32_t>(nodes) + 2 * round_up8(entry);
   void* block = size <= kLargestBlock ? heap_allocate(static_cast<uint16_t>(size)) : nullptr;
-  if (!block) out_of_memory_exit(location, static_cast<uint16_t>(size > kLargestBlock ? kLargestBlock : size));
+  if (!block) {
+    end_index_session(s);
+    out_of_memory_exit(location, static_cast<uint16_t>(size > kLargestBlock ? kLargestBlock : size));
+  }
   auto* p = static_cast<uint8_t*>(block);
-  std::memset(p, 0, size);
   IndexWork w{};
   w.path = reinterpret_cast<IndexPath*>(p);
+  std::memset(w.path, 0, sizeof(IndexPath));
   p += path;
-  for (int i = 0; i < node_buffers; ++i, p += node) w.node[i] = p;
+  w.nodes = nodes;
+  for (int i = 0; i < nodes; ++i, p += node) w.node[i] = p;
   w.entry = p;
   w.result = p + round_up8(entry);
+  std::memset(w.result, 0, entry);
   return w;
 }
 
@@ -49,39 +68,78 @@ void release_index_work(IndexWork* w) {
   *w = IndexWork{};
 }
 
-bool node_on_path(const IndexPath& path, int level, int32_t node) {
-  for (int l = 1; l < level; ++l) {
-    if (path.node[l] == node) return true;
+Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, void* context,
+                    KnownNode known) {
+  IndexPath& path = *w.path;
+  const int height = s.header.height;
+  int32_t number = s.header.root;
+  path.left[1] = path.right[1] = 0;
+  for (int level = 1; level <= height; ++level) {
+    if (!node_in_range(s, number)) return kIndexDamaged;
+    for (int l = 1; l < level; ++l) {
+      if (path.node[l] == number) return kIndexDamaged;  // a cycle between nodes
+    }
+    path.node[level] = number;
+    uint8_t* bytes = w.node[level % 2];
+    if (level >= 3) w.held[level - 2] = nullptr;
+    if (number == known.number && level > 1) {
+      if (bytes != known.bytes) std::memcpy(bytes, known.bytes, static_cast<size_t>(s.node_size));
+    } else if (Status st = read_node(s, number, bytes); st != kOk) {
+      return st;
+    }
+    w.held[level] = bytes;
+    NodeView v(bytes, s.header.key_length);
+    if (level == 1 && height >= 2) remember_root_hint(s, bytes);
+    const int i = choose(context, level, v);
+    if (i < 0) return static_cast<Status>(i);
+    path.pos[level] = i;
+    if (level == height) break;
+    path.left[level + 1] = i > 0 ? v.child(i - 1) : 0;
+    path.right[level + 1] = i < v.count() ? v.child(i + 1) : 0;
+    number = v.child(i);
   }
-  return false;
+  return kOk;
 }
 
-Status run_index_change(IndexChange change, int16_t handle, const uint8_t* key,
+Status node_at_level(const IndexSession& s, IndexWork& w, int level, const uint8_t* busy,
+                     uint8_t** bytes) {
+  if (w.held[level]) {
+    *bytes = w.held[level];
+    return kOk;
+  }
+  uint8_t* b = w.spare(busy, w.held[level + 1]);
+  if (Status st = read_node(s, w.path->node[level], b); st != kOk) return st;
+  w.held[level] = b;
+  *bytes = b;
+  return kOk;
+}
+
+Status run_index_change(IndexChange change, int nodes, int16_t handle, const uint8_t* key,
                         int32_t key_length, IndexChangeBody body) {
   const bool insert = change == IndexChange::kInsert;
   const int16_t location = insert ? kInsertLocation : kDeleteLocation;
   IndexSession s;
   Status st = begin_index_session(handle, &s);
   if (st != kOk) {
-    if (insert || st == kIndexDamaged) show_message(location, st, index_display_name(handle));
+    if (insert || st == kIndexDamaged) show_message(location, st, file_display_name(handle));
     return st;
   }
   if (s.header.damaged == kDamagedMark) {
-    unlock_index_header(s);
-    if (!insert) show_message(kDeleteLocation, kIndexDamaged, index_display_name(handle));
+    end_index_session(s);
+    if (!insert) show_message(kDeleteLocation, kIndexDamaged, file_display_name(handle));
     return kIndexDamaged;
   }
   if (index_header_impossible(s.header, s.node_size) ||
       (key_length >= 0 && key_length != s.header.key_length)) {
     return fail_change(&s, change, kIndexDamaged);
   }
-  IndexWork w = allocate_index_work(s, 3, location);
+  IndexWork w = allocate_index_work(s, nodes, location);
   st = body(s, w, key);
   release_index_work(&w);
   if (st == kOk || st == kKeyNotFound) {
     Status written = write_index_header(&s);
     if (written == kOk) {
-      unlock_index_header(s);
+      end_index_session(s);
       return st;
     }
     st = written;

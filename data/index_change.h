@@ -1,6 +1,6 @@
 // The frame of an index insert or delete: the header lock held for the whole change,
-// the working buffers, and the damaged flag set on any failure. Shared by the index
-// operations; not for other callers.
+// the working buffers, the descent from the root, and the damaged flag set on any
+// failure. Shared by the index operations; not for other callers.
 #ifndef QX_DATA_INDEX_CHANGE_H_
 #define QX_DATA_INDEX_CHANGE_H_
 
@@ -15,6 +15,7 @@ namespace qx {
 inline constexpr int16_t kInsertLocation = 2;
 inline constexpr int16_t kDeleteLocation = 36;
 inline constexpr int16_t kFindLocation = 75;
+inline constexpr int kWorkNodes = 4;
 
 // The path of a descent, per level 1..height.
 struct IndexPath {
@@ -24,30 +25,59 @@ struct IndexPath {
   int32_t right[kDeepestIndex + 2];  // right sibling under the same parent, or 0
 };
 
-// Working buffers of one operation, from the system's heap: three nodes with room for
-// two extra entries, the new entry and the result key.
+// Working buffers of one operation, from the system's heap: node buffers with room for
+// two extra entries, the entry being inserted and the result key. held[level] is the
+// buffer that holds the current bytes of that level's node on the path, or null.
 struct IndexWork {
   IndexPath* path;
-  uint8_t* node[3];
+  uint8_t* node[kWorkNodes];
+  int nodes;
+  uint8_t* held[kDeepestIndex + 2];
   uint8_t* entry;
   uint8_t* result;
+
+  // The buffer for a descent guided by a hint: one that a later descent of a tree of
+  // this height does not overwrite before it reaches the leaf.
+  uint8_t* hint_buffer(int height) const { return height == 2 ? node[0] : node[nodes - 1]; }
+  // A node buffer other than the ones given (null stands for none), taken for a new
+  // use: no level counts as held in it any more.
+  uint8_t* spare(const uint8_t* a, const uint8_t* b = nullptr, const uint8_t* c = nullptr);
 };
 
-// Allocates the buffers; running out of memory is the fatal out-of-memory exit with
-// `location`.
-IndexWork allocate_index_work(const IndexSession& s, int node_buffers, int16_t location);
+// Allocates `nodes` node buffers and the rest; running out of memory is the fatal
+// out-of-memory exit with `location`.
+IndexWork allocate_index_work(const IndexSession& s, int nodes, int16_t location);
 void release_index_work(IndexWork* w);
 
-// True when `node` already lies on the path above `level` (a cycle between nodes).
-bool node_on_path(const IndexPath& path, int level, int32_t node);
+// What a descent does in each node: the child position to go down through (0..n), or
+// a negative value to stop the descent with that value as its result.
+using ChoosePosition = int (*)(void* context, int level, const NodeView& node);
+
+// A node already read in this operation (number 0: none), so that a descent need not
+// read it again.
+struct KnownNode {
+  int32_t number = 0;
+  const uint8_t* bytes = nullptr;
+};
+
+// Reads the path from the root to the leaf, choosing in each node with `choose`, and
+// records node numbers, positions and siblings. The leaf and its parent stay held.
+// A node number out of range or met twice on the path is 32.
+Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, void* context,
+                    KnownNode known = {});
+
+// The held node of `level`, or that node read into a spare buffer (not `busy`).
+Status node_at_level(const IndexSession& s, IndexWork& w, int level, const uint8_t* busy,
+                     uint8_t** bytes);
 
 enum class IndexChange { kInsert, kDelete };
 using IndexChangeBody = Status (*)(IndexSession& s, IndexWork& w, const uint8_t* key);
 
-// Runs `body` under the header lock. key_length < 0 trusts the caller to pass K bytes;
+// Runs `body` under the header lock with `nodes` node buffers (at most kWorkNodes).
+// key_length < 0 trusts the caller to pass K bytes;
 // otherwise a key of another length is an inconsistency (32). Every failure but 33
 // sets the damaged flag and shows its message (after the lock is released).
-Status run_index_change(IndexChange change, int16_t handle, const uint8_t* key,
+Status run_index_change(IndexChange change, int nodes, int16_t handle, const uint8_t* key,
                         int32_t key_length, IndexChangeBody body);
 
 // index_insert and index_delete for a key of `key_length` bytes: a key whose length is

@@ -6,14 +6,18 @@
 #include <cstring>
 
 #include "data/index_change.h"
+#include "data/index_hint.h"
 #include "data/key_index.h"
 
 namespace qx {
 namespace {
 
+constexpr int kAboveTheLeaves = -200;  // a hinted descent met the key above the leaves
+
 struct Deleter {
   IndexSession& s;
   IndexWork& w;
+  const uint8_t* key;
   int k;   // key length
   int c;   // node capacity
   int es;  // entry size
@@ -23,47 +27,72 @@ struct Deleter {
   void copy_key(uint8_t* to, const uint8_t* from) const {
     std::memcpy(to, from, static_cast<size_t>(k));
   }
+  bool is_key(const uint8_t* p) const { return std::memcmp(p, key, static_cast<size_t>(k)) == 0; }
 
-  // Descends as a find of the first greater key, noting where the key itself lies and
-  // carrying in w.result the first greater key of each node. The leaf stays in node[0].
-  Status descend(const uint8_t* key) {
-    IndexPath& path = *w.path;
-    const int height = s.header.height;
-    int32_t number = s.header.root;
-    path.left[1] = path.right[1] = 0;
-    for (int level = 1; level <= height; ++level) {
-      if (!node_in_range(s, number) || node_on_path(path, level, number)) return kIndexDamaged;
-      path.node[level] = number;
-      if (Status st = read_node(s, number, w.node[0]); st != kOk) return st;
-      NodeView v(w.node[0], k);
-      const int n = v.count();
-      const int i = v.upper_bound(key);
-      if (i > 0 && std::memcmp(v.key(i), key, static_cast<size_t>(k)) == 0) {
-        found_level = level;
-        found_pos = i;
-      }
-      if (i < n) copy_key(w.result, v.key(i + 1));
-      path.pos[level] = i;
-      if (level == height) break;
-      path.left[level + 1] = i > 0 ? v.child(i - 1) : 0;
-      path.right[level + 1] = i < n ? v.child(i + 1) : 0;
-      number = v.child(i);
+  // As a find of the first greater key: notes where the key itself lies and carries in
+  // w.result the first greater key of each node.
+  static int choose(void* context, int level, const NodeView& v) {
+    auto* self = static_cast<Deleter*>(context);
+    const int i = v.upper_bound(self->key);
+    if (i > 0 && self->is_key(v.key(i))) {
+      self->found_level = level;
+      self->found_pos = i;
     }
-    return found_level == 0 ? kKeyNotFound : kOk;
+    if (i < v.count()) self->copy_key(self->w.result, v.key(i + 1));
+    return i;
+  }
+
+  // The same for a hinted descent, which gives up when the key lies above the leaves.
+  static int choose_hinted(void* context, int, const NodeView& v) {
+    auto* self = static_cast<Deleter*>(context);
+    const int i = v.upper_bound(self->key);
+    if (i > 0 && self->is_key(v.key(i)) && v.child(0) != 0) return kAboveTheLeaves;
+    return i;
+  }
+
+  Status write_tree_node(int32_t number, uint8_t* bytes) {
+    Status st = write_node(s, number, bytes);
+    if (st == kOk && number == s.header.root && s.header.height >= 2) remember_root_hint(s, bytes);
+    return st;
+  }
+
+  // Removes the key from the leaf that the remembered root leads to, when the leaf
+  // holds it and keeps at least C/2 entries; a key that would lie inside the leaf but
+  // is not in it is in no other node either. *done tells whether it finished.
+  Status delete_by_hint(bool* done, KnownNode* known) {
+    *done = false;
+    HintedLeaf leaf;
+    uint8_t* bytes = w.hint_buffer(s.header.height);
+    if (!follow_root_hint(s, bytes, choose_hinted, this, &leaf) || leaf.stop != 0) return kOk;
+    *known = {leaf.number, bytes};
+    NodeView v(bytes, k);
+    const int n = v.count();
+    const int i = v.upper_bound(key);
+    if (i > 0 && is_key(v.key(i))) {
+      if (n - 1 < c / 2) return kOk;
+      v.remove_entry(i);
+      *done = true;
+      return write_node(s, leaf.number, bytes);
+    }
+    if (i > 0 && i < n) {
+      *done = true;
+      return kKeyNotFound;
+    }
+    return kOk;
   }
 
   // Writes the successor (the leaf's first key) over the key found above the leaves.
   Status replace_with_successor() {
-    NodeView leaf(w.node[0], k);
+    NodeView leaf(w.held[s.header.height], k);
     if (leaf.count() == 0 || std::memcmp(leaf.key(1), w.result, static_cast<size_t>(k)) != 0) {
       return kIndexDamaged;
     }
-    const int32_t number = w.path->node[found_level];
-    if (Status st = read_node(s, number, w.node[1]); st != kOk) return st;
-    NodeView holder(w.node[1], k);
+    uint8_t* bytes;
+    if (Status st = node_at_level(s, w, found_level, leaf.bytes(), &bytes); st != kOk) return st;
+    NodeView holder(bytes, k);
     if (found_pos > holder.count()) return kIndexDamaged;
     copy_key(holder.key(found_pos), w.result);
-    return write_node(s, number, holder.bytes());
+    return write_tree_node(w.path->node[found_level], bytes);
   }
 
   Status free_node(int32_t number, uint8_t* scratch) {
@@ -79,6 +108,14 @@ struct Deleter {
       if (parent.child(j) == number) return j;
     }
     return -1;
+  }
+
+  // Parent first, then this node and the sibling.
+  Status write_three(int level, NodeView& parent, NodeView& self, NodeView& sibling,
+                     int32_t sibling_number) {
+    if (Status st = write_tree_node(w.path->node[level - 1], parent.bytes()); st != kOk) return st;
+    if (Status st = write_tree_node(w.path->node[level], self.bytes()); st != kOk) return st;
+    return write_tree_node(sibling_number, sibling.bytes());
   }
 
   Status borrow_from_right(NodeView& self, NodeView& sibling, NodeView& parent, int j,
@@ -108,16 +145,9 @@ struct Deleter {
     return write_three(level, parent, self, sibling, sibling_number);
   }
 
-  Status write_three(int level, NodeView& parent, NodeView& self, NodeView& sibling,
-                     int32_t sibling_number) {
-    if (Status st = write_node(s, w.path->node[level - 1], parent.bytes()); st != kOk) return st;
-    if (Status st = write_node(s, w.path->node[level], self.bytes()); st != kOk) return st;
-    return write_node(s, sibling_number, sibling.bytes());
-  }
-
-  // Merges `right` into `left` around the parent's separator jr (right = p_jr).
-  // *parent_done tells that the parent needed no further change (it was the root and
-  // has been removed).
+  // Merges `right` into `left` around the parent's separator jr (right = p_jr): this
+  // node first, then the sibling freed. *parent_done tells that the parent was the root
+  // with one key and has been removed.
   Status merge(NodeView& left, int32_t left_number, NodeView& right, int32_t right_number,
                NodeView& parent, int jr, int level, bool* parent_done) {
     *parent_done = false;
@@ -138,41 +168,10 @@ struct Deleter {
       s.header.root = left_number;
       s.header.height -= 1;
       *parent_done = true;
+      if (s.header.height >= 2) remember_root_hint(s, left.bytes());
       return free_node(w.path->node[1], parent.bytes());
     }
     return kOk;
-  }
-
-  // Removes entry `pos` from the node of `level` held in `self`, then rebalances.
-  Status remove_at(int level, int pos, uint8_t* self_bytes) {
-    uint8_t* spare[2] = {nullptr, nullptr};
-    for (;;) {
-      int filled = 0;
-      for (uint8_t* b : w.node) {
-        if (b != self_bytes) spare[filled++] = b;
-      }
-      NodeView self(self_bytes, k);
-      self.remove_entry(pos);
-      const int n = self.count();
-      const int32_t number = w.path->node[level];
-      if (n >= c / 2 || (level == 1 && n > 0)) return write_node(s, number, self_bytes);
-      if (level == 1) {
-        if (s.header.height != 1) return kIndexDamaged;  // an emptied root above leaves
-        s.header.root = 0;
-        s.header.height = 0;
-        if (Status st = free_node(number, self_bytes); st != kOk) return st;
-        s.header.next_free = 1;
-        return kOk;
-      }
-      bool parent_done = false;
-      int32_t removed_pos = 0;
-      uint8_t* parent_bytes = nullptr;
-      Status st = rebalance(level, self, spare, &parent_bytes, &removed_pos, &parent_done);
-      if (st != kOk || parent_done || parent_bytes == nullptr) return st;
-      level -= 1;
-      pos = removed_pos;
-      self_bytes = parent_bytes;
-    }
   }
 
   // Reads sibling `number` into `bytes`; a sibling below C/2 entries is inconsistent.
@@ -183,84 +182,94 @@ struct Deleter {
 
   // Merges with a sibling of exactly C/2 entries (right first) or borrows one entry
   // (from the right when there is one). After a merge that leaves the separator to be
-  // removed from the parent, *parent_bytes holds the parent and *removed_pos the
-  // separator's position.
-  Status rebalance(int level, NodeView& self, uint8_t* spare[2], uint8_t** parent_bytes,
-                   int32_t* removed_pos, bool* parent_done) {
+  // removed from the parent, *removed_pos is the separator's position in it.
+  Status rebalance(int level, NodeView& self, int* removed_pos, bool* parent_done) {
     const int32_t number = w.path->node[level];
     const int32_t right = w.path->right[level];
     const int32_t left = w.path->left[level];
     const int half = c / 2;
-    uint8_t* right_bytes = spare[0];
-    uint8_t* left_bytes = spare[1];
-    bool right_read = false;
-    if (right != 0) {
-      if (Status st = read_sibling(right, right_bytes); st != kOk) return st;
-      right_read = true;
-    }
-    enum { kMergeRight, kMergeLeft, kBorrowRight, kBorrowLeft } plan;
-    if (right_read && NodeView(right_bytes, k).count() == half) {
-      plan = kMergeRight;
-    } else if (left != 0) {
-      if (Status st = read_sibling(left, left_bytes); st != kOk) return st;
-      if (NodeView(left_bytes, k).count() == half) plan = kMergeLeft;
-      else plan = right_read ? kBorrowRight : kBorrowLeft;
-    } else if (right_read) {
-      plan = kBorrowRight;
-    } else {
-      return kIndexDamaged;  // a node below the root without siblings
-    }
-    // The parent goes into the buffer that the plan does not need.
-    uint8_t* pb = plan == kMergeRight || plan == kBorrowRight ? left_bytes : right_bytes;
-    if (Status st = read_node(s, w.path->node[level - 1], pb); st != kOk) return st;
-    NodeView parent(pb, k);
+    uint8_t* parent_bytes;
+    if (Status st = node_at_level(s, w, level - 1, self.bytes(), &parent_bytes); st != kOk) return st;
+    NodeView parent(parent_bytes, k);
     const int j = position_in(parent, number);
     if (j < 0) return kIndexDamaged;
-    NodeView rv(right_bytes, k);
-    NodeView lv(left_bytes, k);
-    switch (plan) {
-      case kBorrowRight:
-        return borrow_from_right(self, rv, parent, j, level, right);
-      case kBorrowLeft:
-        return borrow_from_left(self, lv, parent, j, level, left);
-      case kMergeRight: {
-        Status st = merge(self, number, rv, right, parent, j + 1, level, parent_done);
+    NodeView rv(w.spare(self.bytes(), parent_bytes), k);
+    NodeView lv(w.spare(self.bytes(), parent_bytes, rv.bytes()), k);
+    if (right != 0) {
+      if (Status st = read_sibling(right, rv.bytes()); st != kOk) return st;
+      if (rv.count() == half) {
         *removed_pos = j + 1;
-        *parent_bytes = pb;
-        return st;
-      }
-      case kMergeLeft: {
-        Status st = merge(lv, left, self, number, parent, j, level, parent_done);
-        *removed_pos = j;
-        *parent_bytes = pb;
-        return st;
+        return merge(self, number, rv, right, parent, j + 1, level, parent_done);
       }
     }
-    return kIndexDamaged;
+    if (left != 0) {
+      if (Status st = read_sibling(left, lv.bytes()); st != kOk) return st;
+      if (lv.count() == half) {
+        *removed_pos = j;
+        return merge(lv, left, self, number, parent, j, level, parent_done);
+      }
+    }
+    if (right != 0) return borrow_from_right(self, rv, parent, j, level, right);
+    if (left != 0) return borrow_from_left(self, lv, parent, j, level, left);
+    return kIndexDamaged;  // a node below the root without siblings
   }
 
-  Status run(const uint8_t* key) {
+  // Removes entry `pos` from the node of `level`, then rebalances up the path.
+  Status remove_at(int level, int pos) {
+    for (;;) {
+      uint8_t* bytes;
+      if (Status st = node_at_level(s, w, level, nullptr, &bytes); st != kOk) return st;
+      NodeView self(bytes, k);
+      if (pos < 1 || pos > self.count()) return kIndexDamaged;
+      self.remove_entry(pos);
+      const int n = self.count();
+      const int32_t number = w.path->node[level];
+      if (n >= c / 2 || (level == 1 && n > 0)) return write_tree_node(number, bytes);
+      if (level == 1) {
+        if (s.header.height != 1) return kIndexDamaged;  // an emptied root above leaves
+        s.header.root = 0;
+        s.header.height = 0;
+        if (Status st = free_node(number, bytes); st != kOk) return st;
+        s.header.next_free = 1;
+        return kOk;
+      }
+      bool parent_done = false;
+      int removed_pos = -1;
+      Status st = rebalance(level, self, &removed_pos, &parent_done);
+      if (st != kOk || parent_done || removed_pos < 0) return st;
+      level -= 1;
+      pos = removed_pos;
+    }
+  }
+
+  Status run() {
     if (s.header.height == 0) return kKeyNotFound;
-    if (Status st = descend(key); st != kOk) return st;
+    bool done = false;
+    KnownNode known;
+    if (Status st = delete_by_hint(&done, &known); done) return st;
+    std::memset(w.result, 0, static_cast<size_t>(k));
+    if (Status st = descend_path(s, w, choose, this, known); st != kOk) return st;
+    if (found_level == 0) return kKeyNotFound;
     int pos = found_pos;
     if (found_level < s.header.height) {
       if (Status st = replace_with_successor(); st != kOk) return st;
       pos = 1;
     }
-    return remove_at(s.header.height, pos, w.node[0]);
+    return remove_at(s.header.height, pos);
   }
 };
 
 Status delete_body(IndexSession& s, IndexWork& w, const uint8_t* key) {
-  Deleter del{s, w, s.header.key_length, s.header.node_capacity,
+  Deleter del{s, w, key, s.header.key_length, s.header.node_capacity,
               s.header.key_length + kChildPointerSize};
-  return del.run(key);
+  return del.run();
 }
 
 }  // namespace
 
 Status index_delete_sized(const uint8_t* key, int32_t key_length, int16_t index_handle) {
-  return run_index_change(IndexChange::kDelete, index_handle, key, key_length, delete_body);
+  // This node, its parent and both siblings.
+  return run_index_change(IndexChange::kDelete, 4, index_handle, key, key_length, delete_body);
 }
 
 Status index_delete(const uint8_t* key, int16_t index_handle) {

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "data/index_change.h"
+#include "data/index_hint.h"
 #include "data/key_index.h"
 
 namespace qx {
 namespace {
 
-constexpr Status kKeyPresent = -2;  // the key is in the index already: nothing to do
+constexpr int kKeyPresent = -200;  // the key is in the index already: nothing to do
 
 struct Inserter {
   IndexSession& s;
@@ -18,46 +19,49 @@ struct Inserter {
   int c;   // node capacity
   int es;  // entry size
 
-  bool same_key(const uint8_t* a, const uint8_t* b) const {
-    return std::memcmp(a, b, static_cast<size_t>(k)) == 0;
-  }
-
-  // Records the path from the root to the leaf; the leaf is left in w.node[0].
-  Status descend(const uint8_t* e) {
-    IndexPath& path = *w.path;
-    const int height = s.header.height;
-    int32_t number = s.header.root;
-    path.left[1] = path.right[1] = 0;
-    for (int level = 1; level <= height; ++level) {
-      if (!node_in_range(s, number) || node_on_path(path, level, number)) return kIndexDamaged;
-      path.node[level] = number;
-      if (Status st = read_node(s, number, w.node[0]); st != kOk) return st;
-      NodeView v(w.node[0], k);
-      const int n = v.count();
-      const int i = v.lower_bound(e);
-      if (i < n && same_key(v.key(i + 1), e)) return kKeyPresent;
-      path.pos[level] = i;
-      if (level == height) break;
-      path.left[level + 1] = i > 0 ? v.child(i - 1) : 0;
-      path.right[level + 1] = i < n ? v.child(i + 1) : 0;
-      number = v.child(i);
+  // The position of the entry in a node: after every key below it.
+  static int choose(void* context, int, const NodeView& v) {
+    const auto* self = static_cast<const Inserter*>(context);
+    const int i = v.lower_bound(self->w.entry);
+    if (i < v.count() && std::memcmp(v.key(i + 1), self->w.entry, static_cast<size_t>(self->k)) == 0) {
+      return kKeyPresent;
     }
-    return kOk;
+    return i;
   }
 
-  // The parent of `level` into w.node[2], checked to hold `number` at position j.
-  Status read_parent(int level, int32_t number, int j) {
-    const IndexPath& path = *w.path;
-    if (Status st = read_node(s, path.node[level - 1], w.node[2]); st != kOk) return st;
-    NodeView parent(w.node[2], k);
-    return j <= parent.count() && parent.child(j) == number ? kOk : kIndexDamaged;
+  Status write_tree_node(int32_t number, uint8_t* bytes) {
+    Status st = write_node(s, number, bytes);
+    if (st == kOk && number == s.header.root && s.header.height >= 2) remember_root_hint(s, bytes);
+    return st;
+  }
+
+  // The leaf that the remembered root leads to takes the entry when the leaf's own keys
+  // show that it belongs there and the leaf has room. *done tells whether it did.
+  Status insert_by_hint(bool* done, KnownNode* known) {
+    *done = false;
+    HintedLeaf leaf;
+    uint8_t* bytes = w.hint_buffer(s.header.height);
+    if (!follow_root_hint(s, bytes, choose, this, &leaf)) return kOk;
+    *known = {leaf.number, bytes};
+    if (leaf.stop == kKeyPresent) {
+      *done = true;
+      return kOk;
+    }
+    NodeView v(bytes, k);
+    const int n = v.count();
+    if (n >= c || std::memcmp(w.entry, v.key(1), static_cast<size_t>(k)) < 0 ||
+        std::memcmp(w.entry, v.key(n), static_cast<size_t>(k)) > 0) {
+      return kOk;
+    }
+    v.insert_entry(v.lower_bound(w.entry) + 1, w.entry);
+    *done = true;
+    return write_node(s, leaf.number, bytes);
   }
 
   // Passes this node's first entry to its left sibling through separator j.
-  Status rotate_left(int level, NodeView& self, NodeView& sibling, int j) {
-    if (Status st = read_parent(level, w.path->node[level], j); st != kOk) return st;
-    NodeView parent(w.node[2], k);
-    if (j < 1 || parent.child(j - 1) != w.path->left[level]) return kIndexDamaged;
+  Status rotate_left(int level, NodeView& self, NodeView& sibling, NodeView& parent, int j) {
+    const int32_t left = w.path->left[level];
+    if (j < 1 || parent.child(j - 1) != left) return kIndexDamaged;
     const int m = sibling.count();
     std::memcpy(sibling.key(m + 1), parent.key(j), static_cast<size_t>(k));
     sibling.set_count(m + 1);
@@ -65,16 +69,13 @@ struct Inserter {
     std::memcpy(parent.key(j), self.key(1), static_cast<size_t>(k));
     self.set_child(0, self.child(1));
     self.remove_entry(1);
-    return write_rotation(level, self, sibling, w.path->left[level]);
+    return write_rotation(level, self, sibling, parent, left);
   }
 
   // Passes this node's last entry to its right sibling through separator j + 1.
-  Status rotate_right(int level, NodeView& self, NodeView& sibling, int j) {
-    if (Status st = read_parent(level, w.path->node[level], j); st != kOk) return st;
-    NodeView parent(w.node[2], k);
-    if (j + 1 > parent.count() || parent.child(j + 1) != w.path->right[level]) {
-      return kIndexDamaged;
-    }
+  Status rotate_right(int level, NodeView& self, NodeView& sibling, NodeView& parent, int j) {
+    const int32_t right = w.path->right[level];
+    if (j + 1 > parent.count() || parent.child(j + 1) != right) return kIndexDamaged;
     const int n = self.count();
     uint8_t* moved = w.entry;  // the separator with the sibling's old p0
     std::memcpy(moved, parent.key(j + 1), static_cast<size_t>(k));
@@ -83,38 +84,48 @@ struct Inserter {
     sibling.set_child(0, self.child(n));
     std::memcpy(parent.key(j + 1), self.key(n), static_cast<size_t>(k));
     self.remove_entry(n);
-    return write_rotation(level, self, sibling, w.path->right[level]);
+    return write_rotation(level, self, sibling, parent, right);
   }
 
-  Status write_rotation(int level, NodeView& self, NodeView& sibling, int32_t sibling_number) {
-    if (Status st = write_node(s, w.path->node[level - 1], w.node[2]); st != kOk) return st;
-    if (Status st = write_node(s, w.path->node[level], self.bytes()); st != kOk) return st;
-    return write_node(s, sibling_number, sibling.bytes());
+  // Parent first, then this node and the sibling.
+  Status write_rotation(int level, NodeView& self, NodeView& sibling, NodeView& parent,
+                        int32_t sibling_number) {
+    if (Status st = write_tree_node(w.path->node[level - 1], parent.bytes()); st != kOk) return st;
+    if (Status st = write_tree_node(w.path->node[level], self.bytes()); st != kOk) return st;
+    return write_tree_node(sibling_number, sibling.bytes());
   }
 
   // A sibling with more than 0 and fewer than C entries takes one entry: left first.
   // *done tells whether a rotation happened.
   Status try_rotation(int level, NodeView& self, bool* done) {
     *done = false;
-    const int j = w.path->pos[level - 1];
     const int32_t sides[2] = {w.path->left[level], w.path->right[level]};
+    if (sides[0] == 0 && sides[1] == 0) return kOk;
+    uint8_t* parent_bytes;
+    if (Status st = node_at_level(s, w, level - 1, self.bytes(), &parent_bytes); st != kOk) return st;
+    NodeView parent(parent_bytes, k);
+    const int j = w.path->pos[level - 1];
+    if (j > parent.count() || parent.child(j) != w.path->node[level]) return kIndexDamaged;
+    uint8_t* sibling_bytes = w.spare(self.bytes(), parent_bytes);
     for (int side = 0; side < 2; ++side) {
       if (sides[side] == 0) continue;
-      if (Status st = read_node(s, sides[side], w.node[1]); st != kOk) return st;
-      NodeView sibling(w.node[1], k);
+      if (Status st = read_node(s, sides[side], sibling_bytes); st != kOk) return st;
+      NodeView sibling(sibling_bytes, k);
       if (sibling.count() == 0 || sibling.count() >= c) continue;
       *done = true;
-      return side == 0 ? rotate_left(level, self, sibling, j) : rotate_right(level, self, sibling, j);
+      return side == 0 ? rotate_left(level, self, sibling, parent, j)
+                       : rotate_right(level, self, sibling, parent, j);
     }
     return kOk;
   }
 
-  // Splits the overflowing node around its middle entry, which becomes the new E.
+  // Splits the overflowing node around its middle entry, which becomes the new entry
+  // to insert one level up.
   Status split(int level, NodeView& self) {
     int32_t fresh;
     if (Status st = take_free_node(s, &fresh); st != kOk) return st;
     const int h = c / 2;
-    NodeView right(w.node[1], k);
+    NodeView right(w.spare(self.bytes(), w.held[level - 1]), k);
     std::memset(right.bytes(), 0, static_cast<size_t>(s.node_size));
     right.set_child(0, self.child(h + 1));
     std::memcpy(right.entry(1), self.entry(h + 2), static_cast<size_t>((c - h) * es));
@@ -122,47 +133,48 @@ struct Inserter {
     std::memcpy(w.entry, self.key(h + 1), static_cast<size_t>(k));
     put_be32(w.entry + k, static_cast<uint32_t>(fresh));
     self.set_count(h);
-    if (Status st = write_node(s, w.path->node[level], self.bytes()); st != kOk) return st;
+    if (Status st = write_tree_node(w.path->node[level], self.bytes()); st != kOk) return st;
     if (Status st = write_node(s, fresh, right.bytes()); st != kOk) return st;
     s.header.next_free = fresh + 1;
     s.header.in_use += 1;
     return kOk;
   }
 
-  // A new root above the old one (0 for an empty index) holding E alone.
+  // A new root above the old one (0 for an empty index) holding the entry alone.
   Status grow_root() {
     const int limit = s.header.max_height < kDeepestIndex ? s.header.max_height : kDeepestIndex;
     if (s.header.height + 1 > limit) return kIndexDamaged;
     int32_t fresh;
     if (Status st = take_free_node(s, &fresh); st != kOk) return st;
-    NodeView root(w.node[1], k);
+    NodeView root(w.spare(nullptr), k);
     std::memset(root.bytes(), 0, static_cast<size_t>(s.node_size));
     root.set_child(0, s.header.root);
     root.insert_entry(1, w.entry);
-    if (Status st = write_node(s, fresh, root.bytes()); st != kOk) return st;
     s.header.next_free = fresh + 1;
     s.header.in_use += 1;
     s.header.root = fresh;
     s.header.height += 1;
-    return kOk;
+    return write_tree_node(fresh, root.bytes());
   }
 
   Status run(const uint8_t* key) {
     std::memcpy(w.entry, key, static_cast<size_t>(k));
     put_be32(w.entry + k, 0);
+    bool done = false;
+    KnownNode known;
+    if (Status st = insert_by_hint(&done, &known); st != kOk || done) return st;
     const int height = s.header.height;
     if (height > 0) {
-      Status st = descend(w.entry);
+      Status st = descend_path(s, w, choose, this, known);
       if (st == kKeyPresent) return kOk;
       if (st != kOk) return st;
     }
     for (int level = height; level >= 1; --level) {
-      if (level < height) {
-        if (Status st = read_node(s, w.path->node[level], w.node[0]); st != kOk) return st;
-      }
-      NodeView self(w.node[0], k);
+      uint8_t* bytes;
+      if (Status st = node_at_level(s, w, level, nullptr, &bytes); st != kOk) return st;
+      NodeView self(bytes, k);
       self.insert_entry(self.lower_bound(w.entry) + 1, w.entry);
-      if (self.count() <= c) return write_node(s, w.path->node[level], self.bytes());
+      if (self.count() <= c) return write_tree_node(w.path->node[level], bytes);
       if (level > 1) {
         bool rotated;
         Status st = try_rotation(level, self, &rotated);
@@ -183,7 +195,8 @@ Status insert_body(IndexSession& s, IndexWork& w, const uint8_t* key) {
 }  // namespace
 
 Status index_insert_sized(const uint8_t* key, int32_t key_length, int16_t index_handle) {
-  return run_index_change(IndexChange::kInsert, index_handle, key, key_length, insert_body);
+  // This node, its parent and a sibling or the new node of a split.
+  return run_index_change(IndexChange::kInsert, 3, index_handle, key, key_length, insert_body);
 }
 
 Status index_insert(const uint8_t* key, int16_t index_handle) {

@@ -2,17 +2,15 @@
 
 #include <cstring>
 
-#include "console/format.h"
 #include "data/key_index.h"
 #include "data/open_file_table.h"
-#include "platform/platform.h"
+#include "data/record_file.h"
 #include "runtime/services.h"
 
 namespace qx {
 namespace {
 
 constexpr Status kNoFreeNode = 31;
-constexpr int kLockRetryMilliseconds = 1;
 
 int64_t node_offset(const IndexSession& s, int32_t node) {
   return int64_t{node} * s.node_size;
@@ -20,30 +18,22 @@ int64_t node_offset(const IndexSession& s, int32_t node) {
 
 }  // namespace
 
-Status lock_index_header(int16_t handle, int32_t node_size) {
-  for (;;) {
-    Status st = svc_lock_record(0, node_size, handle);
-    if (st != kLocked) return st;
-    platform().sleep_milliseconds(kLockRetryMilliseconds);
-  }
-}
-
-void unlock_index_header(const IndexSession& s) { svc_unlock_record(0, s.node_size, s.handle); }
-
 Status begin_index_session(int16_t handle, IndexSession* s) {
   if (!valid_file_handle(handle)) return kBadHandle;
   s->handle = handle;
   s->node_size = open_file_entry(handle).record_length;
   if (s->node_size < kIndexHeaderSize) return kIndexDamaged;
-  if (Status st = lock_index_header(handle, s->node_size); st != kOk) return st;
+  if (Status st = lock_record_wait(0, handle); st != kOk) return st;
   Status st = svc_read_block(s->header_bytes, 0, kIndexHeaderSize, handle);
   if (st != kOk) {
-    unlock_index_header(*s);
+    end_index_session(*s);
     return st;
   }
   s->header = decode_index_header(s->header_bytes);
   return kOk;
 }
+
+void end_index_session(const IndexSession& s) { unlock_record(0, s.handle); }
 
 Status write_index_header(IndexSession* s) {
   uint8_t bytes[kIndexHeaderSize];
@@ -60,7 +50,7 @@ bool node_in_range(const IndexSession& s, int32_t node) {
 
 Status read_node(const IndexSession& s, int32_t node, uint8_t* bytes) {
   if (!node_in_range(s, node)) return kIndexDamaged;
-  Status st = svc_read_at(bytes, node_offset(s, node), s.node_size, s.handle);
+  Status st = svc_read_at_serialised(bytes, node_offset(s, node), s.node_size, s.handle);
   if (st != kOk) return st;
   NodeView v(bytes, s.header.key_length);
   return v.count() > s.header.node_capacity ? kIndexDamaged : kOk;
@@ -70,13 +60,13 @@ Status write_node(const IndexSession& s, int32_t node, uint8_t* bytes) {
   if (!node_in_range(s, node)) return kIndexDamaged;
   NodeView v(bytes, s.header.key_length);
   v.zero_tail(s.node_size);
-  return svc_write_at(bytes, node_offset(s, node), s.node_size, s.handle);
+  return svc_write_at_serialised(bytes, node_offset(s, node), s.node_size, s.handle);
 }
 
 Status write_free_node(const IndexSession& s, int32_t node, uint8_t* scratch) {
   if (!node_in_range(s, node)) return kIndexDamaged;
   std::memset(scratch, 0xFF, static_cast<size_t>(s.node_size));
-  return svc_write_at(scratch, node_offset(s, node), s.node_size, s.handle);
+  return svc_write_at_serialised(scratch, node_offset(s, node), s.node_size, s.handle);
 }
 
 namespace {
@@ -84,7 +74,7 @@ namespace {
 // Whether node n is free; a node past the end of the file is not.
 bool node_is_free(const IndexSession& s, int32_t n, Status* st) {
   uint8_t mark[kFreeMarkSize];
-  *st = svc_read_at(mark, node_offset(s, n), kFreeMarkSize, s.handle);
+  *st = svc_read_at_serialised(mark, node_offset(s, n), kFreeMarkSize, s.handle);
   if (*st == kShortTransfer) *st = kOk;
   else if (*st == kOk) return is_free_node(mark);
   return false;
@@ -117,13 +107,6 @@ Status take_free_node(const IndexSession& s, int32_t* node) {
   Status st = first_free_node(s, start, last, node);
   if (st == kNoFreeNode) st = first_free_node(s, 1, start - 1, node);
   return st;
-}
-
-const char* index_display_name(int16_t handle) {
-  static char name[16];
-  const OpenFileEntry& e = open_file_entry(handle);
-  format_to_buffer(name, "%s%s%02d.DAT", e.module, e.company, e.file_number);
-  return name;
 }
 
 }  // namespace qx

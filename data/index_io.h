@@ -1,5 +1,8 @@
 // Reading and writing an index file under its header lock: the header, the nodes, and
 // the free-node search. Shared by the index operations; not for other callers.
+//
+// Only record 0 of an index file is ever locked, and every access to the nodes happens
+// under that lock, so node transfers skip the test for another station's lock.
 #ifndef QX_DATA_INDEX_IO_H_
 #define QX_DATA_INDEX_IO_H_
 
@@ -18,17 +21,15 @@ struct IndexSession {
   uint8_t header_bytes[32];  // the header as read, to tell whether it changed
 };
 
-// Takes the header lock (record 0 for the node size), sleeping briefly between tries
-// while another station holds it; any other failure is returned.
-Status lock_index_header(int16_t handle, int32_t node_size);
-void unlock_index_header(const IndexSession& s);
-
-// Starts a session: node size from the open-file table, then the header read under the
-// header lock (taken here). On failure the lock is released again.
+// Starts a session: the header lock (record 0 for the node size, waiting with short
+// pauses while another station holds it), then the header read. On failure the lock
+// is released again. 32 when the open-file table gives no usable node size.
 Status begin_index_session(int16_t handle, IndexSession* s);
+void end_index_session(const IndexSession& s);  // releases the header lock
 // Writes the header back when it changed. The lock stays held.
 Status write_index_header(IndexSession* s);
 
+bool node_in_range(const IndexSession& s, int32_t node);
 // Reads node `node` into `bytes` (node size bytes). 32 when the node number is out of
 // range or the node holds more than C entries (a free node among them).
 Status read_node(const IndexSession& s, int32_t node, uint8_t* bytes);
@@ -37,13 +38,9 @@ Status write_node(const IndexSession& s, int32_t node, uint8_t* bytes);
 // Writes node `node` all 0xFF (free), using `scratch` (node size bytes).
 Status write_free_node(const IndexSession& s, int32_t node, uint8_t* scratch);
 // The first free node from the next-free hint to the capacity, then from 1 to the
-// hint. 31 when the nodes in use are not below the capacity or none is free.
+// hint; nodes past the end of the file are never free. 31 when the nodes in use are
+// not below the capacity or none is free.
 Status take_free_node(const IndexSession& s, int32_t* node);
-
-bool node_in_range(const IndexSession& s, int32_t node);
-
-// "%s%s%02d.DAT" of the index file open on `handle`, for messages.
-const char* index_display_name(int16_t handle);
 
 }  // namespace qx
 

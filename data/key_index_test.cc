@@ -11,6 +11,7 @@
 
 #include "console/message_line.h"
 #include "data/index_format.h"
+#include "data/index_hint.h"
 #include "data/index_verify.h"
 #include "platform/fault_platform.h"
 #include "runtime/environment.h"
@@ -55,9 +56,10 @@ class KeyIndexTest : public ::testing::Test {
   Status erase(const IndexFile& f, const std::string& k) { return index_delete(bytes(k), f.handle()); }
   // index_find with a copy of `k`; the key found goes to *found.
   int32_t find(const IndexFile& f, std::string k, int16_t length, int16_t mode,
-               std::string* found = nullptr) {
+               std::string* found = nullptr, int16_t station = -1) {
     k.resize(static_cast<size_t>(f.header().key_length), '\0');
-    int32_t r = index_find(reinterpret_cast<uint8_t*>(k.data()), length, mode, f.handle());
+    int32_t r = index_find(reinterpret_cast<uint8_t*>(k.data()), length, mode,
+                           station >= 0 ? station : f.handle());
     if (found) *found = k;
     return r;
   }
@@ -230,45 +232,99 @@ TEST_F(KeyIndexTest, InsertingAKeyTwiceKeepsOneCopy) {
   expect_sound(f, model);
 }
 
+// Earlier states of the root node. Before each operation a station is made to remember
+// one of them (when it is of the same root node and height), so that what the station
+// remembers of the tree is stale, and every answer has to come from the file itself.
+class StaleRoots {
+ public:
+  void record(const IndexFile& f) {
+    IndexHeader h = f.header();
+    if (h.height >= 2) states_.push_back({h, f.node(h.root)});
+    if (states_.size() > 64) states_.erase(states_.begin());
+  }
+  void plant(const IndexFile& f, int16_t station, std::mt19937& rng) const {
+    const IndexHeader now = f.header();
+    std::vector<const State*> fitting;
+    for (const State& st : states_) {
+      if (st.header.root == now.root && st.header.height == now.height) fitting.push_back(&st);
+    }
+    if (fitting.empty()) return;
+    IndexSession s{};
+    s.handle = station;
+    s.node_size = f.node_size();
+    s.header = now;
+    remember_root_hint(s, fitting[rng() % fitting.size()]->root.data());
+  }
+
+ private:
+  struct State {
+    IndexHeader header;
+    std::vector<uint8_t> root;
+  };
+  std::vector<State> states_;
+};
+
+// Two stations (two handles on the file) take turns at changing it while mostly the
+// other one searches, each remembering stale roots.
 TEST_F(KeyIndexTest, RandomSequenceAgreesWithAnOrderedModel) {
   IndexFile f(dir_, "QXPY0114.DAT", kSmallNode, kKey, 400, 20);
+  const int16_t stations[2] = {f.handle(), f.second_handle()};
+  ASSERT_GE(stations[1], 0);
   std::mt19937 rng(20240611);
   std::set<std::string> model;
+  StaleRoots stale;
   for (int step = 0; step < 1500; ++step) {
     const uint32_t value = rng() % 150;
     const uint32_t record = 1 + rng() % 3;
     const std::string k = key_of(value, record);
+    const int16_t station = stations[(step / 7) % 2];  // one station works for a while
+    stale.plant(f, station, rng);
     if (rng() % 100 < 60) {
-      ASSERT_EQ(insert(f, k), kOk) << "step " << step;
+      ASSERT_EQ(index_insert(bytes(k), station), kOk) << "step " << step;
       model.insert(k);
     } else {
-      ASSERT_EQ(erase(f, k), model.count(k) ? kOk : kKeyNotFound) << "step " << step;
+      ASSERT_EQ(index_delete(bytes(k), station), model.count(k) ? kOk : kKeyNotFound)
+          << "step " << step;
       model.erase(k);
     }
+    stale.record(f);
     ASSERT_NO_FATAL_FAILURE(expect_sound(f, model)) << "step " << step;
     // A probe in each mode agrees with the model.
+    const int16_t searcher = stations[rng() % 4 == 0 ? (step / 7) % 2 : 1 - (step / 7) % 2];
     const std::string probe = key_of(rng() % 150, 1 + rng() % 3);
+    const std::string prefix = probe.substr(0, 4) + std::string(4, '\0');
     auto above = model.upper_bound(probe);
     auto at_or_above = model.lower_bound(probe);
-    std::string found;
-    int32_t want = above == model.end() ? -33 : key_record_number(*above);
-    ASSERT_EQ(find(f, probe, kKey, kFindGreater, &found), want) << "step " << step;
-    want = at_or_above == model.begin() ? -33 : key_record_number(*std::prev(at_or_above));
-    ASSERT_EQ(find(f, probe, kKey, kFindSmaller), want) << "step " << step;
-    const std::string prefix = probe.substr(0, 4) + std::string(4, '\0');
     auto first = model.lower_bound(prefix);
-    want = first != model.end() && first->compare(0, 4, prefix, 0, 4) == 0
-               ? key_record_number(*first)
-               : -33;
-    ASSERT_EQ(find(f, probe, 4, kFindEqual), want) << "step " << step;
+    struct Probe {
+      int16_t length;
+      int16_t mode;
+      int32_t want;
+    } probes[] = {
+        {kKey, kFindGreater, above == model.end() ? -33 : key_record_number(*above)},
+        {kKey, kFindSmaller,
+         at_or_above == model.begin() ? -33 : key_record_number(*std::prev(at_or_above))},
+        {kKey, kFindEqual, at_or_above != model.end() && *at_or_above == probe ? key_record_number(probe) : -33},
+        {4, kFindEqual,
+         first != model.end() && first->compare(0, 4, prefix, 0, 4) == 0 ? key_record_number(*first)
+                                                                         : -33},
+    };
+    for (const Probe& p : probes) {
+      stale.plant(f, searcher, rng);
+      ASSERT_EQ(find(f, probe, p.length, p.mode, nullptr, searcher), p.want)
+          << "step " << step << " mode " << p.mode << " length " << p.length;
+    }
   }
   EXPECT_GT(f.header().height, 2);
   // Then every key goes, in random order, down to the empty index.
   std::vector<std::string> rest(model.begin(), model.end());
   std::shuffle(rest.begin(), rest.end(), rng);
   for (const std::string& k : rest) {
-    ASSERT_EQ(erase(f, k), kOk);
+    const int16_t station = stations[rng() % 2];
+    stale.plant(f, station, rng);
+    ASSERT_EQ(index_delete(bytes(k), station), kOk);
     model.erase(k);
+    stale.record(f);
     ASSERT_NO_FATAL_FAILURE(expect_sound(f, model)) << model.size() << " keys left";
   }
   EXPECT_EQ(f.header().height, 0);

@@ -24,7 +24,20 @@ IndexFile::IndexFile(const TempDir& dir, const std::string& name, int32_t node_s
   format_index_file(handle_, node_size, key_length, capacity, max_height);
 }
 
+int16_t IndexFile::second_handle() {
+  if (second_ >= 0 || handle_ < 0) return second_;
+  std::vector<char> buf(path_.begin(), path_.end());
+  buf.push_back('\0');
+  if (svc_open_file(buf.data(), 0, &second_) != kOk) return -1;
+  open_file_entry(second_) = open_file_entry(handle_);
+  return second_;
+}
+
 IndexFile::~IndexFile() {
+  if (second_ >= 0) {
+    open_file_entry(second_) = OpenFileEntry{};
+    svc_close_file(second_);
+  }
   if (handle_ >= 0) {
     open_file_entry(handle_) = OpenFileEntry{};
     svc_close_file(handle_);

@@ -22,6 +22,9 @@ class IndexFile {
   IndexFile& operator=(const IndexFile&) = delete;
 
   int16_t handle() const { return handle_; }
+  // The same file opened once more, as a second station would (its own handle and
+  // open-file table entry); closed with the object.
+  int16_t second_handle();
   int32_t node_size() const { return node_size_; }
   const std::string& path() const { return path_; }
 
@@ -34,6 +37,7 @@ class IndexFile {
   std::string path_;
   int32_t node_size_;
   int16_t handle_ = -1;
+  int16_t second_ = -1;
 };
 
 }  // namespace qx::testing

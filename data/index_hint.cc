@@ -1,0 +1,79 @@
+#include "data/index_hint.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "data/open_file_table.h"
+
+namespace qx {
+namespace {
+
+struct RootHint {
+  int32_t root = 0;  // 0: nothing remembered
+  int16_t height = 0;
+  int16_t key_length = 0;
+  int16_t node_capacity = 0;
+  int32_t node_size = 0;
+  std::vector<uint8_t> bytes;  // a hint only: kept outside the system's heap
+};
+
+std::array<RootHint, 20>& hints() {
+  static std::array<RootHint, 20> h;
+  return h;
+}
+
+}  // namespace
+
+void remember_root_hint(const IndexSession& s, const uint8_t* root) {
+  if (!valid_file_handle(s.handle)) return;
+  RootHint& h = hints()[static_cast<size_t>(s.handle)];
+  h.root = s.header.root;
+  h.height = s.header.height;
+  h.key_length = s.header.key_length;
+  h.node_capacity = s.header.node_capacity;
+  h.node_size = s.node_size;
+  h.bytes.assign(root, root + s.node_size);
+}
+
+void forget_root_hint(int16_t handle) {
+  if (valid_file_handle(handle)) hints()[static_cast<size_t>(handle)].root = 0;
+}
+
+bool follow_root_hint(const IndexSession& s, uint8_t* bytes, ChoosePosition choose, void* context,
+                      HintedLeaf* out) {
+  if (!valid_file_handle(s.handle)) return false;
+  const RootHint& h = hints()[static_cast<size_t>(s.handle)];
+  const IndexHeader& hd = s.header;
+  if (h.root == 0 || h.root != hd.root || h.height != hd.height || hd.height < 2 ||
+      h.key_length != hd.key_length || h.node_capacity != hd.node_capacity ||
+      h.node_size != s.node_size) {
+    return false;
+  }
+  const int k = hd.key_length;
+  NodeView root(const_cast<uint8_t*>(h.bytes.data()), k);
+  if (root.count() < 1 || root.count() > hd.node_capacity) return false;
+  int i = choose(context, 1, root);
+  if (i < 0) return false;
+  int32_t number = root.child(i);
+  for (int level = 2; level <= hd.height; ++level) {
+    if (!node_in_range(s, number) || number == hd.root) return false;
+    if (read_node(s, number, bytes) != kOk) return false;
+    NodeView v(bytes, k);
+    const bool leaf = v.child(0) == 0;
+    if (v.count() < 1 || leaf != (level == hd.height)) return false;
+    i = choose(context, level, v);
+    if (i < 0) {
+      out->number = number;
+      out->stop = i;
+      return true;
+    }
+    if (leaf) break;
+    number = v.child(i);
+  }
+  out->number = number;
+  out->stop = 0;
+  return true;
+}
+
+}  // namespace qx
