@@ -1,0 +1,116 @@
+#include "payroll/register/distribution_file.h"
+
+#include <cstring>
+
+#include "console/format.h"
+#include "console/messages.h"
+#include "data/dictionary.h"
+#include "data/file_names.h"
+#include "data/record_file.h"
+#include "runtime/big_endian.h"
+#include "runtime/program_context.h"
+#include "runtime/services.h"
+#include "values/decimal_rounding.h"
+
+namespace qx {
+namespace {
+
+constexpr int kWorkPathIndexOffset = 28;
+constexpr int kTagSize = 4;
+
+Status shown_failure(Status s, const char* name) {
+  show_message(kDistributionLocation, s, name);
+  return s;
+}
+
+// The dictionary's last record: the one that names the work directory.
+Status read_work_record(int16_t dictionary, uint8_t* record) {
+  uint8_t header[kFileHeaderSize];
+  Status s = svc_read_block(header, 0, kFileHeaderSize, dictionary);
+  if (s != kOk) return s;
+  int32_t last = get_be32s(header + 12);
+  if (last < 1) return kShortTransfer;  // a dictionary without records
+  return svc_read_block(record, last, kDictionaryRecordSize, dictionary);
+}
+
+// The name of the file without its directory, as messages show it.
+const char* base_name(const char* name) {
+  const char* slash = std::strrchr(name, '/');
+  return slash ? slash + 1 : name;
+}
+
+}  // namespace
+
+Status distribution_directory(char directory[kPathEntrySize]) {
+  directory[0] = '\0';
+  const ProgramContext& p = program_context();
+  // The dictionary lies in AUSER, as the data layer keeps it; looked for in the
+  // current directory alone it would not be found in an installation whose AUSER is
+  // another folder, and the files would land wherever the station runs.
+  char name[kFileNameSize];
+  dictionary_file_name(name, sizeof name, p.module, p.company);
+  char display[kDisplayNameSize];
+  dictionary_display_name(display, sizeof display, p.module, p.company);
+  int16_t dictionary = -1;
+  RetryPause pause;
+  Status s;
+  while ((s = svc_open_file(name, 0, &dictionary)) == kAccessDenied) pause.wait();
+  if (s == kNotFound) return kOk;
+  if (s != kOk) return shown_failure(s, display);
+  uint8_t record[kDictionaryRecordSize];
+  s = read_work_record(dictionary, record);
+  svc_close_file(dictionary);
+  if (s != kOk) return shown_failure(s, display);
+  s = lookup_path(record[kWorkPathIndexOffset], directory);
+  if (s == -1) return kOk;  // no work directory in the path table: the current one
+  return s;
+}
+
+Status create_distribution_file(Distribution kind, const char* directory, DistributionFile* file) {
+  *file = DistributionFile{};
+  bool pay = kind == Distribution::kPay;
+  std::memcpy(file->tag, pay ? "PAY" : "DED", kTagSize);
+  format_to_buffer(file->name, sizeof file->name, "%s%s%02d%s", directory, program_context().module,
+                   svc_console_number(), pay ? "PY.DAT" : "DD.DAT");
+  Status s = svc_create_file(file->name, 1, &file->handle);
+  if (s == kOk) {
+    const uint8_t record0[kDistributionRecordSize] = {};
+    s = svc_write_block(record0, 0, kDistributionRecordSize, file->handle);
+    if (s != kOk) {
+      svc_close_file(file->handle);
+      file->handle = -1;
+    }
+  }
+  return s == kOk ? kOk : shown_failure(s, base_name(file->name));
+}
+
+void add_to_distribution(DistributionFile* file, int16_t type, double amount, int decimals) {
+  if (file->handle < 0 || type < 0) return;
+  if (type < file->lowest) file->lowest = type;
+  if (type > file->highest) file->highest = type;
+  double sum = 0;
+  distribution_amount(*file, type, &sum);
+  sum = decimal_rounded(sum + amount, decimals, kRoundHalfAway);
+  uint8_t record[kDistributionRecordSize];
+  std::memcpy(record, file->tag, kTagSize);
+  put_le_double(record + kTagSize, sum);
+  Status s = svc_write_block(record, type, kDistributionRecordSize, file->handle);
+  if (s != kOk) shown_failure(s, base_name(file->name));
+}
+
+bool distribution_amount(const DistributionFile& file, int16_t type, double* amount) {
+  if (file.handle < 0 || type < 0) return false;
+  uint8_t record[kDistributionRecordSize];
+  if (svc_read_block(record, type, kDistributionRecordSize, file.handle) != kOk) return false;
+  if (std::memcmp(record, file.tag, kTagSize) != 0) return false;
+  *amount = get_le_double(record + kTagSize);
+  return true;
+}
+
+void remove_distribution_file(DistributionFile* file) {
+  if (file->handle >= 0) svc_close_file(file->handle);
+  file->handle = -1;
+  if (file->name[0] != '\0') svc_delete_file(file->name);
+}
+
+}  // namespace qx

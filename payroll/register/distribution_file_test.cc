@@ -1,0 +1,136 @@
+#include "payroll/register/distribution_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/big_endian.h"
+#include "runtime/services.h"
+#include "tests/support/data_files.h"
+#include "tests/support/data_fixture.h"
+
+namespace qx {
+namespace {
+
+// A company whose dictionary (in AUSER) names WORK/ as the work directory.
+class DistributionFileTest : public testing::DataFixture {
+ protected:
+  void SetUp() override {
+    DataFixture::SetUp();
+    std::filesystem::create_directory(dir_.file("WORK"));
+    write("QXPY01FR.DAT", testing::dictionary_file({{1, 32, 'M', 1, {}, {}, {{16, 'T', 6}}}}, 2));
+    write("UTPATHTB.DAT", testing::path_table_file({dir_.path(), dir_.path() + "WORK/"}));
+  }
+  std::string record(const std::string& file, int32_t r) {
+    return testing::read_file(dir_.file("WORK/" + file)).substr(12 * r, 12);
+  }
+};
+
+TEST_F(DistributionFileTest, TheDirectoryIsTheDictionarysWorkDirectory) {
+  char directory[kPathEntrySize];
+  ASSERT_EQ(distribution_directory(directory), kOk);
+  EXPECT_EQ(std::string(directory), dir_.path() + "WORK/");
+  // While another station holds the dictionary exclusively (7) the open is repeated.
+  fp_.only_paths_containing("FR.DAT");
+  fp_.fail(Call::kOpen, 1, EACCES);
+  fp_.fail(Call::kOpen, 2, EACCES);
+  ASSERT_EQ(distribution_directory(directory), kOk);
+  EXPECT_GE(fp_.count(Call::kOpen), 3);
+  EXPECT_EQ(std::string(directory), dir_.path() + "WORK/");
+  EXPECT_EQ(fp_.console_output(), "");
+  // Another failure is shown with location 96 and leaves no directory.
+  fp_.fail(Call::kOpen, 1, EMFILE);
+  EXPECT_EQ(distribution_directory(directory), kTooManyFiles);
+  EXPECT_TRUE(shown(kDistributionLocation, kTooManyFiles));
+  fp_.clear_faults();
+  fp_.only_paths_containing("");
+  // Without a dictionary the current directory is used, and nothing is shown.
+  std::filesystem::remove(dir_.file("QXPY01FR.DAT"));
+  forget_messages();
+  std::strcpy(directory, "x");
+  EXPECT_EQ(distribution_directory(directory), kOk);
+  EXPECT_STREQ(directory, "");
+  EXPECT_EQ(fp_.console_output(), "");
+}
+
+TEST_F(DistributionFileTest, AmountsAccumulatePerTypeRoundedAndTagged) {
+  std::string work = dir_.path() + "WORK/";
+  DistributionFile pay, deductions;
+  ASSERT_EQ(create_distribution_file(Distribution::kPay, work.c_str(), &pay), kOk);
+  ASSERT_EQ(create_distribution_file(Distribution::kDeduction, work.c_str(), &deductions), kOk);
+  EXPECT_EQ(record("QXPY00PY.DAT", 0), std::string(12, '\0'));
+  EXPECT_EQ(pay.lowest, 32767);
+  EXPECT_EQ(pay.highest, 0);
+
+  add_to_distribution(&pay, 3, 1.005, 2);
+  add_to_distribution(&pay, 3, 2.333, 2);
+  add_to_distribution(&pay, 1, -4.5, 2);
+  add_to_distribution(&deductions, 3, 7.25, 2);
+  add_to_distribution(&pay, -2, 99, 2);  // no record for a negative type
+  EXPECT_EQ(pay.lowest, 1);
+  EXPECT_EQ(pay.highest, 3);
+
+  double amount = 0;
+  ASSERT_TRUE(distribution_amount(pay, 3, &amount));
+  EXPECT_DOUBLE_EQ(amount, 3.34);  // 1.01 + 2.333, rounded
+  ASSERT_TRUE(distribution_amount(pay, 1, &amount));
+  EXPECT_DOUBLE_EQ(amount, -4.5);
+  EXPECT_FALSE(distribution_amount(pay, 2, &amount));   // never written: no tag
+  EXPECT_FALSE(distribution_amount(pay, 40, &amount));  // past the end
+  ASSERT_TRUE(distribution_amount(deductions, 3, &amount));
+  EXPECT_DOUBLE_EQ(amount, 7.25);
+  std::string r3 = record("QXPY00PY.DAT", 3);
+  EXPECT_EQ(r3.substr(0, 4), std::string("PAY\0", 4));
+  EXPECT_DOUBLE_EQ(get_le_double(reinterpret_cast<const uint8_t*>(r3.data()) + 4), 3.34);
+  EXPECT_EQ(record("QXPY00DD.DAT", 3).substr(0, 4), std::string("DED\0", 4));
+
+  remove_distribution_file(&pay);
+  remove_distribution_file(&deductions);
+  EXPECT_FALSE(std::filesystem::exists(work + "QXPY00PY.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(work + "QXPY00DD.DAT"));
+}
+
+TEST_F(DistributionFileTest, ARecordOfAnotherTagStartsAtZero) {
+  std::string work = dir_.path() + "WORK/";
+  DistributionFile pay;
+  ASSERT_EQ(create_distribution_file(Distribution::kPay, work.c_str(), &pay), kOk);
+  uint8_t foreign[12] = {'D', 'E', 'D', 0};
+  put_le_double(foreign + 4, 50);
+  ASSERT_EQ(svc_write_block(foreign, 2, 12, pay.handle), kOk);
+  double amount = 0;
+  EXPECT_FALSE(distribution_amount(pay, 2, &amount));
+  add_to_distribution(&pay, 2, 1.5, 2);
+  ASSERT_TRUE(distribution_amount(pay, 2, &amount));
+  EXPECT_DOUBLE_EQ(amount, 1.5);
+  remove_distribution_file(&pay);
+}
+
+TEST_F(DistributionFileTest, FailuresAreShownAndNothingAccumulates) {
+  std::string work = dir_.path() + "WORK/";
+  fp_.only_paths_containing("PY.DAT");
+  fp_.fail(Call::kWriteAt, 1, ENOSPC);  // record 0
+  DistributionFile pay;
+  EXPECT_EQ(create_distribution_file(Distribution::kPay, work.c_str(), &pay), kDiskFull);
+  EXPECT_TRUE(shown(kDistributionLocation, kDiskFull));
+  EXPECT_EQ(pay.handle, -1);
+  add_to_distribution(&pay, 1, 5, 2);
+  double amount;
+  EXPECT_FALSE(distribution_amount(pay, 1, &amount));
+  remove_distribution_file(&pay);
+  EXPECT_FALSE(std::filesystem::exists(work + "QXPY00PY.DAT"));
+
+  // A write that fails while the report runs is shown; the other types go on.
+  ASSERT_EQ(create_distribution_file(Distribution::kPay, work.c_str(), &pay), kOk);
+  forget_messages();
+  fp_.fail(Call::kWriteAt, 1, ENOSPC);
+  add_to_distribution(&pay, 1, 5, 2);
+  EXPECT_TRUE(shown(kDistributionLocation, kDiskFull));
+  add_to_distribution(&pay, 2, 6, 2);
+  EXPECT_FALSE(distribution_amount(pay, 1, &amount));
+  ASSERT_TRUE(distribution_amount(pay, 2, &amount));
+  EXPECT_DOUBLE_EQ(amount, 6);
+  remove_distribution_file(&pay);
+}
+
+}  // namespace
+}  // namespace qx
