@@ -130,6 +130,7 @@ class FaultPlatform : public Platform {
   int spawn_with_pipe(const char* const argv[]) override;
   int wait_spawned() override { return base_.wait_spawned(); }
   int set_signal(int signal, SignalAction action, SignalHandler handler) override;
+  int hold_signals(bool hold) override { return base_.hold_signals(hold); }
   [[noreturn]] void exit_process(int code) override;
 
  private:

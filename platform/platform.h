@@ -108,6 +108,11 @@ class Platform {
   // Waits for a process started by spawn_with_pipe after its pipe was closed.
   virtual int wait_spawned() = 0;
   virtual int set_signal(int signal, SignalAction action, SignalHandler handler) = 0;
+  // Holds back (true) or lets through (false) the signals that arrive from outside
+  // (hang-up, quit, terminate, user signals, broken pipe, alarm, terminal stops), so
+  // that a step that must not be cut short finishes first; a signal held back arrives
+  // when they are let through. Faults of the program itself are never held.
+  virtual int hold_signals(bool hold) = 0;
   [[noreturn]] virtual void exit_process(int code) = 0;
 };
 

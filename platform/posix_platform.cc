@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/platform.h"
 
@@ -251,6 +252,16 @@ class PosixPlatform final : public Platform {
       sa.sa_handler = handler;
     }
     return ::sigaction(signal, &sa, nullptr) < 0 ? neg_errno() : 0;
+  }
+
+  int hold_signals(bool hold) override {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGTSTP,
+                  SIGTTIN, SIGTTOU}) {
+      sigaddset(&set, s);
+    }
+    return ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr) < 0 ? neg_errno() : 0;
   }
 
   [[noreturn]] void exit_process(int code) override { ::_exit(code); }
