@@ -169,7 +169,7 @@ void BM_SortAgainstGnuSort(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SortAgainstGnuSort)
-    ->ArgNames({"union", "records", "mb"})
+    ->ArgNames({"union_report", "records", "mb"})
     ->Args({kCheckRegister, 100000, 0})
     ->Args({kCheckRegister, 100000, 256})
     ->Args({kCheckRegister, 1000000, 0})

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -108,6 +110,57 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "Can't open work file (", 0, true}),
     [](const ::testing::TestParamInfo<Failure>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// A hang-up or a kill while the sorted records are copied into the file to sort waits
+// until the copy is complete.
+int g_data_writes = 0;
+int g_writes_before_signal = -1;
+void note_signal(int) { g_writes_before_signal = g_data_writes; }
+
+// Raises SIGTERM on the first write into the file to sort.
+class SignalOnFirstWrite : public FaultPlatform {
+ public:
+  explicit SignalOnFirstWrite(Platform& base) : FaultPlatform(base) {}
+  int open_file(const char* path, int flags) override {
+    int fd = FaultPlatform::open_file(path, flags);
+    if (fd >= 0 && std::strstr(path, "DATA.DAT")) data_fd_ = fd;
+    return fd;
+  }
+  int64_t write_at(int fd, const void* buf, size_t len, int64_t offset) override {
+    if (fd == data_fd_ && g_data_writes++ == 0) raise(SIGTERM);
+    return FaultPlatform::write_at(fd, buf, len, offset);
+  }
+
+ private:
+  int data_fd_ = -1;
+};
+
+class SortSignalTest : public SortFixture {};
+
+TEST_F(SortSignalTest, ASignalWaitsForTheCopyToFinish) {
+  // 12,000 records of 14 bytes: twelve runs, and a copy of three 64 KiB blocks.
+  std::string data(14 * 12001, '\0');
+  std::mt19937 rng(3);
+  for (char& c : data) c = static_cast<char>('A' + rng() % 26);
+  testing::write_file(work("DATA.DAT"), data);
+  write_request({spec(work("DATA.DAT"), "PQXPY18", 1, 12001, 14, 14, 0)});
+  g_data_writes = 0;
+  g_writes_before_signal = -1;
+  SignalOnFirstWrite signals(fp_);
+  svc_console_number();  // the console start-up, which installs the system's handlers
+  ASSERT_EQ(platform().set_signal(SIGTERM, SignalAction::kHandle, note_signal), 0);
+  SortOutcome outcome = run();
+  platform().set_signal(SIGTERM, SignalAction::kDefault, nullptr);
+  EXPECT_TRUE(outcome.completed);
+  EXPECT_EQ(g_data_writes, 3);
+  EXPECT_EQ(g_writes_before_signal, 3);
+}
 
 }  // namespace
 }  // namespace qx

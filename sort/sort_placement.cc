@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/print.h"
+#include "platform/platform.h"
 #include "runtime/services.h"
 #include "sort/block_io.h"
 
@@ -113,9 +114,21 @@ void restore(SortJob& job, OldRecords old, int64_t written) {
   }
 }
 
+// While the file to sort is being written, a signal from outside (a hang-up, a kill)
+// waits until the copy, or the restore after a failed one, is complete: the file is
+// never left half rewritten.
+class SignalsHeld {
+ public:
+  SignalsHeld() { platform().hold_signals(true); }
+  ~SignalsHeld() { platform().hold_signals(false); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
 // Copies temporary file 2 into the file to sort (phase 6, and the end of a merged W
 // sort), block by block.
 Status copy_back(SortJob& job, OldRecords old) {
+  SignalsHeld held;
   const int record_length = job.record_length();
   const int64_t per_block = block_capacity(job) / record_length;
   uint8_t* block = job.staging.data();
@@ -138,6 +151,7 @@ Status copy_back(SortJob& job, OldRecords old) {
 
 // The whole records of the sorted run in the slot area straight into the file.
 Status copy_slots_back(SortJob& job) {
+  SignalsHeld held;
   const int record_length = job.record_length();
   const int64_t base = job.record_offset(job.spec.first);
   BlockWriter out(job.file, base, job.staging.data(), block_capacity(job));
