@@ -1,0 +1,287 @@
+#include "tools/qxkit_cli.h"
+
+#include "platform/platform.h"
+#include "tools/kit_compile.h"
+#include "tools/kit_dump.h"
+#include "tools/kit_install.h"
+
+namespace qx::kit {
+
+namespace {
+
+const char kUsage[] =
+    "usage: qxkit <command> [options]\n"
+    "\n"
+    "The installation kit of the payroll module: it compiles the kit's text sources into\n"
+    "the product files and shows product files as text.\n"
+    "\n"
+    "commands:\n"
+    "  install FOLDER   make a complete installation in FOLDER\n"
+    "  check            compile the kit sources and report every error, writing nothing\n"
+    "  dump FILE...     show product files as readable text\n"
+    "\n"
+    "qxkit <command> --help tells more.\n";
+
+const char kInstallUsage[] =
+    "usage: qxkit install [--kit DIR] [--replace] [--relative] [--date MM.DD.YY] FOLDER\n"
+    "\n"
+    "Compiles the kit sources and writes a complete installation into FOLDER: the AUSER,\n"
+    "APROGS and AFILES folders, the station and printer configuration, the applications\n"
+    "table, the company file, the path table, the data dictionary, every data file with\n"
+    "all its records present and free, every index empty, the screen map, the print\n"
+    "layouts, the messages and the help files. A kit source with an error is reported\n"
+    "with its file and line and nothing is written.\n"
+    "\n"
+    "  --kit DIR      the kit sources (default: found from the qxkit program)\n"
+    "  --replace      overwrite an installation that FOLDER holds already (its company\n"
+    "                 data is lost); without it such a folder is refused\n"
+    "  --relative     write the path table relative to FOLDER (the stations then run with\n"
+    "                 FOLDER as their working directory); for folders whose absolute\n"
+    "                 names make path entries longer than 51 characters\n"
+    "  --date D       the working date of stations whose kit date is \"today\"\n"
+    "                 (MM.DD.YY for 2000 to 2099, MM/DD/YY for 1900 to 1999)\n";
+
+const char kCheckUsage[] =
+    "usage: qxkit check [--kit DIR]\n"
+    "\n"
+    "Compiles the kit sources and reports every error with its file and line; writes\n"
+    "nothing.\n";
+
+const char kDumpUsage[] =
+    "usage: qxkit dump [--kit DIR] [--dictionary FILE] [--as KIND] [--all] FILE...\n"
+    "\n"
+    "Shows each product file as text: its header and its records; for data files each\n"
+    "field by number (and by name, when the kit sources are found). The kind of file\n"
+    "comes from its name; a truncated file is reported and shown as far as it goes, a\n"
+    "foreign one shown as raw bytes.\n"
+    "\n"
+    "  --dictionary FILE  the data dictionary of data and index files (default: the\n"
+    "                     <module><company>FR.DAT beside the file, then in $AUSER)\n"
+    "  --as KIND          read the file as: config, applications, paths, messages, help,\n"
+    "                     screens, layouts, dictionary, company, data, index\n"
+    "  --all              show free records one by one instead of as runs\n";
+
+bool has_help(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+struct Options {
+  std::string kit;
+  bool replace = false;
+  bool relative = false;
+  bool all = false;
+  std::string date;
+  std::string dictionary;
+  std::string kind;
+  std::vector<std::string> operands;
+};
+
+// Reads the options of a subcommand; false with err set on an unknown or incomplete one.
+bool read_options(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
+                  Options* o, std::string* err) {
+  auto allows = [&](const std::string& a) {
+    for (const std::string& x : allowed) {
+      if (x == a) return true;
+    }
+    return false;
+  };
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
+      o->operands.push_back(a);
+      continue;
+    }
+    if (!allows(a)) {
+      *err += "qxkit " + args[0] + ": unknown option " + a + "\n";
+      return false;
+    }
+    if (a == "--replace")
+      o->replace = true;
+    else if (a == "--relative")
+      o->relative = true;
+    else if (a == "--all")
+      o->all = true;
+    else {
+      if (i + 1 == args.size()) {
+        *err += "qxkit " + args[0] + ": " + a + " needs a value\n";
+        return false;
+      }
+      const std::string& v = args[++i];
+      if (a == "--kit")
+        o->kit = v;
+      else if (a == "--date")
+        o->date = v;
+      else if (a == "--dictionary")
+        o->dictionary = v;
+      else if (a == "--as")
+        o->kind = v;
+    }
+  }
+  return true;
+}
+
+bool kit_folder(const Options& o, std::string* folder, std::string* err) {
+  *folder = o.kit.empty() ? default_kit_folder() : o.kit;
+  if (folder->empty()) {
+    *err += "qxkit: the kit sources were not found beside the program; give them with --kit DIR\n";
+    return false;
+  }
+  return true;
+}
+
+bool compile(const Options& o, const std::string& date, Kit* kit, std::string* err) {
+  std::string folder;
+  if (!kit_folder(o, &folder, err)) return false;
+  Diagnostics d;
+  if (!compile_kit(folder, date, kit, &d)) {
+    for (const std::string& m : d.messages()) *err += m + "\n";
+    *err += text_of("qxkit: %d error(s) in the kit sources; nothing was written\n",
+                    static_cast<int>(d.messages().size()));
+    return false;
+  }
+  return true;
+}
+
+bool valid_date(const std::string& d) {
+  if (d.size() != 8 || (d[2] != '/' && d[2] != '.') || d[5] != d[2]) return false;
+  for (int i : {0, 1, 3, 4, 6, 7}) {
+    if (d[i] < '0' || d[i] > '9') return false;
+  }
+  return true;
+}
+
+int install(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit", "--replace", "--relative", "--date"}, &o, err)) return 2;
+  if (o.operands.size() != 1) {
+    *err += std::string("qxkit install: give one installation folder\n") + kInstallUsage;
+    return 2;
+  }
+  std::string date = o.date.empty() ? date_text(platform().local_time()) : o.date;
+  if (!valid_date(date)) {
+    *err += "qxkit install: --date takes MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999)\n";
+    return 2;
+  }
+  Kit kit;
+  if (!compile(o, date, &kit, err)) return 1;
+  InstallPlan plan;
+  std::string why;
+  if (!plan_installation(kit, o.operands[0], o.relative, &plan, &why) ||
+      !write_installation(plan, o.replace, &why)) {
+    *err += "qxkit install: " + why + "\n";
+    return 1;
+  }
+  *out += text_of("installed %d files into %s\n", static_cast<int>(plan.files.size()),
+                  plan.folder.c_str());
+  *out += "  AUSER=" + plan.folder + "AUSER/ AFILES=" + plan.folder +
+          "AFILES/ APROGS=" + plan.folder + "APROGS/\n";
+  if (kit.company_file.reprint_code != 0) {
+    *out +=
+        "  the company file asks for the kit's sample authorization code for Reprint; change it\n"
+        "  in the kit's company.kit before a real installation\n";
+  }
+  return 0;
+}
+
+int check(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit"}, &o, err)) return 2;
+  if (!o.operands.empty()) {
+    *err += std::string("qxkit check: takes no operands\n") + kCheckUsage;
+    return 2;
+  }
+  Kit kit;
+  if (!compile(o, "00/00/00", &kit, err)) return 1;
+  *out += "the kit sources in " + kit.folder + " are correct\n";
+  return 0;
+}
+
+int dump(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit", "--dictionary", "--as", "--all"}, &o, err)) return 2;
+  if (o.operands.empty()) {
+    *err += std::string("qxkit dump: give one or more files\n") + kDumpUsage;
+    return 2;
+  }
+  // Field names come from the kit sources when they are at hand; dumping works without.
+  Kit kit;
+  std::string folder = o.kit.empty() ? default_kit_folder() : o.kit;
+  Diagnostics d;
+  bool named = !folder.empty() && compile_kit(folder, "00/00/00", &kit, &d);
+  if (!o.kit.empty() && !named)
+    *err +=
+        "qxkit dump: the kit in " + o.kit + " does not compile; fields are shown without names\n";
+  DumpOptions dopt;
+  dopt.dictionary = o.dictionary;
+  dopt.kind = o.kind;
+  dopt.all = o.all;
+  dopt.kit = named ? &kit : nullptr;
+  int code = 0;
+  for (const std::string& f : o.operands) {
+    std::string text;
+    std::string why;
+    if (!dump_file(f, dopt, &text, &why)) {
+      *err += "qxkit dump: " + why + "\n";
+      code = 1;
+      continue;
+    }
+    *out += text;
+  }
+  return code;
+}
+
+std::string parent(const std::string& dir) {
+  size_t slash = dir.find_last_of('/', dir.size() > 1 ? dir.size() - 2 : 0);
+  return slash == std::string::npos || slash == 0 ? "/" : dir.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string default_kit_folder() {
+  char self[4096];
+  int n = platform().executable_path(self, sizeof self);
+  if (n <= 0) return "";
+  std::string dir = std::string(self, static_cast<size_t>(n));
+  dir = dir.substr(0, dir.find_last_of('/') + 1);
+  std::string program_dir = dir;
+  for (int level = 0; level < 6 && !dir.empty(); ++level) {
+    std::string candidate = dir + "kit";
+    if (platform().path_exists((candidate + "/installation.kit").c_str())) return candidate;
+    if (dir == "/") break;
+    dir = parent(dir);
+  }
+  std::string shared = program_dir + "../share/qxpay/kit";
+  if (platform().path_exists((shared + "/installation.kit").c_str())) return shared;
+  return "";
+}
+
+int run_qxkit(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  if (args.empty()) {
+    *err += kUsage;
+    return 2;
+  }
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h" || command == "help") {
+    *out += kUsage;
+    return 0;
+  }
+  if (command == "install") {
+    if (has_help(args)) return *out += kInstallUsage, 0;
+    return install(args, out, err);
+  }
+  if (command == "check") {
+    if (has_help(args)) return *out += kCheckUsage, 0;
+    return check(args, out, err);
+  }
+  if (command == "dump") {
+    if (has_help(args)) return *out += kDumpUsage, 0;
+    return dump(args, out, err);
+  }
+  *err += "qxkit: unknown command " + command + "\n" + kUsage;
+  return 2;
+}
+
+}  // namespace qx::kit
