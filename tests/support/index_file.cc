@@ -1,5 +1,6 @@
 #include "tests/support/index_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/index_file.h"
@@ -8,6 +9,21 @@
 #include "runtime/services.h"
 
 namespace qx::testing {
+
+std::string empty_index_file(int32_t node_size, int16_t key_length, int32_t capacity,
+                             int16_t max_height) {
+  std::string bytes(static_cast<size_t>(node_size) * static_cast<size_t>(capacity + 1), '\xFF');
+  IndexHeader h{};
+  h.next_free = 1;
+  h.capacity = capacity;
+  h.key_length = key_length;
+  h.node_capacity = node_capacity_for(node_size, key_length);
+  h.max_height = max_height;
+  h.damaged = kUndamagedMark;
+  std::fill(bytes.begin(), bytes.begin() + node_size, '\0');
+  encode_index_header(h, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
 
 IndexFile::IndexFile(const TempDir& dir, const std::string& name, int32_t node_size,
                      int16_t key_length, int32_t capacity, int16_t max_height)

@@ -12,6 +12,10 @@
 
 namespace qx::testing {
 
+// The bytes of an empty index file: the header in record 0 and `capacity` free nodes.
+std::string empty_index_file(int32_t node_size, int16_t key_length, int32_t capacity,
+                             int16_t max_height = 12);
+
 class IndexFile {
  public:
   // An empty index of `capacity` nodes of `node_size` bytes with keys of `key_length`.

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/dictionary.h"
+#include "data/field_access.h"
+#include "data/key_index.h"
+#include "data/open_file_table.h"
+#include "data/record_file.h"
+#include "runtime/big_endian.h"
+#include "runtime/services.h"
+#include "tests/support/child_process.h"
+#include "tests/support/data_files.h"
+#include "tests/support/data_fixture.h"
+#include "tests/support/index_file.h"
+
+namespace qx {
+namespace {
+
+using testing::FieldSpec;
+using testing::FileSpec;
+
+// File 13: employees, keyed by code (index 14, kind 'P') and by day and name (index
+// 15, kind 'S'). Field 2 has key role 'P' (its shadow is never compared), field 3 'S'.
+std::vector<FileSpec> employee_files(bool with_second_index = true) {
+  FileSpec data{13, 40};
+  data.key_slots = {{14, 'P'}, {15, 'S'}};
+  data.control_fields = {{1, 'L', 4}};
+  data.data_fields = {{1, 'T', 6}, {2, 'T', 8, 'P'}, {3, 'J', 4, 'S'}, {4, 'F', 4}};
+  FileSpec by_code{14, 70, 'I'};
+  by_code.control_fields = {{2, 'T', 8}};
+  FileSpec by_day{15, 78, 'I'};
+  by_day.control_fields = {{3, 'J', 4}, {1, 'T', 6}};
+  if (!with_second_index) return {data, by_code};
+  return {data, by_code, by_day};
+}
+
+class RecordOpTest : public testing::DataFixture {
+ protected:
+  void SetUp() override {
+    DataFixture::SetUp();
+    write("UTPATHTB.DAT", testing::path_table_file({dir_.path()}));
+    write("QXPY0113.DAT", testing::record_file(40, {0, 0, 6, 0}, {}));
+    write("QXPY0114.DAT", testing::empty_index_file(70, 12, 40));
+    write("QXPY0115.DAT", testing::empty_index_file(78, 14, 40));
+  }
+  void open(bool with_second_index = true) {
+    write("QXPY01FR.DAT", testing::dictionary_file(employee_files(with_second_index), 1));
+    FileOpenEntry list[] = {{13, 0, 0, &data_},
+                            {14, 0, 0, &by_code_},
+                            {static_cast<int16_t>(with_second_index ? 15 : 0), 0, 0, &by_day_},
+                            {0, 0, 0, nullptr}};
+    ASSERT_EQ(open_company_files("QXPY", "01", list), kOk);
+  }
+  void fill(const char* name, const char* code, int32_t day) {
+    ASSERT_EQ(put_field(2, 1, name, data_), kOk);
+    ASSERT_EQ(put_field(2, 2, code, data_), kOk);
+    ASSERT_EQ(put_field(2, 3, &day, data_), kOk);
+  }
+  int32_t add(const char* name, const char* code, int32_t day) {
+    fill(name, code, day);
+    int32_t n = 0;
+    EXPECT_EQ(record_op(2, &n, data_, kRecordAdd), kOk);
+    return n;
+  }
+  FileHeader header() {
+    FileHeader h{};
+    uint8_t b[16];
+    svc_read_block(b, 0, 16, data_);
+    decode_file_header(b, &h);
+    return h;
+  }
+  // The record found by code in index 14, or -33.
+  int32_t by_code(const char* code) {
+    uint8_t key[12] = {};
+    std::memcpy(key, code, std::strlen(code));
+    std::memset(key + std::strlen(code), ' ', 8 - std::strlen(code));
+    return index_find(key, 8, kFindEqual, by_code_);
+  }
+  // The record found by day and name in index 15, or -33.
+  int32_t by_day(int32_t day, const char* name) {
+    uint8_t key[14] = {};
+    put_be32(key, static_cast<uint32_t>(day));
+    std::memcpy(key + 4, name, std::strlen(name));
+    std::memset(key + 4 + std::strlen(name), ' ', 6 - std::strlen(name));
+    return index_find(key, 10, kFindEqual, by_day_);
+  }
+  FieldDescriptor* field(int16_t number) { return find_field(2, number, data_); }
+  // True when another station could lock these records of the data file now.
+  bool free_to_lock(std::vector<int32_t> records) {
+    int16_t other = open_shared("QXPY0113.DAT");
+    bool free = other >= 0;
+    for (int32_t r : records) {
+      free = free && svc_lock_record(r, 40, other) == kOk;
+      svc_unlock_record(r, 40, other);
+    }
+    svc_close_file(other);
+    return free;
+  }
+
+  int16_t data_ = -1, by_code_ = -1, by_day_ = -1;
+};
+
+TEST_F(RecordOpTest, AddWritesCountsAndKeysTheRecord) {
+  open();
+  // The hint is 0: the control record is passed over.
+  EXPECT_EQ(add("ADAMS", "E100", 40000), 1);
+  EXPECT_EQ(add("BAKER", "E200", 40001), 2);
+  EXPECT_EQ(add("CLARK", "E300", 40000), 3);
+  FileHeader h = header();
+  EXPECT_EQ(h.in_use, 3);
+  EXPECT_EQ(h.high_water, 3);
+  EXPECT_EQ(h.next_free, 4);
+  EXPECT_EQ(by_code("E200"), 2);
+  EXPECT_EQ(by_day(40000, "CLARK"), 3);
+  EXPECT_EQ(by_day(40000, "ADAMS"), 1);
+  // The shadow copies hold the record as added.
+  EXPECT_EQ(field(3)->change_flag, kUnchanged);
+  EXPECT_EQ(std::memcmp(field(3)->shadow, field(3)->data, 4), 0);
+  EXPECT_TRUE(free_to_lock({0, 1, 2, 3}));
+}
+
+TEST_F(RecordOpTest, AddToAFullFileReportsIt) {
+  open();
+  for (int i = 0; i < 6; ++i) add("X", ("C" + std::to_string(i)).c_str(), i);
+  fill("Y", "FULL", 1);
+  int32_t n = 0;
+  EXPECT_EQ(record_op(2, &n, data_, kRecordAdd), 31);
+  EXPECT_TRUE(shown(58, 31));
+  EXPECT_EQ(header().in_use, 6);
+  EXPECT_EQ(by_code("FULL"), -33);
+}
+
+TEST_F(RecordOpTest, PutRekeysOnlySlotsWhoseFieldsChanged) {
+  open();
+  int32_t n = add("ADAMS", "E100", 40000);
+  ASSERT_EQ(record_op(2, &n, data_, kRecordGet), kOk);
+  // A field of no key: the record alone is written.
+  double rate = 12.5;
+  ASSERT_EQ(put_field(2, 4, &rate, data_), kOk);
+  int64_t writes = fp_.count(Call::kWriteAt);
+  ASSERT_EQ(record_op(2, &n, data_, kRecordPut), kOk);
+  EXPECT_EQ(fp_.count(Call::kWriteAt), writes + 1);
+  // The day ('S') moves the record in index 15; the code ('P') is never compared.
+  int32_t day = 40500;
+  ASSERT_EQ(put_field(2, 3, &day, data_), kOk);
+  ASSERT_EQ(put_field(2, 2, "E999", data_), kOk);
+  ASSERT_EQ(record_op(2, &n, data_, kRecordPut), kOk);
+  EXPECT_EQ(by_day(40000, "ADAMS"), -33);
+  EXPECT_EQ(by_day(40500, "ADAMS"), n);
+  EXPECT_EQ(by_code("E100"), n);
+  EXPECT_EQ(by_code("E999"), -33);
+  EXPECT_EQ(field(3)->change_flag, kUnchanged);
+}
+
+TEST_F(RecordOpTest, PutAllKeysInsertsTheKeysOfEveryOpenIndex) {
+  open();
+  int32_t n = add("ADAMS", "E100", 40000);
+  ASSERT_EQ(update_keys(n, data_, -1, 0), kOk);  // the keys gone, as after a rebuild
+  ASSERT_EQ(by_code("E100"), -33);
+  ASSERT_EQ(record_op(2, &n, data_, kRecordPutAllKeys), kOk);
+  EXPECT_EQ(by_code("E100"), n);
+  EXPECT_EQ(by_day(40000, "ADAMS"), n);
+}
+
+TEST_F(RecordOpTest, DeleteFreesTheRecordAndItsKeys) {
+  open();
+  for (const char* code : {"E1", "E2", "E3", "E4"}) add("SMITH", code, 40000);
+  int32_t n = 3;
+  ASSERT_EQ(record_op(2, &n, data_, kRecordDelete), kOk);
+  n = 4;  // the high-water mark comes down past the free record 3
+  ASSERT_EQ(record_op(2, &n, data_, kRecordDelete), kOk);
+  FileHeader h = header();
+  EXPECT_EQ(h.high_water, 2);
+  EXPECT_EQ(h.in_use, 2);
+  EXPECT_EQ(h.next_free, 3);
+  n = 1;
+  ASSERT_EQ(record_op(2, &n, data_, kRecordDelete), kOk);
+  EXPECT_EQ(header().next_free, 1);
+  EXPECT_EQ(record_in_use(1, data_), kOk);
+  EXPECT_EQ(by_code("E1"), -33);
+  EXPECT_EQ(by_code("E4"), -33);
+  EXPECT_EQ(by_code("E2"), 2);
+  EXPECT_EQ(by_day(40000, "SMITH"), 2);
+  // A record that is free already: nothing changes.
+  int64_t writes = fp_.count(Call::kWriteAt);
+  ASSERT_EQ(record_op(2, &n, data_, kRecordDelete), kOk);
+  EXPECT_EQ(fp_.count(Call::kWriteAt), writes);
+  EXPECT_TRUE(free_to_lock({0, 1, 3, 4}));
+}
+
+TEST_F(RecordOpTest, RecordNumbersAndLetters) {
+  open();
+  add("ADAMS", "E100", 40000);
+  int32_t n = 0;
+  EXPECT_EQ(record_op(2, &n, data_, kRecordGet), 34);
+  EXPECT_TRUE(shown(58, 34));
+  forget_messages();
+  EXPECT_EQ(record_op(1, &n, data_, kRecordGet), kOk);  // the control record
+  EXPECT_EQ(record_op(2, &n, data_, 'X'), kOk);
+  EXPECT_FALSE(shown(58, 34));
+  n = 1;
+  EXPECT_EQ(record_op(9, &n, data_, kRecordGet), 36);
+  EXPECT_TRUE(shown(58, 36));
+}
+
+TEST_F(RecordOpTest, GetOfARecordAnotherStationHolds) {
+  open();
+  int32_t n = add("ADAMS", "E100", 40000);
+  testing::ChildProcess other(lock_holder(), {dir_.file("QXPY0113.DAT"), "0", "1", "40"});
+  ASSERT_TRUE(other.wait_for_line("ready")) << other.output();
+  EXPECT_EQ(record_op(2, &n, data_, kRecordGetNoWait), kLocked);
+  EXPECT_FALSE(shown(58, 6));
+  std::thread release([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    other.finish();
+  });
+  EXPECT_EQ(record_op(2, &n, data_, kRecordGet), kOk);  // waits for the other station
+  release.join();
+  char name[7];
+  ASSERT_EQ(get_field(2, 1, name, data_), kOk);
+  EXPECT_STREQ(name, "ADAMS ");
+}
+
+TEST_F(RecordOpTest, OldKeysComeFromTheShadowCopies) {
+  open();
+  int32_t n = add("ADAMS", "E100", 40000);
+  ASSERT_EQ(record_op(2, &n, data_, kRecordGet), kOk);
+  int32_t day = 40777;
+  ASSERT_EQ(put_field(2, 3, &day, data_), kOk);
+  ASSERT_EQ(put_field(2, 1, "BAKER", data_), kOk);
+  uint8_t key[14];
+  int16_t length = 0;
+  ASSERT_EQ(build_key(key, -n, data_, by_day_, &length), kOk);
+  ASSERT_EQ(length, 14);
+  EXPECT_EQ(get_be32s(key), 40000);                          // the shadow copy
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key + 4), 6), "BAKER ");  // no shadow
+  EXPECT_EQ(get_be32s(key + 10), n);
+  ASSERT_EQ(build_key(key, n, data_, by_day_, &length), kOk);
+  EXPECT_EQ(get_be32s(key), 40777);
+  // The code's shadow ('P') is never taken.
+  ASSERT_EQ(put_field(2, 2, "E555", data_), kOk);
+  uint8_t code_key[12];
+  ASSERT_EQ(build_key(code_key, -n, data_, by_code_, &length), kOk);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(code_key), 8), "E555    ");
+}
+
+TEST_F(RecordOpTest, AnIndexThatIsNotOpenIsReported) {
+  open(false);
+  fill("ADAMS", "E100", 40000);
+  int32_t n = 0;
+  EXPECT_EQ(record_op(2, &n, data_, kRecordAdd), 12);
+  EXPECT_TRUE(shown(58, 12));
+  EXPECT_EQ(header().in_use, 0);  // the header was not written
+  EXPECT_TRUE(free_to_lock({0, 1}));
+}
+
+TEST_F(RecordOpTest, KeyFieldMissingFromTheDataFile) {
+  std::vector<FileSpec> files = employee_files();
+  files[2].control_fields = {{3, 'J', 4}, {9, 'T', 6}};
+  write("QXPY01FR.DAT", testing::dictionary_file(files, 1));
+  FileOpenEntry list[] = {{13, 0, 0, &data_}, {14, 0, 0, &by_code_}, {15, 0, 0, &by_day_},
+                          {0, 0, 0, nullptr}};
+  ASSERT_EQ(open_company_files("QXPY", "01", list), kOk);
+  uint8_t key[32];
+  int16_t length;
+  EXPECT_EQ(build_key(key, 1, data_, by_day_, &length), 35);
+  EXPECT_TRUE(shown(53, 35));
+}
+
+}  // namespace
+}  // namespace qx
