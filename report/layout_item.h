@@ -94,6 +94,13 @@ inline constexpr int kItemScreenOptionByte = 24;
 inline constexpr int kItemAlignmentByte = 25;
 inline constexpr int kItemCheckByte = 26;
 inline constexpr int kItemNumberWidthByte = 34;
+// Screen header items (type 0) of the screen map: the area that the screen-header
+// operation blanks for the screen, as written by the installation kit: top row, left
+// column, bottom row, right column (bytes 8..11, all zero: no area).
+inline constexpr int kItemAreaByte = 8;
+// The first value item of a repeated screen has a nonzero byte among bytes 28..31;
+// the installation kit writes 1 in byte 28.
+inline constexpr int kItemRepeatedByte = 28;
 // Validation records.
 inline constexpr int kItemLowBoundByte = 8;  // zero-terminated, bytes 8..19
 inline constexpr int kItemListCountByte = 8;
