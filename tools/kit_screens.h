@@ -34,8 +34,8 @@
 
 namespace qx::kit {
 
-inline constexpr int kScreenAreaByte = 8;     // top, left, bottom, right
-inline constexpr int kRepeatedItemByte = 28;  // first value item of a repeated screen
+inline constexpr int kScreenAreaByte = kItemAreaByte;        // top, left, bottom, right
+inline constexpr int kRepeatedItemByte = kItemRepeatedByte;  // first item of a repeated screen
 
 struct ProgramInfo {
   uint8_t number = 0;
