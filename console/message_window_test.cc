@@ -152,6 +152,19 @@ TEST_F(MessageWindowTest, WindowFormFallsBackToTheMessageLine) {
   EXPECT_EQ(h_.terminal().text(23, 0, 20), "QXPY18:02.01:8/40E-C");
 }
 
+TEST_F(MessageWindowTest, CachedMessageHasOnlyItsTypeAndText) {
+  // Message 62 of the file asks for the window form; the cache keeps only its type and
+  // text, so with no window open it is shown on the message line and does not wait.
+  testing::write_file(dir_.file("UTMESSAG.DAT"),
+                      message_file({{62, 'E', 'W', 3, "Invalid entry", 63}}, 70));
+  load_message_cache();
+  std::remove(dir_.file("UTMESSAG.DAT").c_str());
+  EXPECT_NO_THROW(show_message(76, 62, ""));
+  testing::TerminalModel t = h_.terminal();
+  EXPECT_EQ(t.text(23, 0, 33), "QXPY18:02.01:76/62E-Invalid entry");
+  EXPECT_EQ(console_state().depth, 0);
+}
+
 TEST_F(MessageWindowTest, FortyLinesPageInStepsOfEighteen) {
   std::vector<char> lines = numbered_lines(40);
   // Down three times (the third finds no page after 37 to 40), up three times (the third

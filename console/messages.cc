@@ -95,7 +95,10 @@ int16_t show_message(int16_t location, int16_t number, const char* text) {
       if (slot.number != number || number == 0) continue;
       uint8_t record[kMessageRecordSize];
       std::memcpy(record, slot.record, sizeof record);
-      put_be32(record + 64, 0);  // a cached message has one line and no continuation
+      // A cached message has only its type and text: no style, one line and no
+      // continuation.
+      record[1] = 0;
+      put_be32(record + 64, 0);
       record[2] = 1;
       show_record({location, number, record, -1, text});
       if (record[0] == 'F') fatal_exit(0);
