@@ -50,11 +50,11 @@ void read_code_text(int16_t column, char* typed) {
       help(0, 0, kAuthorizationHelp, 0);
       continue;
     }
-    if (key < 0) continue;  // a special key is not a character of the code
-    if (length == kAuthorizationCodeLimit) {
+    if (length == kAuthorizationCodeLimit) {  // full: every further key beeps
       print("\a");
       continue;
     }
+    if (key < 0) continue;  // a special key is not a character of the code
     typed[length++] = static_cast<char>(key);
     print_at(kPromptRow, static_cast<int16_t>(column + length - 1), kPromptFlags, "X");
   }

@@ -101,6 +101,14 @@ TEST_F(StartUpTest, AuthorizationCodes) {
   t.play(out.substr(0, out.find("\r\n  SIGNAL")));
   EXPECT_EQ(t.text(22, 0, prompt.size() + 6), prompt + "XXXXX ");
   EXPECT_GE(t.bells(), 1);
+  // After five characters every further key beeps, a special key too.
+  h_.clear_output();
+  h_.type(std::string("99999") + testing::ansi_keys::kDown);
+  EXPECT_THROW(authorization("QXPY", "01", 17), ProcessExit);
+  out = h_.output();
+  testing::TerminalModel after_special;
+  after_special.play(out.substr(0, out.find("\r\n  SIGNAL")));
+  EXPECT_EQ(after_special.bells(), 1);
 }
 
 TEST_F(StartUpTest, MissingCompanyFileRefusesTheProgram) {
