@@ -142,4 +142,8 @@ Status svc_write_printer(const void* data, int32_t count) {
 
 void close_printer_handle_for_exit() { svc_close_printer(); }
 
+void forget_printer_handle(int16_t handle) {
+  if (printer().handle == handle) printer().handle = -1;
+}
+
 }  // namespace qx

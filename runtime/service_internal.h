@@ -39,6 +39,9 @@ void clear_held_lock_table();
 
 // Printers (printer_service.cc).
 void close_printer_handle_for_exit();
+// Handle `handle` has been closed: when the printer stood behind it, no printer is
+// open any more (the handle may serve a file next).
+void forget_printer_handle(int16_t handle);
 
 // Runs the environment check once, before the first service.
 void ensure_environment_checked();

@@ -163,6 +163,9 @@ Status svc_close_file(int16_t handle) {
   if (slot.fd >= 0) r = platform().close_file(slot.fd);
   if (slot.spawned) platform().wait_spawned();
   slot = HandleSlot{};
+  // The end of a program closes the printer's handle with the others; a later write to
+  // the printer must not go to the file that takes the handle next.
+  forget_printer_handle(handle);
   return r < 0 ? translate_error(kServiceCloseFile, -r) : kOk;
 }
 

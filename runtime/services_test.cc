@@ -252,6 +252,25 @@ TEST_F(ServicesTest, PrintersMapToDevices) {
   EXPECT_EQ(jobs[0].rfind("COM2-", 0), 0u);
 }
 
+TEST_F(ServicesTest, PrinterHandleClosedAtTheEndOfAProgramIsForgotten) {
+  FaultPlatform fp;
+  std::string lpt1 = dir_.file("lpt1.out");
+  fp.set_env("QXPRINTER_LPT1", lpt1.c_str());
+  ASSERT_EQ(svc_open_printer(1), kOk);
+  // The end of a program closes every handle, the printer's among them; the next
+  // program's file may take that handle.
+  for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
+  int16_t h = create("DATA.DAT");
+  ASSERT_EQ(svc_write_block("precious", 0, 8, h), kOk);
+  EXPECT_EQ(svc_write_printer("report", 6), kOk);
+  EXPECT_EQ(svc_open_printer(1), kOk);
+  EXPECT_EQ(svc_close_printer(), kOk);
+  char buf[8];
+  EXPECT_EQ(svc_read_block(buf, 0, 8, h), kOk);  // the file is still open
+  EXPECT_EQ(testing::read_file(dir_.file("DATA.DAT")), "precious");
+  EXPECT_EQ(testing::read_file(lpt1), "report");
+}
+
 // A second station holds locks and share modes through its own process.
 class TwoStationTest : public ServicesTest {
  protected:
