@@ -163,9 +163,16 @@ void restore(Field& f) {
 void run_calculator(Field& f) {
   if (f.cursor != 0 || g_calculator_active || !g_calculator) return;
   char result[kFieldLengthLimit + 1] = {};
-  g_calculator_active = true;
-  g_calculator(result, static_cast<int16_t>(f.length));
-  g_calculator_active = false;
+  // The flag also drops when a chain from inside the calculator jumps back to the
+  // dispatcher through this frame, so that the next program can start it again.
+  struct ActiveWhileRunning {
+    ActiveWhileRunning() { g_calculator_active = true; }
+    ~ActiveWhileRunning() { g_calculator_active = false; }
+  };
+  {
+    ActiveWhileRunning active;
+    g_calculator(result, static_cast<int16_t>(f.length));
+  }
   result[kFieldLengthLimit] = '\0';
   if (result[std::strspn(result, " ")] == '\0') return;  // blank: nothing handed back
   std::memset(f.buffer, 0, sizeof f.buffer);

@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/message_line.h"
 #include "console/print.h"
+#include "runtime/dispatcher.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
 
@@ -221,6 +222,15 @@ TEST(FieldEditorTest, CalculatorHandsBackAValue) {
   EXPECT_EQ(e.text, "A");
   e = edit(blank, 5, 0, 5, "ABC", "\x03\r");  // a blank value changes nothing
   EXPECT_EQ(e.text, "ABC");
+}
+
+TEST(FieldEditorTest, ChainFromInsideTheCalculatorLeavesItFree) {
+  // The abort prompt of a field inside the calculator chains to another program: the
+  // jump back to the dispatcher passes through the field that started the calculator.
+  ConsoleHarness h;
+  set_calculator_hook([](char*, int16_t) { throw ReturnToDispatcher{1}; });
+  EXPECT_THROW(edit(h, 5, 0, 5, "ABC", "\x03"), ReturnToDispatcher);
+  EXPECT_FALSE(calculator_active());  // the next program's fields can start it again
 }
 
 int16_t g_abort_flag = -1;
