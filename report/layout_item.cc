@@ -60,13 +60,18 @@ void LayoutItem::text(char out[kItemTextSize + 1]) const {
   copy_bounded(bytes + kItemTextByte, kItemTextSize, out);
 }
 
+uint32_t bound_address_token(void* address) {
+  return address ? address_table().token_of(address) : 0;
+}
+
+void* bound_address_of(uint32_t token) { return address_table().address_of(token); }
+
 void* item_value_address(const LayoutItem& item) {
-  return address_table().address_of(get_be32(item.bytes + kItemValueAddressByte));
+  return bound_address_of(get_be32(item.bytes + kItemValueAddressByte));
 }
 
 void set_item_value_address(LayoutItem* item, void* address) {
-  uint32_t token = address ? address_table().token_of(address) : 0;
-  put_be32(item->bytes + kItemValueAddressByte, token);
+  put_be32(item->bytes + kItemValueAddressByte, bound_address_token(address));
 }
 
 void screen_record_to_item(const uint8_t record[kLayoutItemSize], LayoutItem* item) {

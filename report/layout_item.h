@@ -146,6 +146,11 @@ struct LayoutItem {
 };
 static_assert(sizeof(LayoutItem) == kLayoutItemSize);
 
+// The token of an address (0 for null) and the address of a token (null for 0 and for
+// a token never given), for other records that keep a bound address in 32 bits.
+uint32_t bound_address_token(void* address);
+void* bound_address_of(uint32_t token);
+
 // The address bound to the item (bytes 4..7), or null.
 void* item_value_address(const LayoutItem& item);
 // Binds address to the item (null clears the binding).
