@@ -37,6 +37,11 @@ char* common_print_layouts_name(char* out, size_t capacity, const char* module) 
   return out;
 }
 
+char* configuration_file_name(char* out, size_t capacity) {
+  format_to_buffer(out, capacity, "%sUTCONFIG.DAT", env_or_empty("AUSER"));
+  return out;
+}
+
 char* work_file_base_name(char* out, size_t capacity, const char* module, int16_t console) {
   format_to_buffer(out, capacity, "%s%02dWK.DAT", module, console);
   return out;

@@ -8,6 +8,7 @@
 //   company print layouts    "%s%4s%2sPL.DAT"    AUSER, module, company
 //   common print layouts     "%s%4s00PL.DAT"     AFILES, module
 //   console work file        "%s%02dWK.DAT"      module, console (behind the work directory)
+//   station configuration    "%sUTCONFIG.DAT"    AUSER
 //
 // Display names in messages:
 //   open failures            "%4.4s%2.2s%2.2s.DAT"  module, company, "%02d" of the number or "FR"
@@ -39,6 +40,7 @@ char* screen_format_map_name(char* out, size_t capacity, const char* module);
 char* company_print_layouts_name(char* out, size_t capacity, const char* module,
                                  const char* company);
 char* common_print_layouts_name(char* out, size_t capacity, const char* module);
+char* configuration_file_name(char* out, size_t capacity);
 // The console's work file without its directory.
 char* work_file_base_name(char* out, size_t capacity, const char* module, int16_t console);
 

@@ -28,6 +28,7 @@ TEST(FileNamesTest, EveryNameOfTheDataLayer) {
   check(company_print_layouts_name(n, sizeof n, "QXPY", "01"), "/u/QXPY01PL.DAT");
   check(common_print_layouts_name(n, sizeof n, "QXPY"), "/f/QXPY00PL.DAT");
   check(work_file_base_name(n, sizeof n, "QXPY", 5), "QXPY05WK.DAT");
+  check(configuration_file_name(n, sizeof n), "/u/UTCONFIG.DAT");
   check(open_failure_display_name(n, sizeof n, "QXPY", "01", 5), "QXPY0105.DAT");
   check(open_failure_display_name(n, sizeof n, "QXPY", "01", -1), "QXPY01FR.DAT");
   check(record_display_name(n, sizeof n, "QXPY", "01", 13), "QXPY0113.DAT");
