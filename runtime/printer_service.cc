@@ -74,6 +74,8 @@ void write_bytes(int16_t handle, const void* data, int32_t count) {
 
 void set_highest_printer(int16_t n) { printer().highest = n; }
 
+int16_t highest_printer() { return printer().highest; }
+
 Status svc_open_printer(int16_t n) {
   ensure_environment_checked();
   PrinterState& p = printer();

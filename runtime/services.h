@@ -114,6 +114,7 @@ int16_t os_type();
 void set_os_type(int16_t type);
 // Highest printer number accepted by open printer (set by the environment check).
 void set_highest_printer(int16_t n);
+int16_t highest_printer();
 
 // The platform descriptor behind a handle, or -1: for the seam's own tests only.
 int descriptor_of(int16_t handle);
