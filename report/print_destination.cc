@@ -1,0 +1,239 @@
+#include "report/print_destination.h"
+
+#include <cstring>
+
+#include "console/field_editor.h"
+#include "console/help.h"
+#include "console/messages.h"
+#include "console/print.h"
+#include "platform/platform.h"
+#include "report/print_device.h"
+#include "report/print_state.h"
+#include "runtime/services.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int16_t kPromptRow = 22;
+constexpr int16_t kDialogueLocation = 69;
+constexpr int16_t kInvalidEntry = 62;
+constexpr int16_t kUpperCase = 64;
+constexpr int16_t kHelp = -1;
+constexpr int16_t kWaitForever = 32767;
+constexpr int kPrinterRetryPauseMs = 10;
+
+constexpr char kDestinationPrompt[] =
+    "Select- Screen,Printer,Compressed,Aux Port,File,Mode   (S,P,C,A,F,Mode(0-9))";
+
+enum class Step { kAsk, kDone, kCancelled };
+
+// The library's help entries of this dialogue (kind letters of UTILHELP.DAT).
+void show_help(char entry) { help(0, 0, static_cast<uint8_t>(entry), 0); }
+
+// Shows the prompt on a cleared row 22 and edits the answer after it.
+int16_t ask(const char* prompt, int16_t column, int16_t flags, int16_t length, char* text) {
+  blank_line(kPromptRow);
+  print_at(kPromptRow, 0, 0, "%s", prompt);
+  return edit_field(kPromptRow, column, flags, length, text);
+}
+
+void confirm(const char* text) {
+  blank_line(kPromptRow);
+  print_at(kPromptRow, 0, 0, "%s", text);
+}
+
+void invalid_entry() { show_message(kDialogueLocation, kInvalidEntry, ""); }
+
+// Asks for the printer number while there is more than one printer to choose from.
+// Returns the number, or -1 when the user cancelled.
+int16_t ask_printer_number(char* answer) {
+  int16_t highest = highest_printer();
+  char prompt[40];
+  format_to_buffer(prompt, "Printer No.    (0-%d)", highest);
+  for (;;) {
+    int16_t k = ask(prompt, 12, kUpperCase, 2, answer);
+    if (k == kHelp) {
+      show_help('N');
+      continue;
+    }
+    if (k == kSelectionCancelled) return -1;
+    int n = 0;
+    for (const char* c = answer; *c >= '0' && *c <= '9'; ++c) n = n * 10 + (*c - '0');
+    if (answer[0] == '-' || n > highest) {
+      invalid_entry();
+      continue;
+    }
+    return static_cast<int16_t>(n);
+  }
+}
+
+// Opens the printer, offering to wait while it cannot be opened. False when the user
+// declined to wait (or cancelled).
+bool open_printer(int16_t printer) {
+  int16_t retries = 0;
+  Status s = svc_open_printer(printer);
+  while (s != kOk) {
+    if (retries > 0) {
+      platform().sleep_milliseconds(kPrinterRetryPauseMs);
+      --retries;
+      s = svc_open_printer(printer);
+      continue;
+    }
+    show_message(kDialogueLocation, s, "");
+    char answer[2] = "";
+    int16_t k = ask("Do You Want To Wait   (Y/N)", 20, kUpperCase, 1, answer);
+    if (k == kHelp) {
+      show_help('T');
+    } else if (k != kSelectionCancelled && answer[0] == 'Y') {
+      retries = kWaitForever;
+    } else {
+      return false;
+    }
+    s = svc_open_printer(printer);
+  }
+  return true;
+}
+
+// Destinations P and C: the printer number, its open and the confirmation.
+Step printer_dialogue() {
+  PrintState& p = print_state();
+  int16_t printer = kPrinterNotAsked;
+  char answer[3] = "";
+  if (highest_printer() > 1) {
+    for (;;) {
+      printer = ask_printer_number(answer);
+      if (printer < 0) return Step::kAsk;
+      if (open_printer(printer)) break;
+    }
+  }
+  char suffix[16] = "";
+  if (print_destination() == kToPrintMode) {
+    if (p.print_mode != 0) {
+      format_to_buffer(suffix, " Mode %d", p.print_mode);
+    } else {
+      format_to_buffer(suffix, " Compressed");
+    }
+    printer_setup(printer, p.print_mode);
+  }
+  char text[48];
+  if (printer == kPrinterNotAsked) {
+    format_to_buffer(text, "Printer Selected%s.", suffix);
+  } else {
+    format_to_buffer(text, "Printer %d Selected%s.", printer, suffix);
+  }
+  confirm(text);
+  return Step::kDone;
+}
+
+enum class Overwrite { kYes, kNo, kCancelled };
+
+Overwrite ask_overwrite() {
+  for (;;) {
+    char answer[2] = "";
+    int16_t k = ask("File already exists - Delete   (Y/N)", 29, kUpperCase, 1, answer);
+    if (k == kHelp) {
+      show_help('E');
+      continue;
+    }
+    if (k == kSelectionCancelled) return Overwrite::kCancelled;
+    if (answer[0] == 'Y' && answer[1] == '\0') return Overwrite::kYes;
+    if (answer[0] == 'N' && answer[1] == '\0') return Overwrite::kNo;
+    invalid_entry();
+  }
+}
+
+// Whether the named file may be written: it does not exist, or the user lets it be
+// replaced. False asks for another name.
+bool may_write(char* name) {
+  int16_t handle = -1;
+  Status s = svc_open_file(name, 1, &handle);
+  if (s == kOk) {
+    svc_close_file(handle);
+    return ask_overwrite() == Overwrite::kYes;
+  }
+  if (s == kNotFound) return true;
+  show_message(kDialogueLocation, s, "");
+  return false;
+}
+
+// Destination F: the file name, the replace question and the file created empty.
+Step file_dialogue() {
+  PrintState& p = print_state();
+  for (;;) {
+    char answer[kPrintFileNameSize] = "";
+    int16_t k = ask("File Name", 10, 0, kPrintFileNameSize - 1, answer);
+    if (k == kHelp) {
+      show_help('F');
+      continue;
+    }
+    if (k == kSelectionCancelled) {
+      p.print_file_name[0] = '\0';
+      print_file_handle() = kNoPrintFile;
+      return Step::kAsk;
+    }
+    std::memcpy(p.print_file_name, answer, sizeof answer);
+    if (!may_write(p.print_file_name)) continue;
+    int16_t handle = -1;
+    Status s = svc_create_file(p.print_file_name, 1, &handle);
+    if (s != kOk) {
+      show_message(kDialogueLocation, s, p.print_file_name);
+      continue;
+    }
+    svc_close_file(handle);
+    char text[80];
+    format_to_buffer(text, "File %s Selected.", p.print_file_name);
+    confirm(text);
+    print_file_handle() = kNoPrintFile;
+    return Step::kDone;
+  }
+}
+
+// One answer to the destination question and its dialogue.
+Step choose(char answer) {
+  PrintState& p = print_state();
+  if (answer == kToPrintMode) p.print_mode = 0;
+  if (answer >= '0' && answer <= '9') {
+    p.print_mode = static_cast<int16_t>(answer - '0');
+    answer = kToPrintMode;
+  }
+  print_destination() = static_cast<uint8_t>(answer);
+  p.line_on_page = 0;
+  switch (answer) {
+    case kToScreen:
+      confirm("Screen Selected.");
+      return Step::kDone;
+    case kToAuxPort:
+      confirm("Aux Port Selected.");
+      return Step::kDone;
+    case kToPrinter:
+    case kToPrintMode:
+      return printer_dialogue();
+    case kToFile:
+      return file_dialogue();
+    default:
+      invalid_entry();
+      return Step::kAsk;
+  }
+}
+
+}  // namespace
+
+Status select_destination() {
+  for (;;) {
+    char answer[2] = "P";
+    int16_t k = ask(kDestinationPrompt, 53, kUpperCase, 1, answer);
+    if (k == kHelp) {
+      show_help('P');
+      continue;
+    }
+    if (k == kSelectionCancelled) {
+      print_destination() = 0;
+      blank_line(kPromptRow);
+      return kSelectionCancelled;
+    }
+    if (choose(answer[0]) == Step::kDone) return kOk;
+  }
+}
+
+}  // namespace qx

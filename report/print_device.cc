@@ -1,0 +1,194 @@
+#include "report/print_device.h"
+
+#include <cstring>
+
+#include "console/console_state.h"
+#include "console/keys.h"
+#include "console/messages.h"
+#include "console/print.h"
+#include "console/screen_header.h"
+#include "console/screen_output.h"
+#include "data/file_names.h"
+#include "report/print_line.h"
+#include "report/print_state.h"
+#include "runtime/services.h"
+#include "runtime/station_record.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int16_t kDeviceLocation = 78;
+constexpr int kPrinterRecordBase = 33;
+constexpr int kModeStartByte = 25;
+constexpr int kModeEndByte = 175;
+constexpr int kModeStringSize = 15;
+constexpr int16_t kReportAttribute = 1;
+
+// A station string through the console output stream, not recorded on the screen.
+void send_station_string(int offset) {
+  ConsoleState& c = console_state();
+  int16_t recording = c.recording;
+  if (c.recording > 0) --c.recording;
+  print("%.*s", kStationStringSize, station_text(offset));
+  c.recording = recording;
+}
+
+void send_mode_string(int base, int16_t mode) {
+  if (mode < 0 || mode > 9) return;
+  const uint8_t* s = print_state().printer_record + base + kModeStringSize * mode;
+  int32_t length = static_cast<int32_t>(strnlen(reinterpret_cast<const char*>(s), kModeStringSize - 1));
+  svc_write_printer(s, length);
+}
+
+// The screen gets the report as scrolling lines: the window recording and direct
+// cursor-addressed writing are switched off until finish_report.
+void start_screen_report() {
+  ConsoleState& c = console_state();
+  set_attributes(kReportAttribute);
+  if (station_record()[kStationVideoMethod] != 0) {
+    for (int16_t row = 0; row < kScreenRows; ++row) {
+      print_at(row, 0, kReportAttribute, "%*r", kScreenColumns, ' ');
+    }
+    move_cursor(0, 0);
+  } else {
+    print_at(0, 0, kReportAttribute, "%.*s", kStationStringSize, station_text(kStationReportClear));
+  }
+  move_cursor(23, 0);
+  PrintState& p = print_state();
+  if (!p.screen_suspended) {
+    p.saved_recording = c.recording;
+    p.saved_full_screen = c.full_screen;
+    p.screen_suspended = true;
+  }
+  c.recording = 0;
+  c.full_screen = 0;
+}
+
+void finish_screen_report() {
+  PrintState& p = print_state();
+  if (p.line_on_page != 0) {
+    print("\n\n%s", kContinuePrompt);
+    read_key(0);
+    blank_line(23);
+  }
+  if (p.screen_suspended) {
+    ConsoleState& c = console_state();
+    c.recording = p.saved_recording;
+    c.full_screen = p.saved_full_screen;
+    p.screen_suspended = false;
+    forget_terminal_state();
+  }
+  discard_typed_keys();
+}
+
+void open_print_file_at_end() {
+  if (print_file_handle() != kNoPrintFile) return;
+  char name[kPrintFileNameSize];
+  std::memcpy(name, print_state().print_file_name, sizeof name);
+  int16_t handle = -1;
+  Status s = svc_open_file(name, 3, &handle);
+  if (s != kOk) {
+    show_message(kDeviceLocation, s, name);
+    return;
+  }
+  print_file_handle() = handle;
+}
+
+void read_printer_record(int16_t printer) {
+  if (printer == kPrinterNotAsked) printer = 0;
+  char name[kFileNameSize];
+  configuration_file_name(name, sizeof name);
+  int16_t handle = -1;
+  Status s = svc_open_file(name, 0, &handle);
+  if (s != kOk) {
+    show_message(kDeviceLocation, s, name);
+    return;
+  }
+  uint8_t record[kPrinterRecordSize];
+  s = svc_read_block(record, printer + kPrinterRecordBase, kPrinterRecordSize, handle);
+  if (s == kOk) {
+    std::memcpy(print_state().printer_record, record, sizeof record);
+  } else {
+    show_message(kDeviceLocation, s, name);
+  }
+  svc_close_file(handle);
+}
+
+}  // namespace
+
+void printer_setup(int16_t printer, int16_t mode) {
+  if (printer == kSendModeStart) {
+    send_mode_string(kModeStartByte, mode);
+  } else if (printer == kSendModeEnd) {
+    send_mode_string(kModeEndByte, mode);
+  } else if (printer >= 0) {
+    read_printer_record(printer);
+  }
+}
+
+void start_print() {
+  PrintState& p = print_state();
+  p.key_check_on = 1;
+  p.lock_key_count = 0;
+  switch (print_destination()) {
+    case kToAuxPort:
+      send_station_string(kStationAuxBefore);
+      break;
+    case kToPrintMode:
+      printer_setup(kSendModeStart, p.print_mode);
+      break;
+    case kToFile:
+      open_print_file_at_end();
+      break;
+    case kToScreen:
+      start_screen_report();
+      break;
+  }
+}
+
+void finish_report() {
+  switch (print_destination()) {
+    case kToAuxPort:
+      send_station_string(kStationAuxAfter);
+      break;
+    case kToFile:
+      if (print_file_handle() != kNoPrintFile) {
+        if (print_state().line_on_page != 0) end_page();
+        svc_close_file(print_file_handle());
+        print_file_handle() = kNoPrintFile;
+      }
+      break;
+    case kToScreen:
+      finish_screen_report();
+      break;
+  }
+}
+
+void stop_print() {
+  PrintState& p = print_state();
+  switch (print_destination()) {
+    case kToAuxPort:
+      if (p.line_on_page != 0) {
+        send_station_string(kStationAuxBefore);
+        end_page();
+        send_station_string(kStationAuxAfter);
+      }
+      break;
+    case kToPrinter:
+    case kToPrintMode:
+      if (p.line_on_page != 0) end_page();
+      if (print_destination() == kToPrintMode) printer_setup(kSendModeEnd, p.print_mode);
+      svc_close_printer();
+      break;
+    case kToScreen:
+      screen_header(kHeaderResetOnly);
+      break;
+  }
+  print_destination() = 0;
+  p.print_file_name[0] = '\0';
+  p.line_on_page = 0;
+  print_file_handle() = -1;
+}
+
+}  // namespace qx

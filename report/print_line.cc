@@ -1,0 +1,128 @@
+#include "report/print_line.h"
+
+#include <cstring>
+
+#include "console/abort_prompt.h"
+#include "console/console_state.h"
+#include "console/keys.h"
+#include "console/messages.h"
+#include "console/print.h"
+#include "data/print_layout.h"
+#include "report/print_keys.h"
+#include "report/print_state.h"
+#include "runtime/services.h"
+#include "runtime/station_record.h"
+
+namespace qx {
+
+namespace {
+
+constexpr int16_t kFileWriteLocation = 66;
+constexpr int kScreenPauseLines = 20;
+constexpr int kScreenWidth = 80;
+constexpr char kFormFeed = '\f';
+
+bool all_spaces(const char* line, int length) {
+  for (int i = 0; i < length; ++i) {
+    if (line[i] != ' ') return false;
+  }
+  return true;
+}
+
+// The console output stream, as a report on the screen or the auxiliary port uses it.
+void write_to_console_stream(const char* line) {
+  ConsoleState& c = console_state();
+  int16_t recording = c.recording;
+  if (print_destination() == kToAuxPort && c.recording > 0) --c.recording;  // not the screen's
+  print("%s", line);
+  c.recording = recording;
+}
+
+void pause_screen_page() {
+  print("%-79.79s", kContinuePrompt);
+  wait_for_continue_key();
+  print("\r%40s\r", " ");
+}
+
+void write_line(const char* line, int length) {
+  switch (print_destination()) {
+    case kToAuxPort:
+      write_to_console_stream(line);
+      break;
+    case kToPrinter:
+    case kToPrintMode:
+      svc_write_printer(line, length);  // printer results are not looked at
+      break;
+    case kToFile: {
+      Status s = svc_write_block(line, -1, length, print_file_handle());
+      if (s != kOk) show_message(kFileWriteLocation, s, "");
+      break;
+    }
+    case kToScreen: {
+      uint8_t on_page = print_state().line_on_page;
+      if (on_page % kScreenPauseLines == 0 && on_page != 0) pause_screen_page();
+      write_to_console_stream(line);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+bool key_waiting() {
+  read_key(-1);
+  return console_state().look_ahead != 0;
+}
+
+void discard_typed_keys() {
+  while (key_waiting()) read_key(0);
+}
+
+void wait_for_continue_key() {
+  if (read_key(0) == kKeyAbort) abort_prompt(0);
+  discard_typed_keys();
+}
+
+void print_line(char* buffer) {
+  PrintState& p = print_state();
+  uint8_t destination = print_destination();
+  char line[kPrintLineSize];
+  int length = static_cast<int>(strnlen(buffer, kReportWidthLimit));
+  std::memcpy(line, buffer, static_cast<size_t>(length));
+  bool printer = destination == kToPrinter || destination == kToPrintMode ||
+                 destination == kToAuxPort;
+  if (printer && all_spaces(line, length)) length = 0;
+  if (destination != kToScreen) {
+    line[length++] = '\r';
+    line[length++] = '\n';
+  } else if (length != kScreenWidth || station_record()[kStationVideoMethod] == 0) {
+    line[length++] = '\n';
+  }
+  line[length] = '\0';
+  write_line(line, length);
+  ++p.line_on_page;
+  fill_line(buffer, print_page().report_width);
+  if (p.set_key_check) check_print_keys();
+}
+
+void end_page() {
+  PrintState& p = print_state();
+  if (print_destination() == kToScreen) {
+    print("\n\n%-79.79s", kContinuePrompt);
+    wait_for_continue_key();
+    print("\r");
+  } else if (!print_layout_loaded()) {
+    print_page().report_width = 1;
+    char form_feed[2] = {kFormFeed, '\0'};
+    print_line(form_feed);
+  } else {
+    // A page length below the line count leaves the page as it is.
+    while (p.line_on_page < print_page().page_length) {
+      fill_line(p.line_buffer, print_page().report_width);
+      print_line(p.line_buffer);
+    }
+  }
+  p.line_on_page = 0;
+}
+
+}  // namespace qx

@@ -1,0 +1,36 @@
+// Writing assembled lines to the print destination, and ending pages.
+#ifndef QX_REPORT_PRINT_LINE_H_
+#define QX_REPORT_PRINT_LINE_H_
+
+#include <cstdint>
+
+namespace qx {
+
+inline constexpr char kContinuePrompt[] = "Please Enter RTN To Continue:";
+
+// Writes one line to the destination with its line end, counts it on the page and
+// refills buffer with report-width spaces; then, while the set being printed allows
+// it, looks at the keys the user typed (check_print_keys). On the screen every 20th
+// line of a page waits for a key first. A line longer than the widest report is cut.
+// A print file that cannot be written is reported at location 66; the report goes on.
+// REQUIRES: buffer holds a zero-terminated line and room for the report width + 1.
+void print_line(char* buffer);
+
+// Finishes the page: on the screen a pause; on other destinations blank lines up to
+// the page length, or a form feed when no print layout is in use. Line on page is 0
+// afterwards.
+void end_page();
+
+// Waits for one key without echo; the abort key runs the abort prompt in its line
+// form. Keys typed ahead are dropped afterwards.
+void wait_for_continue_key();
+
+// Whether a key has been typed and not read yet (it stays to be read).
+bool key_waiting();
+
+// Drops every key that has been typed and not read yet.
+void discard_typed_keys();
+
+}  // namespace qx
+
+#endif  // QX_REPORT_PRINT_LINE_H_
