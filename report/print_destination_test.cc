@@ -1,0 +1,108 @@
+#include "report/print_destination.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/format.h"
+#include "report/print_device.h"
+#include "report/print_line.h"
+#include "report/print_set.h"
+#include "report/print_state.h"
+#include "report/variable_binding.h"
+#include "tests/support/ansi_station.h"
+#include "tests/support/report_fixture.h"
+#include "values/calendar.h"
+
+namespace qx {
+namespace {
+
+using testing::fill_item;
+using testing::Report;
+using testing::set_header;
+using testing::text_item;
+using testing::value_item;
+
+std::string expected_file(const std::string& name) {
+  std::string here = __FILE__;
+  return testing::read_file(here.substr(0, here.rfind('/')) + "/testdata/" + name);
+}
+
+class PrintDestinationTest : public testing::ReportFixture {};
+
+// A small report to a file chosen in the dialogue: a heading with the date and a rule,
+// three detail lines with a text, hours, an amount in the CR style and a count, a total
+// line, and the page padded by finish_report.
+TEST_F(PrintDestinationTest, FileGetsExactlyTheReportsBytes) {
+  Report r{2,
+           "Pay list",
+           48,
+           12,
+           1,
+           {set_header(1, 'N', 2), text_item(1, 1, 1, "PAY LIST"), value_item(1, 1, 40, 1, 8, 'J'),
+            fill_item(1, 2, 1, 48, '='),
+            set_header(2, 'N', 1), value_item(2, 1, 1, 2, 12, 'T'), value_item(2, 1, 15, 3, 8, 'D', 2),
+            value_item(2, 1, 25, 4, 12, 'D', 2, 'N', 'D'), value_item(2, 1, 40, 5, 4, 'I', 0x80),
+            set_header(3, 'N', 2), fill_item(3, 1, 25, 36, '-'), text_item(3, 2, 1, "Total"),
+            value_item(3, 2, 25, 4, 12, 'D', 2, 'N', 'F')}};
+  load_layout({r}, 2);
+  double date = parse_date("07.04.26");
+  char name[13] = "";
+  double hours = 0, amount = 0;
+  int16_t count = 0;
+  ASSERT_EQ(bind_variable('R', 1, 1, &date), 0);
+  ASSERT_EQ(bind_variable('R', 2, 2, name), 0);
+  ASSERT_EQ(bind_variable('R', 2, 3, &hours), 0);
+  ASSERT_EQ(bind_variable('R', 2, 4, &amount), 0);
+  ASSERT_EQ(bind_variable('R', 2, 5, &count), 0);
+  double total = 0;
+  ASSERT_EQ(bind_variable('R', 3, 4, &total), 0);
+
+  // "F", Enter, the file name, Enter.
+  console().type(std::string("F\r") + dir_.path() + "paylist.prn\r");
+  ASSERT_EQ(select_destination(), 0);
+  EXPECT_EQ(print_destination(), kToFile);
+  EXPECT_EQ(print_file_handle(), kNoPrintFile);
+  EXPECT_EQ(read("PAYLIST.PRN"), "");  // created empty before any line is printed
+  EXPECT_EQ(console().terminal().text(22, 0, 17), "File " + dir_.path().substr(0, 12));
+
+  start_print();
+  print_set(1, 0, 'N');
+  struct Line {
+    const char* name;
+    double hours;
+    double amount;
+    int16_t count;
+  } lines[] = {{"SMITH, ANN", 40, 812.5, 3}, {"JONES", 7.25, -12.345, 12}, {"LEE", 0, 0, 0}};
+  for (const Line& l : lines) {
+    format_to_buffer(name, "%s", l.name);
+    hours = l.hours;
+    amount = l.amount;
+    count = l.count;
+    total += amount;
+    print_set(2, 0, static_cast<char>(1));  // print style 1: negative amounts with CR
+  }
+  print_set(3, 0, 'N');
+  finish_report();
+  stop_print();
+  EXPECT_EQ(print_destination(), 0);
+  EXPECT_EQ(read("PAYLIST.PRN"), expected_file("paylist.expected"));
+}
+
+TEST_F(PrintDestinationTest, AnExistingFileIsKeptWhenTheAnswerIsN) {
+  write("OLD.PRN", "kept");
+  std::string old_name = dir_.path() + "OLD.PRN";
+  // F, the existing name, N: another name is asked; Escape there goes back to the
+  // destination question, where S selects the screen.
+  console().type("F\r" + old_name + "\rN\r" + testing::ansi_keys::kUp + "S\r");
+  ASSERT_EQ(select_destination(), 0);
+  EXPECT_EQ(print_destination(), kToScreen);
+  EXPECT_EQ(read("OLD.PRN"), "kept");
+  EXPECT_NE(console().output().find("File already exists - Delete   (Y/N)"), std::string::npos);
+  EXPECT_EQ(print_state().print_file_name[0], '\0');
+  EXPECT_EQ(print_state().line_on_page, 0);
+  EXPECT_EQ(console().terminal().text(22, 0, 16), "Screen Selected.");
+}
+
+}  // namespace
+}  // namespace qx

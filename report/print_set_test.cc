@@ -1,0 +1,191 @@
+#include "report/print_set.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/print_layout.h"
+#include "platform/fault_platform.h"
+#include "report/print_device.h"
+#include "report/print_line.h"
+#include "report/print_state.h"
+#include "report/variable_binding.h"
+#include "runtime/heap.h"
+#include "runtime/program_context.h"
+#include "runtime/services.h"
+#include "tests/support/ansi_station.h"
+#include "tests/support/report_fixture.h"
+
+namespace qx {
+namespace {
+
+using testing::fill_item;
+using testing::Report;
+using testing::repetition_item;
+using testing::set_header;
+using testing::text_item;
+using testing::value_item;
+
+class PrintSetTest : public testing::ReportFixture {
+ protected:
+  // Report 1, 30 wide, pages of 10 lines with 2 foot lines:
+  //   set 1  normal, 3 lines, a text and an amount on line 2
+  //   set 2  normal, 2 lines, no items
+  //   set 3  repeated 3 across at columns 0, 10, 20: a text and a count
+  //   set 4  normal, 1 line: a long text, a text beyond the width, a wide value, a fill
+  static Report layout() {
+    return {1,
+            "Test",
+            30,
+            10,
+            2,
+            {set_header(1, 'N', 3), text_item(1, 2, 1, "Pay:"), value_item(1, 2, 6, 1, 10, 'D', 2),
+             set_header(2, 'N', 2), set_header(3, 'R', 0), repetition_item(3, 3, {0, 10, 20}),
+             text_item(3, 1, 1, "No"), value_item(3, 1, 4, 2, 4, 'I', 0x80),
+             set_header(4, 'N', 1), text_item(4, 1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+             text_item(4, 1, 31, "beyond"), value_item(4, 1, 27, 3, 10, 'T'),
+             fill_item(4, 1, 25, 40, '-')}};
+  }
+  void SetUp() override {
+    ReportFixture::SetUp();
+    load_layout({layout()}, 1);
+    ASSERT_EQ(bind_variable('R', 1, 1, &amount_), 0);
+    ASSERT_EQ(bind_variable('R', 3, 2, &count_), 0);
+    ASSERT_EQ(bind_variable('R', 4, 3, text_), 0);
+    print_to_file("REPORT.PRN");
+  }
+  std::string printed() {
+    finish_report();
+    return read("REPORT.PRN");
+  }
+  static std::string line(const std::string& text) { return text + std::string(30 - text.size(), ' ') + "\r\n"; }
+
+  double amount_ = 1234.5;
+  int16_t count_ = 7;
+  char text_[11] = "WXYZ";
+};
+
+TEST_F(PrintSetTest, NormalSetPrintsItsLineCount) {
+  print_set(1, 0, 'N');
+  print_set(2, 0, 'N');  // no items: nothing at all, not even blank lines
+  amount_ = -5;
+  print_set(1, 0, 'N');
+  EXPECT_EQ(print_state().line_on_page, 6);
+  EXPECT_EQ(printed(), line("") + line("Pay:  1234.50") + line("") +
+                           line("") + line("Pay:     5.00-") + line("") +
+                           // finish_report ends the page: blank lines up to 10
+                           line("") + line("") + line("") + line(""));
+}
+
+TEST_F(PrintSetTest, RepeatedSetPrintsOnEveryThirdCall) {
+  for (int16_t n = 1; n <= 3; ++n) {
+    count_ = n;
+    print_set(3, 1, 'N');
+    EXPECT_EQ(print_state().line_on_page, n == 3 ? 1 : 0);
+  }
+  count_ = 4;
+  print_set(3, 1, 'N');
+  EXPECT_EQ(print_state().repetition_index, 1);
+  EXPECT_EQ(read("REPORT.PRN"), line("No 0001   No 0002   No 0003"));
+}
+
+TEST_F(PrintSetTest, ItemsAreCutAtTheReportWidth) {
+  std::strcpy(text_, "0123456789");
+  print_set(4, 0, 'N');
+  // The text is cut at 24; the fill runs from column 25 to the width; the value at
+  // column 27 keeps the 4 columns left; the text at column 31 is not printed.
+  EXPECT_EQ(read("REPORT.PRN"), "ABCDEFGHIJKLMNOPQRSTUVWX--0123\r\n");
+}
+
+TEST_F(PrintSetTest, StylesOfTheSet) {
+  print_set(1, 0, 'X');  // test pattern
+  print_set(1, 0, 'A');  // one blank line
+  print_set(1, 0, 'Y');  // values left out
+  print_set(9, 0, 'N');  // no such set
+  EXPECT_EQ(read("REPORT.PRN"), line("") + line("Pay: XXXXXXXXXX") + line("") + line("") +
+                                    line("") + line("Pay:") + line(""));
+}
+
+TEST_F(PrintSetTest, PageRule) {
+  SetInfo info;
+  ASSERT_EQ(set_info(1, &info), 0);
+  EXPECT_EQ(info.usable_lines, 8);
+  EXPECT_EQ(info.line_count, 3);
+  EXPECT_EQ(info.across, 0);
+  ASSERT_EQ(set_info(3, &info), 0);
+  EXPECT_EQ(info.across, 3);
+  // Two sets of 3 lines fit in 8 usable lines; a third does not.
+  print_set(1, 0, 'N');
+  print_set(1, 0, 'N');
+  ASSERT_EQ(set_info(1, &info), 0);
+  EXPECT_EQ(info.line_on_page, 6);
+  EXPECT_LT(info.usable_lines - info.line_on_page, info.line_count);
+  end_page();
+  EXPECT_EQ(print_state().line_on_page, 0);
+  EXPECT_EQ(read("REPORT.PRN").size(), 10u * 32);  // padded to the page length
+  EXPECT_EQ(set_info(9, &info), 52);
+  EXPECT_TRUE(shown(67, 52));
+}
+
+TEST_F(PrintSetTest, EndPageWithoutALayoutSendsAFormFeed) {
+  print_set(1, 0, 'N');
+  int16_t handle = print_file_handle();
+  release_print_layout();
+  print_destination() = kToFile;  // the file stays the report's
+  print_file_handle() = handle;
+  end_page();
+  EXPECT_EQ(read("REPORT.PRN"), line("") + line("Pay:  1234.50") + line("") + "\f\r\n");
+}
+
+TEST_F(PrintSetTest, PrinterLinesOfSpacesAreSentEmpty) {
+  fp().set_env("QXPRINTER_LPT1", dir_.file("LPT1.OUT").c_str());
+  finish_report();
+  print_destination() = kToPrinter;
+  start_print();
+  print_set(1, 0, 'N');
+  stop_print();  // ends the page: blank lines to the page length, then the printer closed
+  std::string blank = "\r\n";
+  std::string padding;
+  for (int i = 0; i < 7; ++i) padding += blank;
+  // Only lines that are all blanks lose their blanks.
+  EXPECT_EQ(read("LPT1.OUT"), blank + line("Pay:  1234.50") + blank + padding);
+}
+
+TEST_F(PrintSetTest, AFullDiskIsReportedAndTheReportGoesOn) {
+  print_set(1, 0, 'N');
+  fp().fail(Call::kWriteAt, 1, ENOSPC);
+  print_set(1, 0, 'N');
+  EXPECT_TRUE(shown(66, 4));
+  print_set(1, 0, 'N');
+  // What was written stays; the line that failed is missing, the others follow.
+  std::string set = line("") + line("Pay:  1234.50") + line("");
+  EXPECT_EQ(read("REPORT.PRN"), set + line("Pay:  1234.50") + line("") + set);
+}
+
+TEST_F(PrintSetTest, LayoutUsedFromItsFilePrintsTheSame) {
+  finish_report();
+  release_print_layout();
+  // The arena too full for the item table: the layout is used from its file.
+  std::vector<void*> blocks;
+  while (void* b = heap_allocate(4000)) blocks.push_back(b);
+  program_context().report_number = 1;
+  ASSERT_EQ(load_print_layout(), 0);
+  ASSERT_EQ(print_layout().items, nullptr);
+  ASSERT_EQ(bind_variable('R', 1, 1, &amount_), 0);
+  ASSERT_EQ(bind_variable('R', 3, 2, &count_), 0);
+  EXPECT_EQ(bind_variable('R', 3, 9, &count_), 1);
+  EXPECT_TRUE(shown(47, 56));
+  print_to_file("REPORT.PRN");
+  print_set(1, 0, 'N');
+  for (int16_t n = 1; n <= 3; ++n) {
+    count_ = n;
+    print_set(3, 1, 'N');
+  }
+  EXPECT_EQ(read("REPORT.PRN"), line("") + line("Pay:  1234.50") + line("") +
+                                    line("No 0001   No 0002   No 0003"));
+  for (void* b : blocks) heap_release(b);
+}
+
+}  // namespace
+}  // namespace qx
