@@ -1,0 +1,351 @@
+#include "values/form_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/key_index.h"
+#include "data/open_file_table.h"
+#include "data/screen_formats.h"
+#include "report/variable_binding.h"
+#include "runtime/big_endian.h"
+#include "runtime/services.h"
+#include "tests/support/ansi_station.h"
+#include "tests/support/data_files.h"
+#include "tests/support/index_file.h"
+#include "tests/support/report_fixture.h"
+#include "values/calendar.h"
+
+namespace qx {
+namespace {
+
+namespace keys = testing::ansi_keys;
+
+// An editable field of screen `screen` bound to program variable `variable`.
+LayoutItem field(uint8_t screen, uint8_t row, uint8_t column, uint16_t variable, uint8_t width,
+                 char type, uint8_t flags = 0, char kind = 'I', char screen_option = 'D') {
+  LayoutItem item =
+      testing::value_item(screen, row, column, variable, width, type, flags, 'N', 'l', screen_option);
+  item.bytes[kItemEntryKindByte] = static_cast<uint8_t>(kind);
+  return item;
+}
+
+LayoutItem checked(LayoutItem item) {
+  item.bytes[kItemCheckByte] = 'Y';
+  return item;
+}
+
+LayoutItem validation(const LayoutItem& of, char kind) {
+  LayoutItem r = testing::text_item(of.set(), of.row(), of.column(), "");
+  r.bytes[kItemTypeByte] = kItemValidation;
+  r.bytes[kItemCheckKindByte] = static_cast<uint8_t>(kind);
+  return r;
+}
+
+LayoutItem range_record(const LayoutItem& of, const char* low, const char* high) {
+  LayoutItem r = validation(of, 'R');
+  std::memcpy(r.bytes + kItemLowBoundByte, low, std::strlen(low));
+  std::memcpy(r.bytes + kItemHighBoundByte, high, std::strlen(high));
+  return r;
+}
+
+LayoutItem list_record(const LayoutItem& of, uint8_t count, const char* entries) {
+  LayoutItem r = validation(of, '3');
+  r.bytes[kItemListCountByte] = count;
+  std::memcpy(r.bytes + kItemListEntriesByte, entries, std::strlen(entries));
+  return r;
+}
+
+LayoutItem file_record(const LayoutItem& of, char kind, uint8_t file) {
+  LayoutItem r = validation(of, kind);
+  std::memcpy(r.bytes + kItemCheckModuleByte, "QXPY", 4);
+  r.bytes[kItemCheckFileByte] = file;
+  return r;
+}
+
+LayoutItem screen_header(uint8_t screen) {
+  LayoutItem h = testing::set_header(screen, 'N', 0);
+  return h;
+}
+
+class FormTest : public testing::ReportFixture {
+ protected:
+  // The screen table in memory: the items given, then the terminator.
+  void use_screens(std::vector<LayoutItem> items) {
+    table_ = std::move(items);
+    LayoutItem end;
+    std::memset(end.bytes, 0xFF, sizeof end.bytes);
+    table_.push_back(end);
+    screen_formats().items = table_.data();
+  }
+  void TearDown() override {
+    screen_formats() = ScreenFormats{};
+    ReportFixture::TearDown();
+  }
+  // Store entry on the table's first value item of screen 1.
+  Status store(const char* typed, char* text) {
+    current_form_item() = find_screen_item(1, kItemValue);
+    std::snprintf(text, kEntryTextSize, "%s", typed);
+    return store_entry(1, text);
+  }
+  std::vector<LayoutItem> table_;
+};
+
+TEST_F(FormTest, StoreEntryChecksEveryType) {
+  struct Case {
+    const char* what;
+    LayoutItem item;
+    const char* typed;
+    Status result;
+    double real = 0;     // D, F, J
+    int32_t whole = 0;   // I, L, Y
+    const char* text = nullptr;  // T
+  } cases[] = {
+      {"D 8.2 top", field(1, 5, 5, 1, 8, 'D', 2), "9999.99", 0, 9999.99},
+      {"D 8.2 bottom", field(1, 5, 5, 1, 8, 'D', 2), "-9999.99", 0, -9999.99},
+      {"D 8.2 too large", field(1, 5, 5, 1, 8, 'D', 2), "10000", -1},
+      {"D 8.2 rounded", field(1, 5, 5, 1, 8, 'D', 2), "12.345", 0, 12.35},
+      {"D 5 no sign", field(1, 5, 5, 1, 5, 'D', 0x80), "-99999", 0, -99999},
+      {"D 5 no sign over", field(1, 5, 5, 1, 5, 'D', 0x80), "100000", -1},
+      {"D no room for decimals", field(1, 5, 5, 1, 2, 'D', 2), "1", -1},
+      {"D no room, zero", field(1, 5, 5, 1, 2, 'D', 2), "0", 0, 0},
+      {"D 14.2 nine digits", field(1, 5, 5, 1, 14, 'D', 2), "999999999.99", 0, 999999999.99},
+      {"D 14.2 ten digits", field(1, 5, 5, 1, 14, 'D', 2), "1000000000", -1},
+      {"D not a number", field(1, 5, 5, 1, 8, 'D', 2), "abc", -1},
+      {"I fraction", field(1, 5, 5, 1, 6, 'I'), "12.5", -1},
+      {"I over", field(1, 5, 5, 1, 6, 'I'), "32768", -1},
+      {"I lowest", field(1, 5, 5, 1, 6, 'I'), "-32768", 0, 0, -32768},
+      {"I whole real", field(1, 5, 5, 1, 6, 'I'), "12.0", 0, 0, 12},
+      {"Y over", field(1, 5, 5, 1, 3, 'Y'), "256", -1},
+      {"Y negative", field(1, 5, 5, 1, 3, 'Y'), "-1", -1},
+      {"Y top", field(1, 5, 5, 1, 3, 'Y'), "255", 0, 0, 255},
+      {"F top", field(1, 5, 5, 1, 10, 'F', 2), "214748.36", 0, 214748.36},
+      {"F over", field(1, 5, 5, 1, 10, 'F', 2), "214748.37", -1},
+      {"L", field(1, 5, 5, 1, 10, 'L'), "-70000", 0, 0, -70000},
+      {"J without check", field(1, 5, 5, 1, 8, 'J'), "13/45/95", 0, 0},
+      {"J with check", checked(field(1, 5, 5, 1, 8, 'J')), "13/45/95", -1},
+      {"J completed", field(1, 5, 5, 1, 8, 'J'), "070426", 0, parse_date("07.04.26")},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    use_screens({screen_header(1), c.item});
+    alignas(8) uint8_t variable[16] = {};
+    ASSERT_EQ(bind_variable('S', 1, 1, variable), 0);
+    char text[kEntryTextSize];
+    EXPECT_EQ(store(c.typed, text), c.result);
+    if (c.result != 0) {
+      EXPECT_EQ(std::memcmp(variable, "\0\0\0\0\0\0\0\0", 8), 0) << "nothing stored";
+      continue;
+    }
+    switch (c.item.data_type()) {
+      case 'D':
+      case 'F':
+      case 'J': {
+        double x;
+        std::memcpy(&x, variable, sizeof x);
+        EXPECT_DOUBLE_EQ(x, c.real);
+        break;
+      }
+      case 'I': {
+        int16_t v;
+        std::memcpy(&v, variable, sizeof v);
+        EXPECT_EQ(v, c.whole);
+        break;
+      }
+      case 'L': {
+        int32_t v;
+        std::memcpy(&v, variable, sizeof v);
+        EXPECT_EQ(v, c.whole);
+        break;
+      }
+      case 'Y':
+        EXPECT_EQ(variable[0], c.whole);
+        break;
+    }
+  }
+}
+
+TEST_F(FormTest, TextsAreAlignedAndKeptWithinTheirWidth) {
+  struct Case {
+    char alignment;
+    const char* typed;
+    const char* stored;
+  } cases[] = {{'L', "AB", "AB   "}, {'R', "AB", "   AB"}, {' ', "AB", "AB"}, {' ', "ABCDEFG", "ABCDE"}};
+  for (const Case& c : cases) {
+    LayoutItem item = field(1, 5, 5, 1, 5, 'T');
+    item.bytes[kItemAlignmentByte] = static_cast<uint8_t>(c.alignment);
+    use_screens({screen_header(1), item});
+    char variable[6 + 8] = "zzzzzzzzzzzzz";
+    ASSERT_EQ(bind_variable('S', 1, 1, variable), 0);
+    char text[kEntryTextSize];
+    EXPECT_EQ(store(c.typed, text), 0);
+    EXPECT_STREQ(variable, c.stored);
+    EXPECT_EQ(variable[7], 'z');  // nothing written past the width and its zero byte
+  }
+}
+
+TEST_F(FormTest, ItemCheckRangesAndLists) {
+  LayoutItem text = checked(field(1, 5, 5, 1, 3, 'T'));
+  LayoutItem month = checked(field(1, 6, 5, 2, 2, 'I', 0x80));
+  use_screens({screen_header(1), text, month, list_record(text, 3, "A|B|C|"),
+               range_record(month, "1", "12")});
+  struct Case {
+    int item;
+    const char* typed;
+    Status result;
+  } cases[] = {{1, "B", 0}, {1, "BB", -1}, {1, "D", -1}, {1, "C", 0},
+               {2, "12", 0}, {2, "0", -1}, {2, "13", -1}};
+  for (const Case& c : cases) {
+    current_form_item() = &table_[static_cast<size_t>(c.item)];
+    char t[kEntryTextSize];
+    std::snprintf(t, sizeof t, "%s", c.typed);
+    EXPECT_EQ(item_check(1, t), c.result) << c.typed;
+  }
+  // A text range compares the bytes.
+  LayoutItem code = checked(field(1, 5, 5, 1, 3, 'T'));
+  use_screens({screen_header(1), code, range_record(code, "B", "D")});
+  current_form_item() = &table_[1];
+  char t[kEntryTextSize] = "CZ";
+  EXPECT_EQ(item_check(1, t), 0);
+  std::strcpy(t, "DA");
+  EXPECT_EQ(item_check(1, t), -1);
+  EXPECT_EQ(range_test("1", "x", "3"), 1);
+}
+
+TEST_F(FormTest, FileChecks) {
+  // Data file 5 with records 0 to 3, record 2 free; index file 14 holding SMITH.
+  write("QXPY0105.DAT", testing::record_file(20, {2, 3, 3, 3}, {{1, "one"}, {3, "three"}}));
+  char name[256];
+  std::snprintf(name, sizeof name, "%s", dir_.file("QXPY0105.DAT").c_str());
+  int16_t data = -1;
+  ASSERT_EQ(svc_open_file(name, 0, &data), 0);
+  OpenFileEntry& e = open_file_entry(data);
+  e = OpenFileEntry{};
+  e.record_length = 20;
+  e.file_number = 5;
+  std::memcpy(e.module, "QXPY", 5);
+  std::memcpy(e.company, "01", 3);
+  testing::IndexFile index(dir_, "QXPY0114.DAT", 64, 9, 8);
+  uint8_t key[9] = {'S', 'M', 'I', 'T', 'H', 0, 0, 0, 3};
+  ASSERT_EQ(index_insert(key, index.handle()), 0);
+
+  LayoutItem number = checked(field(1, 5, 5, 1, 4, 'L'));
+  LayoutItem nonzero = checked(field(1, 6, 5, 2, 4, 'L'));
+  LayoutItem surname = checked(field(1, 7, 5, 3, 5, 'T'));
+  LayoutItem unopened = checked(field(1, 8, 5, 4, 4, 'L'));
+  use_screens({screen_header(1), number, nonzero, surname, unopened, file_record(number, 'D', 5),
+               file_record(nonzero, '2', 5), file_record(surname, '1', 14),
+               file_record(unopened, '2', 9)});
+  struct Case {
+    int item;
+    const char* typed;
+    Status result;
+    const char* after;
+  } cases[] = {
+      {1, "0", 0, "0"},       // record 0 (the header) is in use
+      {1, "2", -1, "2"},      // a free record
+      {1, "3", 0, "3"},
+      {2, "0", -1, "0"},      // kind 2 refuses 0
+      {2, "1", 0, "1"},
+      {3, "SMI", 0, "SMITH"},  // completed from the index, cut to the width
+      {3, "JON", -1, "JON"},
+      {3, "   ", -1, "   "},
+      {4, "0", 0, "0"},       // file 9 is not open: accepted unchecked
+  };
+  for (const Case& c : cases) {
+    current_form_item() = &table_[static_cast<size_t>(c.item)];
+    char t[kEntryTextSize];
+    std::snprintf(t, sizeof t, "%s", c.typed);
+    EXPECT_EQ(item_check(1, t), c.result) << c.typed;
+    EXPECT_STREQ(t, c.after);
+  }
+  open_file_entry(data) = OpenFileEntry{};
+}
+
+TEST_F(FormTest, RefusedEntryIsEditedAgainFromTheStoredValue) {
+  use_screens({screen_header(1), field(1, 5, 5, 1, 8, 'D', 2)});
+  double amount = 0;
+  ASSERT_EQ(bind_variable('S', 1, 1, &amount), 0);
+  console().type(std::string("10000\r") + keys::kF7 + "9999.99\r");
+  int16_t code = 0;
+  EXPECT_EQ(form_entry(1, 0, &code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(shown(76, 62));
+  EXPECT_DOUBLE_EQ(amount, 9999.99);
+  EXPECT_EQ(console().recorded_text(5, 5, 8), "9999.99 ");
+}
+
+// Three fields on screen 1; the middle one is shown only.
+class FormWalkTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    use_screens({screen_header(1), field(1, 5, 5, 1, 4, 'I', 0x80), field(1, 6, 5, 2, 4, 'I', 0x80, 'S'),
+                 field(1, 7, 5, 3, 4, 'I', 0x80), field(1, 8, 5, 4, 4, 'I', 0x80),
+                 field(1, 9, 5, 5, 4, 'I', 0x80), screen_header(2), field(2, 5, 5, 1, 4, 'I', 0x80),
+                 field(2, 6, 5, 2, 4, 'I', 0x80, 'M', 'Z'), field(2, 7, 5, 3, 4, 'I', 0x80)});
+    for (uint16_t v = 1; v <= 5; ++v) ASSERT_EQ(bind_variable('S', 1, v, &one_[v - 1]), 0);
+    for (uint16_t v = 1; v <= 3; ++v) ASSERT_EQ(bind_variable('S', 2, v, &two_[v - 1]), 0);
+  }
+  int16_t one_[5] = {};
+  int16_t two_[3] = {};
+};
+
+TEST_F(FormWalkTest, StartCodesAndLeavingBackwards) {
+  int16_t code = 0;
+  // From the first field, Up leaves the form backwards.
+  console().type(keys::kUp);
+  EXPECT_EQ(form_entry(1, 0, &code), kFormLeftBackwards);
+  EXPECT_EQ(code, -2);
+  // Entered again with -2 it starts on its last editable field: 7 there (over the
+  // shown 0000, the rest blanked), Up to the field before, 3, Up, Up (the shown-only
+  // field is passed over backwards), Up: out.
+  console().type(std::string("7") + keys::kF7 + keys::kUp + "3" + keys::kF7 + keys::kUp +
+                 keys::kUp + keys::kUp);
+  EXPECT_EQ(form_entry(1, 0, &code), kFormLeftBackwards);
+  EXPECT_EQ(code, -2);
+  EXPECT_EQ(one_[4], 7);
+  EXPECT_EQ(one_[3], 3);
+  EXPECT_EQ(one_[1], 0);
+}
+
+TEST_F(FormWalkTest, SemicolonJumpsAndFastForwardAcrossTwoForms) {
+  int16_t code = 0;
+  // ";3" on field 1 jumps three editable fields (3, 4, 5: the shown field is not one)
+  // without storing; 9 is stored in field 5 and the form ends.
+  console().type(";3\r9\r");
+  EXPECT_EQ(form_entry(1, 0, &code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(one_[0], 0);
+  EXPECT_EQ(one_[4], 9);
+  EXPECT_EQ(one_[2], 0);
+  // ";" alone runs past the last field: the form ends with a negative start code, and
+  // the next form fast-forwards to its must-visit field, where 5 is entered; Enter on
+  // the field after it ends the form.
+  console().type(";\r5\r\r");
+  EXPECT_EQ(form_entry(1, 0, &code), 0);
+  EXPECT_LT(code, 0);
+  EXPECT_EQ(form_entry(2, 0, &code), 0);
+  EXPECT_EQ(two_[1], 5);
+  EXPECT_EQ(two_[0], 0);
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(FormWalkTest, MustVisitFieldCannotBePassedWhileBlank) {
+  int16_t code = 0;
+  two_[2] = 7;
+  // Enter on field 1; on the blank must-visit field Down is refused and so is ";";
+  // Enter stores the empty entry, 0; field 3 then takes 3. Had the must-visit field been
+  // passed, field 3 would have kept its 7.
+  console().type(std::string("\r") + keys::kDown + ";\r" + "\r" + "3" + keys::kF7 + "\r");
+  EXPECT_EQ(form_entry(2, 0, &code), 0);
+  EXPECT_TRUE(shown(76, 62));
+  EXPECT_EQ(two_[1], 0);
+  EXPECT_EQ(two_[2], 3);
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
+}  // namespace qx
