@@ -80,8 +80,9 @@ LayoutItem* find_layout_set(uint8_t set);
 
 // The variable-table entry of (set, variable), or null after message 52 (no entry of
 // the set), 56 (no such variable in the set) or 63 (a text variable when text is not
-// allowed), each at location 47.
-uint8_t* find_layout_variable(uint8_t set, uint16_t variable, bool text_allowed);
+// allowed), each at location 47; that message number goes to *status when given.
+uint8_t* find_layout_variable(uint8_t set, uint16_t variable, bool text_allowed,
+                              Status* status = nullptr);
 
 // The address token of a variable-table entry, and setting it.
 void* variable_entry_address(const uint8_t* entry);

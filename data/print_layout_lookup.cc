@@ -31,7 +31,10 @@ LayoutItem* find_layout_set(uint8_t set) {
   return nullptr;
 }
 
-uint8_t* find_layout_variable(uint8_t set, uint16_t variable, bool text_allowed) {
+uint8_t* find_layout_variable(uint8_t set, uint16_t variable, bool text_allowed,
+                              Status* status) {
+  Status ignored = kOk;
+  if (status == nullptr) status = &ignored;
   uint8_t* entry = print_layout().variables;
   bool set_seen = false;
   for (; entry != nullptr && entry[0] != 0xFF; entry += kVariableEntrySize) {
@@ -41,12 +44,12 @@ uint8_t* find_layout_variable(uint8_t set, uint16_t variable, bool text_allowed)
     std::memcpy(&number, entry + 2, sizeof number);
     if (number != variable) continue;
     if (entry[10] == 'S' && !text_allowed) {
-      show_message(kVariableLocation, kTextNotAllowed, "");
+      *status = show_message(kVariableLocation, kTextNotAllowed, "");
       return nullptr;
     }
     return entry;
   }
-  show_message(kVariableLocation, set_seen ? kNoVariable : kNoSetEntry, "");
+  *status = show_message(kVariableLocation, set_seen ? kNoVariable : kNoSetEntry, "");
   return nullptr;
 }
 
