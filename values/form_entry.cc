@@ -148,7 +148,7 @@ Form::Next Form::edit_field_once() {
   int16_t r = truncate_ ? static_cast<int16_t>(-row()) : row();
   int16_t c = column();
   LookUpHooks& hooks = look_up_hooks();
-  bool look_up = hooks.available != nullptr && hooks.run != nullptr && hooks.available(item());
+  bool look_up = hooks.available != nullptr && hooks.run != nullptr && hooks.available(&item());
   if (look_up) c = static_cast<int16_t>(c + kLookUpColumn);
   int16_t width = item().width() > kFieldLengthLimit ? kFieldLengthLimit : item().width();
   int16_t k = edit_field(r, c, editor_flags(item()), width, text_);
@@ -158,7 +158,7 @@ Form::Next Form::edit_field_once() {
     return Next::kEdit;
   }
   if (k == kLookUpKey && look_up) {
-    if (hooks.run(item(), text_) == kFormLeftBackwards) return Next::kEdit;
+    if (hooks.run(&item(), text_) == kFormLeftBackwards) return Next::kEdit;
     text_given_ = true;
     return Next::kEdit;
   }

@@ -81,9 +81,10 @@ void last_editable_field(int16_t screen);
 // offered for the item (a look-up record at its place, its data files open), and
 // running it with the edit text, which gives 45 when cancelled or leaves the chosen
 // value in the text.
+// (The look-up record may be completed in the screen table, so the item is not const.)
 struct LookUpHooks {
-  bool (*available)(const LayoutItem& item) = nullptr;
-  int16_t (*run)(const LayoutItem& item, char* text) = nullptr;
+  bool (*available)(LayoutItem* item) = nullptr;
+  int16_t (*run)(LayoutItem* item, char* text) = nullptr;
 };
 void set_look_up_hooks(const LookUpHooks& hooks);
 
