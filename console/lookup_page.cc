@@ -14,8 +14,9 @@
 namespace qx {
 namespace {
 
-// Keys found before the page's first line when stepping back: a whole page and the
-// one in front of it.
+// Records found before the page's first line when stepping back: a whole page and the
+// one in front of it. Only those that a page would list count (not free ones, not ones
+// that another station holds), so that the page ends just before the old first line.
 constexpr int kStepsBack = kLookupLines + 1;
 
 bool key_blank(const LookupState& s) {
@@ -63,15 +64,17 @@ void take_line(LookupState& s, int line, int32_t record) {
 }
 
 // Key mode: steps back from line 1's key, wrapping once to the end of the index.
-// Returns the keys found (at most eight); the key buffer holds the last one, or is
-// cleared when the start of the index was reached after some keys.
+// Returns the keys found (at most eight) of records that a page would list; the key
+// buffer holds the last one, or is cleared when the start of the index was reached
+// after some keys.
 int step_back_keys(LookupState& s) {
   std::memcpy(s.key, s.line_text[0], static_cast<size_t>(s.line_length));
   bool wrapped = false;
   int found = 0;
   while (found < kStepsBack) {
-    if (index_find(s.key, s.line_length, kFindSmaller, s.index_handle) > 0) {
-      ++found;
+    int32_t record = index_find(s.key, s.line_length, kFindSmaller, s.index_handle);
+    if (record > 0) {
+      if (takeable(record, s.data_handle)) ++found;
       continue;
     }
     if (found > 0 || wrapped) {
@@ -86,7 +89,7 @@ int step_back_keys(LookupState& s) {
   return found;
 }
 
-// Record mode: the same by record numbers, counting only records in use.
+// Record mode: the same by record numbers.
 int step_back_records(LookupState& s) {
   int32_t r = s.line_record[0];
   bool wrapped = false;
@@ -94,7 +97,7 @@ int step_back_records(LookupState& s) {
   while (found < kStepsBack) {
     --r;
     if (r >= 1) {
-      if (record_in_use(r, s.data_handle) == kRecordInUse) ++found;
+      if (takeable(r, s.data_handle)) ++found;
       continue;
     }
     if (found > 0 || wrapped) {

@@ -15,8 +15,8 @@
 #include "runtime/program_context.h"
 #include "runtime/services.h"
 #include "tests/support/child_process.h"
-#include "tests/support/console_harness.h"
 #include "tests/support/lookup_company.h"
+#include "tests/support/lookup_fixture.h"
 #include "tests/support/shown_messages.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,34 +33,8 @@ const std::vector<LookupRecord> kProduce = {
     {7, "GRAPE", "Bunches"},   {8, "HERB", "", true},     {9, "KALE", "Leafy"},
     {10, "LEEK", "Mild onion"}};
 
-class LookupPageTest : public ::testing::Test {
+class LookupPageTest : public testing::LookupFixture {
  protected:
-  void SetUp() override {
-    h_.fault_platform().set_env("AUSER", dir_.path().c_str());
-    h_.fault_platform().set_env("AFILES", dir_.path().c_str());
-    reset_message_cache_for_testing();
-    set_program_context("Look-up", "QXPY", "02.01", 18);
-    std::memcpy(program_context().company, "01", 3);
-    clear_open_file_table();
-  }
-  void TearDown() override {
-    release_all_held_locks();
-    for (int16_t handle = 5; handle < 20; ++handle) svc_close_file(handle);
-    clear_open_file_table();
-  }
-
-  // A lock held by another process: on record `n` of the data file, or (n < 0) on
-  // records 0 to -n.
-  std::unique_ptr<ChildProcess> hold(const LookupCompany& c, int n) {
-    int length = testing::kLookupRecordLength * (n < 0 ? 1 - n : 1);
-    auto p = std::make_unique<ChildProcess>(
-        testing::built_program("tests/lock_holder"),
-        std::vector<std::string>{c.data_path(), "0", std::to_string(n < 0 ? 0 : n),
-                                 std::to_string(length)});
-    EXPECT_TRUE(p->wait_for_line("ready"));
-    return p;
-  }
-
   // The state after the checks, with buffers of the test for the key, the selection
   // and the lines.
   LookupState& prepare(LayoutItem* item) {
@@ -87,8 +61,6 @@ class LookupPageTest : public ::testing::Test {
     return out;
   }
 
-  testing::ConsoleHarness h_;
-  testing::TempDir dir_;
   uint8_t key_[2 * (kLookupKeySize + 1)] = {};
   char lines_[kLookupLines][kLookupKeySize + 5] = {};
 };
@@ -116,12 +88,12 @@ TEST_F(LookupPageTest, TheRecordIsFoundAndItsFilesAndFieldsChecked) {
     c.change(company);
     h_.clear_output();
     message_line_flag() = 0;
-    EXPECT_EQ(check_lookup_record(company.value_item(), false), c.message ? kLookupNone : kOk) << c.what;
+    EXPECT_EQ(look_up_list_available(company.value_item()), c.message ? kLookupNone : kOk) << c.what;
     EXPECT_EQ(h_.output(), "") << c.what << ": the test shows nothing";
     EXPECT_EQ(check_lookup_record(company.value_item(), true), c.message ? kLookupNone : kOk)
         << c.what;
     if (c.message) {
-      EXPECT_TRUE(testing::message_shown(h_.output(), kLookupLocation, c.message)) << c.what;
+      EXPECT_TRUE(shown(kLookupLocation, c.message)) << c.what;
     }
     TearDown();
   }
@@ -131,11 +103,11 @@ TEST_F(LookupPageTest, ABlankModuleCodeIsTakenFromTheValueItem) {
   LookupCompany company(dir_, kProduce);
   ASSERT_EQ(company.open(), kOk);
   EXPECT_EQ(company.lookup_record()->bytes[12], 0);
-  EXPECT_EQ(check_lookup_record(company.value_item(), false), kOk);
+  EXPECT_EQ(look_up_list_available(company.value_item()), kOk);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(company.lookup_record()->bytes + 12)), "QXPY");
   EXPECT_EQ(lookup_state().key_mode, true);
   company.use_record_mode();
-  EXPECT_EQ(check_lookup_record(company.value_item(), false), kOk);
+  EXPECT_EQ(look_up_list_available(company.value_item()), kOk);
   EXPECT_EQ(lookup_state().key_mode, false);
 }
 
@@ -154,7 +126,7 @@ TEST_F(LookupPageTest, KeyModePagesPassOverLockedAndFreeRecordsAndWrap) {
   EXPECT_EQ(page(), "APPLE* BEAN DATE EGG FIG GRAPE KALE");
 
   fill_page_backward();  // before the first: the last page, its last line current
-  EXPECT_EQ(page(), "DATE EGG FIG GRAPE KALE LEEK*");
+  EXPECT_EQ(page(), "BEAN DATE EGG FIG GRAPE KALE LEEK*");
   holder->finish();
 }
 
