@@ -17,6 +17,7 @@
 #include "data/dictionary.h"
 #include "data/field_access.h"
 #include "data/field_descriptor.h"
+#include "data/field_values.h"
 #include "data/record_file.h"
 #include "runtime/station_record.h"
 
@@ -44,36 +45,29 @@ void printable_copy(char* out, const char* in, int length) {
   out[i] = '\0';
 }
 
-// The display field of the record in the buffer, as text.
+// The display field of the record in the buffer, as text: a number as its decimal
+// value.
 void display_text(const LookupState& s, char* out) {
-  alignas(double) char value[kDisplayTextSize + 8] = {};
   const FieldDescriptor* d = find_field(kDataRecords, s.display_field, s.data_handle);
-  get_field(kDataRecords, s.display_field, value, s.data_handle);
-  char text[kDisplayTextSize];
+  char text[kDisplayTextSize] = {};
   switch (d ? d->type_letter : 'T') {
     case 'D':
     case 'F': {
-      double v;
-      std::memcpy(&v, value, sizeof v);
+      double v = 0;
+      get_number_field(kDataRecords, s.display_field, s.data_handle, &v);
       format_to_buffer(text, "%.2lf", v);
       break;
     }
-    case 'I': {
-      int16_t v;
-      std::memcpy(&v, value, sizeof v);
-      format_to_buffer(text, "%d", v);
-      break;
-    }
+    case 'I':
     case 'J':
     case 'L': {
-      int32_t v;
-      std::memcpy(&v, value, sizeof v);
-      format_to_buffer(text, "%ld", v);
+      double v = 0;
+      get_number_field(kDataRecords, s.display_field, s.data_handle, &v);
+      format_to_buffer(text, "%ld", static_cast<int32_t>(v));
       break;
     }
     default:
-      std::memcpy(text, value, kDisplayTextSize - 1);
-      text[kDisplayTextSize - 1] = '\0';
+      get_text_field(kDataRecords, s.display_field, s.data_handle, text, sizeof text);
       break;
   }
   printable_copy(out, text, kDisplayTextSize - 1);

@@ -89,7 +89,7 @@ class LookupListTest : public testing::LookupFixture {
 };
 
 TEST_F(LookupListTest, TheWindowListsTheRecordsThatAnotherStationHasNotLocked) {
-  LookupCompany company(dir_, kProduce);
+  LookupCompany company(dir_.path(), kProduce);
   ASSERT_EQ(company.open(), kOk);
   auto holder = hold(company, 3);  // CORN
   Run r = run(company, "");
@@ -123,7 +123,7 @@ TEST_F(LookupListTest, UpAndDownWrapAtBothEnds) {
       {"line feed chooses too", std::string(keys::kDown) + "\n", "BEAN  ", 2},
   };
   for (const Case& c : cases) {
-    LookupCompany company(dir_, kProduce);
+    LookupCompany company(dir_.path(), kProduce);
     ASSERT_EQ(company.open(), kOk);
     Run r = run(company, c.typed, "");
     EXPECT_EQ(r.result, kOk) << c.what;
@@ -134,7 +134,7 @@ TEST_F(LookupListTest, UpAndDownWrapAtBothEnds) {
 }
 
 TEST_F(LookupListTest, TypingSShowsThePageFromTheFirstKeyAboveS) {
-  LookupCompany company(dir_, kProduce);
+  LookupCompany company(dir_.path(), kProduce);
   ASSERT_EQ(company.open(), kOk);
   Run r = run(company, "S");
   ASSERT_TRUE(r.hung_up);
@@ -143,7 +143,7 @@ TEST_F(LookupListTest, TypingSShowsThePageFromTheFirstKeyAboveS) {
 }
 
 TEST_F(LookupListTest, BackspaceTakesTheTypedTextBackToTheCurrentLine) {
-  LookupCompany company(dir_, kProduce);
+  LookupCompany company(dir_.path(), kProduce);
   ASSERT_EQ(company.open(), kOk);
   Run r = run(company, std::string("SO") + keys::kBackspace + keys::kBackspace);
   ASSERT_TRUE(r.hung_up);
@@ -164,7 +164,7 @@ TEST_F(LookupListTest, TypedTextChoosesTheFirstKeyAboveIt) {
       {"lee\r", "APPLE ", 1},  // lower case sorts above every upper-case key
   };
   for (const Case& c : cases) {
-    LookupCompany company(dir_, kProduce);
+    LookupCompany company(dir_.path(), kProduce);
     ASSERT_EQ(company.open(), kOk);
     Run r = run(company, c.typed);
     EXPECT_EQ(r.result, kOk) << c.typed;
@@ -194,7 +194,7 @@ TEST_F(LookupListTest, RecordModeListsByRecordNumber) {
       {"up on line 1 of the first page", "", std::string(keys::kUp) + "\r", "20    ", 20},
   };
   for (const Case& c : cases) {
-    LookupCompany company(dir_, records, 20);
+    LookupCompany company(dir_.path(), records, 20);
     ASSERT_EQ(company.open(), kOk);
     company.use_record_mode();
     Run r = run(company, c.typed, c.initial);
@@ -203,7 +203,7 @@ TEST_F(LookupListTest, RecordModeListsByRecordNumber) {
     EXPECT_EQ(r.chosen, c.chosen) << c.what;
     TearDown();
   }
-  LookupCompany company(dir_, records, 20);
+  LookupCompany company(dir_.path(), records, 20);
   ASSERT_EQ(company.open(), kOk);
   company.use_record_mode();
   Run r = run(company, "12");
@@ -212,7 +212,7 @@ TEST_F(LookupListTest, RecordModeListsByRecordNumber) {
 }
 
 TEST_F(LookupListTest, RightJustifiedKeysAreLookedUpAndHandedBackWithoutTheirBlanks) {
-  LookupCompany company(dir_, {{1, "     7", "seven"}, {2, "    42", "forty-two"},
+  LookupCompany company(dir_.path(), {{1, "     7", "seven"}, {2, "    42", "forty-two"},
                                {3, "   100", "hundred"}, {4, "  1234", "many"}});
   ASSERT_EQ(company.open(), kOk);
   company.set_right_justified(true);
@@ -222,9 +222,19 @@ TEST_F(LookupListTest, RightJustifiedKeysAreLookedUpAndHandedBackWithoutTheirBla
   EXPECT_EQ(r.chosen, 2);
 }
 
+TEST_F(LookupListTest, AFieldWiderThanTheKeyGetsTheKeyText) {
+  LookupCompany company(dir_.path(), kProduce);
+  ASSERT_EQ(company.open(), kOk);
+  company.set_width(20);  // keys of 10 bytes, the last 4 the record number
+  Run r = run(company, std::string(keys::kDown) + "\r");
+  EXPECT_EQ(r.result, kOk);
+  EXPECT_EQ(r.text, "BEAN  ");
+  EXPECT_EQ(r.chosen, 2);
+}
+
 TEST_F(LookupListTest, EscapeAndTabLeaveTextAndRecordBufferAsTheyWere) {
   for (const char* leave : {keys::kEscape, keys::kTab}) {
-    LookupCompany company(dir_, kProduce);
+    LookupCompany company(dir_.path(), kProduce);
     ASSERT_EQ(company.open(), kOk);
     FieldDescriptor* d = find_field(2, 0, company.data_handle());
     std::memcpy(d->data, "PEAR  Green and sweet ", 22);
@@ -243,7 +253,7 @@ TEST_F(LookupListTest, EscapeAndTabLeaveTextAndRecordBufferAsTheyWere) {
 
 TEST_F(LookupListTest, NoDataToDisplayWhenEveryRecordIsFreeOrLocked) {
   {
-    LookupCompany company(dir_, kProduce);
+    LookupCompany company(dir_.path(), kProduce);
     ASSERT_EQ(company.open(), kOk);
     auto holder = hold(company, -13);
     Run r = run(company, "x", "BEAN");
@@ -255,7 +265,7 @@ TEST_F(LookupListTest, NoDataToDisplayWhenEveryRecordIsFreeOrLocked) {
   }
   std::vector<LookupRecord> all_free = kProduce;
   for (LookupRecord& rec : all_free) rec.free = true;
-  LookupCompany company(dir_, all_free);
+  LookupCompany company(dir_.path(), all_free);
   ASSERT_EQ(company.open(), kOk);
   company.use_record_mode();
   h_.clear_output();
@@ -277,7 +287,7 @@ TEST_F(LookupListTest, ALookUpRecordThatNamesNothingOpenShowsItsMessage) {
       {"a display field that does not exist", 11, 9, 35},
   };
   for (const Case& c : cases) {
-    LookupCompany company(dir_, kProduce);
+    LookupCompany company(dir_.path(), kProduce);
     ASSERT_EQ(company.open(), kOk);
     company.lookup_record()->bytes[c.byte] = c.value;
     h_.clear_output();
@@ -291,7 +301,7 @@ TEST_F(LookupListTest, ALookUpRecordThatNamesNothingOpenShowsItsMessage) {
 }
 
 TEST_F(LookupListTest, NoWindowLeftMeansNoList) {
-  LookupCompany company(dir_, kProduce);
+  LookupCompany company(dir_.path(), kProduce);
   ASSERT_EQ(company.open(), kOk);
   std::string before = company.record_buffer();
   for (int i = 0; i < kMaxOpenWindows; ++i) ASSERT_EQ(open_window(1, 1, 3, 10, 16), 0);

@@ -15,6 +15,7 @@
 #include "data/dictionary.h"
 #include "data/field_access.h"
 #include "data/field_descriptor.h"
+#include "data/field_values.h"
 #include "data/index_format.h"
 #include "data/key_index.h"
 #include "data/open_file_table.h"
@@ -104,34 +105,12 @@ bool save_record_buffer(const LookupState& s, SavedBuffer* saved) {
 bool read_last_record(LookupState& s) {
   int32_t zero = 0;
   if (record_op(kControlRecord, &zero, s.data_handle, kRecordGet) != kOk) return false;
-  alignas(double) uint8_t value[8] = {};
-  const FieldDescriptor* d = find_field(kControlRecord, kLastRecordField, s.data_handle);
-  get_field(kControlRecord, kLastRecordField, value, s.data_handle);
-  int64_t last = 0;
-  switch (d ? d->type_letter : 0) {
-    case 'I': {
-      int16_t v;
-      std::memcpy(&v, value, sizeof v);
-      last = v;
-      break;
-    }
-    case 'D':
-    case 'F': {
-      double v;
-      std::memcpy(&v, value, sizeof v);
-      last = v > 0 && v < 2147483647.0 ? static_cast<int64_t>(v) : 0;
-      break;
-    }
-    default: {
-      int32_t v;
-      std::memcpy(&v, value, sizeof v);
-      last = v;
-      break;
-    }
-  }
+  double last = 0;
+  get_number_field(kControlRecord, kLastRecordField, s.data_handle, &last);
   int32_t length = open_file_entry(s.data_handle).record_length;
   int64_t in_file = length > 0 ? svc_file_size(s.data_handle) / length - 1 : 0;
-  s.last_record = static_cast<int32_t>(std::clamp<int64_t>(last, 0, std::max<int64_t>(in_file, 0)));
+  double highest = static_cast<double>(std::max<int64_t>(in_file, 0));
+  s.last_record = static_cast<int32_t>(last > 0 ? std::min(last, highest) : 0);
   return true;
 }
 
@@ -252,12 +231,13 @@ void start_from_text(LookupState& s, const char* text) {
   s.current_record = n != 0 && record_in_use(n, s.data_handle) == kRecordInUse ? n - 1 : 0;
 }
 
-// The selection field shows the current line's text.
+// The selection text becomes the first width characters of the current line's text.
 void select_current_line(LookupState& s) {
   clear_selection(s);
-  if (s.current_line >= 1) {
-    std::memcpy(s.selection, s.line_text[s.current_line - 1], static_cast<size_t>(s.width));
-  }
+  if (s.current_line < 1) return;
+  const char* line = s.line_text[s.current_line - 1];
+  size_t length = strnlen(line, static_cast<size_t>(s.line_length) + 4);
+  std::memcpy(s.selection, line, std::min(length, static_cast<size_t>(s.width)));
 }
 
 void draw_if_filled(LookupState& s) {
@@ -361,6 +341,7 @@ Status run_list(LookupState& s, char* text) {
   fill_page_forward();
   if (s.lines_filled == 0) {
     print_at(4, static_cast<int16_t>(w / 2 - 9), kNoDataFlags, "No Data To Display");
+    chosen_record_number() = 0;
     edit_field(kSelectionRow, kSelectionColumn, kKeyReadFlags, 0, nullptr);
     end_list(s, saved, 0);
     return kLookupNone;
