@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/abort_prompt.h"
-#include "console/calculator.h"
+#include "console/dialogue_hooks.h"
 #include "console/console_state.h"
 #include "console/field_editor.h"
 #include "console/format.h"
@@ -53,7 +53,7 @@ const char* sub_number_text() { return g_sub_number_text; }
 
 void program_start_up() {
   set_abort_prompt_hook(abort_prompt);
-  set_calculator_hook(calculator);
+  install_dialogue_hooks();
   load_station_record();
   if (!console_state().full_screen) chain_to(full_edition() ? "PUTIL02" : "PQXBU02");
   set_attributes(0);
