@@ -83,7 +83,7 @@ TEST_F(LookupPageTest, TheRecordIsFoundAndItsFilesAndFieldsChecked) {
       {"a key field given negative", [](LookupCompany& c) { put_be16(c.lookup_record()->bytes + 8, 0xFFFF); }, 0},
   };
   for (const Case& c : cases) {
-    LookupCompany company(dir_, kProduce);
+    LookupCompany company(dir_.path(), kProduce);
     ASSERT_EQ(company.open(), kOk);
     c.change(company);
     h_.clear_output();
@@ -100,7 +100,7 @@ TEST_F(LookupPageTest, TheRecordIsFoundAndItsFilesAndFieldsChecked) {
 }
 
 TEST_F(LookupPageTest, ABlankModuleCodeIsTakenFromTheValueItem) {
-  LookupCompany company(dir_, kProduce);
+  LookupCompany company(dir_.path(), kProduce);
   ASSERT_EQ(company.open(), kOk);
   EXPECT_EQ(company.lookup_record()->bytes[12], 0);
   EXPECT_EQ(look_up_list_available(company.value_item()), kOk);
@@ -112,7 +112,7 @@ TEST_F(LookupPageTest, ABlankModuleCodeIsTakenFromTheValueItem) {
 }
 
 TEST_F(LookupPageTest, KeyModePagesPassOverLockedAndFreeRecordsAndWrap) {
-  LookupCompany company(dir_, kProduce);
+  LookupCompany company(dir_.path(), kProduce);
   ASSERT_EQ(company.open(), kOk);
   auto holder = hold(company, 3);  // CORN
   LookupState& s = prepare(company.value_item());
@@ -131,7 +131,7 @@ TEST_F(LookupPageTest, KeyModePagesPassOverLockedAndFreeRecordsAndWrap) {
 }
 
 TEST_F(LookupPageTest, ABackwardFillThatReachesTheStartBeginsWithTheFirstKey) {
-  LookupCompany company(dir_, kProduce);
+  LookupCompany company(dir_.path(), kProduce);
   ASSERT_EQ(company.open(), kOk);
   LookupState& s = prepare(company.value_item());
   std::memcpy(s.key, testing::lookup_key("CORN", 3).data(), testing::kLookupKeyLength);
@@ -143,7 +143,7 @@ TEST_F(LookupPageTest, ABackwardFillThatReachesTheStartBeginsWithTheFirstKey) {
 
 TEST_F(LookupPageTest, NothingToShowWhenEveryRecordIsLockedOrFree) {
   {
-    LookupCompany company(dir_, kProduce);
+    LookupCompany company(dir_.path(), kProduce);
     ASSERT_EQ(company.open(), kOk);
     auto holder = hold(company, -10);
     prepare(company.value_item());
@@ -163,7 +163,7 @@ TEST_F(LookupPageTest, NothingToShowWhenEveryRecordIsLockedOrFree) {
     r.free = true;
     all_free.push_back(r);
   }
-  LookupCompany company(dir_, all_free);
+  LookupCompany company(dir_.path(), all_free);
   ASSERT_EQ(company.open(), kOk);
   prepare(company.value_item());
   fill_page_forward();
@@ -175,7 +175,7 @@ TEST_F(LookupPageTest, RecordModePagesByRecordNumber) {
   for (int32_t n : {2, 5, 6, 9, 12, 13, 15, 17, 18, 20}) {
     records.push_back({n, "K" + std::to_string(n), "record " + std::to_string(n)});
   }
-  LookupCompany company(dir_, records, 20);
+  LookupCompany company(dir_.path(), records, 20);
   ASSERT_EQ(company.open(), kOk);
   company.use_record_mode();
   company.set_width(4);

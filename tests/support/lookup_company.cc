@@ -12,6 +12,7 @@
 #include "runtime/big_endian.h"
 #include "tests/support/data_files.h"
 #include "tests/support/shown_messages.h"
+#include "tests/support/temp_dir.h"
 
 namespace qx::testing {
 namespace {
@@ -34,7 +35,7 @@ std::string lookup_key(const std::string& key, int32_t record) {
   return k;
 }
 
-LookupCompany::LookupCompany(const TempDir& dir, const std::vector<LookupRecord>& records,
+LookupCompany::LookupCompany(const std::string& dir, const std::vector<LookupRecord>& records,
                              int32_t capacity)
     : dir_(dir), records_(records), capacity_(capacity) {
   for (const LookupRecord& r : records_) capacity_ = std::max(capacity_, r.number);
@@ -44,6 +45,7 @@ LookupCompany::LookupCompany(const TempDir& dir, const std::vector<LookupRecord>
   v[kItemTypeByte] = kItemValue;
   v[kItemLineByte] = 5;
   v[kItemColumnByte] = 20;
+  put_be16(v + kItemVariableByte, 1);  // the field: the key text
   std::memcpy(v + kItemModuleByte, "QXPY", 5);
   v[kItemFileNumberByte] = kLookupDataFile;
   v[kItemRecordTypeByte] = 2;
@@ -72,7 +74,7 @@ void LookupCompany::use_record_mode() {
 
 void LookupCompany::set_right_justified(bool on) { table_[1].bytes[19] = on ? 'R' : ' '; }
 
-std::string LookupCompany::data_path() const { return dir_.file("QXPY0105.DAT"); }
+std::string LookupCompany::data_path() const { return file("QXPY0105.DAT"); }
 
 void LookupCompany::write_files() const {
   FileSpec data{kLookupDataFile, kLookupRecordLength};
@@ -85,14 +87,14 @@ void LookupCompany::write_files() const {
   for (const LookupRecord& r : records_) {
     bytes[r.number] = r.free ? std::string(6, '\xFF') : padded(r.key, 6) + padded(r.description, 20);
   }
-  write_file(dir_.file("UTMESSAG.DAT"), numbered_message_file());
-  write_file(dir_.file("UTPATHTB.DAT"), path_table_file({dir_.path()}));
-  write_file(dir_.file("QXPY01FR.DAT"), dictionary_file({data, index}, 1));
+  write_file(file("UTMESSAG.DAT"), numbered_message_file());
+  write_file(file("UTPATHTB.DAT"), path_table_file({dir_}));
+  write_file(file("QXPY01FR.DAT"), dictionary_file({data, index}, 1));
   write_file(data_path(), record_file(kLookupRecordLength,
                                       {1, static_cast<int32_t>(records_.size()), capacity_,
                                        capacity_},
                                       bytes));
-  write_file(dir_.file("QXPY0106.DAT"), std::string(kNodeSize, '\0'));
+  write_file(file("QXPY0106.DAT"), std::string(kNodeSize, '\0'));
 }
 
 Status LookupCompany::open() {

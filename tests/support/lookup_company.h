@@ -3,7 +3,7 @@
 // (QXPY0106.DAT, keys of the key text and the record number) and a screen table of
 // one value item with its look-up record.
 //
-//   LookupCompany c(dir, {{1, "APPLE", "Red fruit"}, {2, "BEAN", "Green"}});
+//   LookupCompany c(dir.path(), {{1, "APPLE", "Red fruit"}, {2, "BEAN", "Green"}});
 //   c.open();                      // the message file, path table, dictionary, files
 //   LayoutItem* item = c.value_item();
 #ifndef QX_TESTS_SUPPORT_LOOKUP_COMPANY_H_
@@ -15,7 +15,6 @@
 
 #include "report/layout_item.h"
 #include "runtime/status.h"
-#include "tests/support/temp_dir.h"
 
 namespace qx::testing {
 
@@ -35,7 +34,8 @@ class LookupCompany {
  public:
   // `capacity`: the highest record number of the data file (at least the highest
   // record given).
-  LookupCompany(const TempDir& dir, const std::vector<LookupRecord>& records,
+  // `dir`: the directory of the files, ending with "/".
+  LookupCompany(const std::string& dir, const std::vector<LookupRecord>& records,
                 int32_t capacity = 0);
 
   // Writes the files into the directory (the message file and path table included).
@@ -48,8 +48,9 @@ class LookupCompany {
   int16_t index_handle() const { return index_handle_; }
   std::string data_path() const;
 
-  // The screen table: the value item (screen 1, row 5, column 20, width `width`) and
-  // its look-up record; bytes can be changed before a list runs.
+  // The screen table: the value item (screen 1, row 5, column 20, width 6, editable,
+  // bound to field 1 of the data file) and its look-up record; bytes can be changed
+  // before a list runs.
   LayoutItem* value_item() { return &table_[0]; }
   LayoutItem* lookup_record() { return &table_[1]; }
   void set_width(uint8_t width);
@@ -61,7 +62,9 @@ class LookupCompany {
   std::string record_buffer() const;
 
  private:
-  const TempDir& dir_;
+  std::string file(const std::string& name) const { return dir_ + name; }
+
+  std::string dir_;
   std::vector<LookupRecord> records_;
   int32_t capacity_;
   int16_t data_handle_ = -1;
