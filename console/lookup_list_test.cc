@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "console/message_line.h"
 #include "console/print.h"
 #include "console/windows.h"
+#include "runtime/big_endian.h"
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
 #include "platform/fault_platform.h"
@@ -248,6 +250,52 @@ TEST_F(LookupListTest, EscapeAndTabLeaveTextAndRecordBufferAsTheyWere) {
     EXPECT_EQ(console_state().depth, 0);
     EXPECT_EQ(h_.terminal().text(8, 30, 14), "under the list");
     TearDown();
+  }
+}
+
+// Any keys: the list ends with a line chosen (the text is that line's key) or without
+// (the text as it was), and leaves the record buffer and the window stack as it found
+// them.
+TEST_F(LookupListTest, AnyKeysLeaveTheCallerAsItWasUnlessALineIsChosen) {
+  const std::vector<std::string> alphabet = {
+      keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kBackspace, keys::kDelete,
+      keys::kF2, keys::kF7, "S", "O", "t", "7", " ", "~", "\x01", "\x7e"};
+  LookupCompany company(dir_.path(), kProduce);
+  ASSERT_EQ(company.open(), kOk);
+  std::string before = company.record_buffer();
+  std::mt19937 random(20261222);
+  for (int sequence = 0; sequence < 60; ++sequence) {
+    std::string typed;
+    int length = static_cast<int>(random() % 24);
+    for (int i = 0; i < length; ++i) typed += alphabet[random() % alphabet.size()];
+    bool choose = random() % 2 == 0;
+    typed += choose ? "\r" : keys::kEscape;
+    for (bool mode : {true, false}) {
+      if (mode) {
+        put_be16(company.lookup_record()->bytes + 8, 1);
+        company.lookup_record()->bytes[18] = testing::kLookupIndexFile;
+      } else {
+        company.use_record_mode();
+      }
+      Run r = run(company, typed, "BEAN");
+      ASSERT_FALSE(r.hung_up) << typed;
+      ASSERT_EQ(console_state().depth, 0) << typed;
+      ASSERT_EQ(company.record_buffer(), before) << typed;
+      if (!choose) {
+        EXPECT_EQ(r.result, kLookupNone) << typed;
+        EXPECT_EQ(r.text, "BEAN") << typed;
+        EXPECT_EQ(r.chosen, 0) << typed;
+        continue;
+      }
+      ASSERT_EQ(r.result, kOk) << typed;
+      ASSERT_GE(r.chosen, 1) << typed;
+      ASSERT_LE(r.chosen, 13) << typed;
+      const LookupRecord& rec = kProduce[static_cast<size_t>(r.chosen - 1)];
+      std::string want = mode ? (rec.key + "      ").substr(0, 6)
+                              : (std::to_string(r.chosen) + "      ").substr(0, 6);
+      EXPECT_EQ(r.text, want) << typed;
+      EXPECT_FALSE(rec.free) << typed;
+    }
   }
 }
 
