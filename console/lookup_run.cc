@@ -43,7 +43,6 @@ constexpr int16_t kWidestKeyColumn = kLookupWidestWindow - 9;
 constexpr int16_t kLineFeed = 10;
 constexpr uint8_t kHelpEntry = 'W';
 
-
 // The saved record buffer of the data file, put back when the list ends.
 struct SavedBuffer {
   uint8_t* buffer = nullptr;
@@ -304,6 +303,7 @@ void type_into_selection(LookupState& s, int16_t key) {
 // right-justified key).
 void hand_back(LookupState& s, char* text) {
   select_current_line(s);
+  if (!text) return;
   const char* chosen = s.selection;
   if (s.right_justified) chosen += std::strspn(chosen, " ");
   std::memmove(text, chosen, std::strlen(chosen) + 1);
