@@ -80,6 +80,14 @@ inline constexpr char kRecordPutAllKeys = 'p';
 // its record buffer, keeping the header and the key indexes current.
 Status record_op(int16_t record_type, int32_t* record, int16_t handle, char operation);
 
+// Reads record `record` of a record type into its record buffer when it is in use, as
+// record_in_use followed by record_op 'G' would, with one transfer: waits while another
+// station holds the record locked; returns 14 (kRecordInUse) with the record read
+// (shadow copies refreshed), 0 when the record is free, or the status of a read that
+// failed (5 for a record beyond the end of the file), without a message. After 0 or a
+// failure the record buffer holds no record; callers clear it.
+Status read_record_in_use(int16_t record_type, int32_t record, int16_t handle);
+
 // "%s%s%02d.DAT" of the open file's module, company and file number (static area).
 const char* file_display_name(int16_t handle);
 // Shows message `number` with location 58 and the file's display name.
