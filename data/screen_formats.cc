@@ -4,6 +4,8 @@
 
 #include "console/format.h"
 #include "console/messages.h"
+#include "console/print.h"
+#include "console/screen_header.h"
 #include "data/file_names.h"
 #include "data/layout_file.h"
 #include "data/record_file.h"
@@ -96,6 +98,21 @@ Status fail(ScreenFormats& f, Status status) {
   return status;
 }
 
+// The area of screen `screen` that its header names (bytes 8..11: top row, left
+// column, bottom row, right column; all zero: none), blanked for the screen header.
+void blank_screen_area(int16_t screen) {
+  const LayoutItem* header = find_screen_item(static_cast<uint8_t>(screen), kItemSetHeader);
+  if (header == nullptr) return;
+  const uint8_t* area = header->bytes + kItemAreaByte;
+  if (area[0] == 0 && area[1] == 0 && area[2] == 0 && area[3] == 0) return;
+  int bottom = area[2] < 24 ? area[2] : 24;
+  int right = area[3] < 79 ? area[3] : 79;
+  if (right < area[1]) return;
+  for (int row = area[0]; row <= bottom; ++row) {
+    print_at(static_cast<int16_t>(row), area[1], 0, "%*r", static_cast<int16_t>(right - area[1] + 1), ' ');
+  }
+}
+
 }  // namespace
 
 ScreenFormats& screen_formats() {
@@ -137,6 +154,7 @@ Status load_screen_formats() {
   if (s != kOk) return fail(f, s);
   convert_block(f, count, slot_bytes);
   close_map(f);
+  set_screen_region_blanker(blank_screen_area);
   return kOk;
 }
 
