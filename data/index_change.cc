@@ -115,16 +115,16 @@ Status node_at_level(const IndexSession& s, IndexWork& w, int level, const uint8
 }
 
 Status run_index_change(IndexChange change, int nodes, int16_t handle, const uint8_t* key,
-                        int32_t key_length, IndexChangeBody body) {
+                        int32_t key_length, IndexChangeBody body, bool rebuilding) {
   const bool insert = change == IndexChange::kInsert;
   const int16_t location = insert ? kInsertLocation : kDeleteLocation;
   IndexSession s;
-  Status st = begin_index_session(handle, &s);
+  Status st = begin_index_session(handle, &s, !rebuilding);
   if (st != kOk) {
     if (insert || st == kIndexDamaged) show_message(location, st, file_display_name(handle));
     return st;
   }
-  if (s.header.damaged == kDamagedMark) {
+  if (s.header.damaged == kDamagedMark && !rebuilding) {
     end_index_session(s);
     if (!insert) show_message(kDeleteLocation, kIndexDamaged, file_display_name(handle));
     return kIndexDamaged;

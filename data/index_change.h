@@ -77,13 +77,18 @@ using IndexChangeBody = Status (*)(IndexSession& s, IndexWork& w, const uint8_t*
 // key_length < 0 trusts the caller to pass K bytes;
 // otherwise a key of another length is an inconsistency (32). Every failure but 33
 // sets the damaged flag and shows its message (after the lock is released).
+// With `rebuilding` the caller holds the header lock itself and has marked the index
+// damaged until it is complete: the lock is not taken and the flag not looked at.
 Status run_index_change(IndexChange change, int nodes, int16_t handle, const uint8_t* key,
-                        int32_t key_length, IndexChangeBody body);
+                        int32_t key_length, IndexChangeBody body, bool rebuilding = false);
 
 // index_insert and index_delete for a key of `key_length` bytes: a key whose length is
 // not the index's K is an inconsistency between the dictionary and the index (32).
 Status index_insert_sized(const uint8_t* key, int32_t key_length, int16_t index_handle);
 Status index_delete_sized(const uint8_t* key, int32_t key_length, int16_t index_handle);
+// index_insert for the rebuild of an index, which holds the header lock across all its
+// inserts and keeps the index marked damaged until it is complete.
+Status index_insert_for_rebuild(const uint8_t* key, int32_t key_length, int16_t index_handle);
 
 }  // namespace qx
 

@@ -24,16 +24,17 @@ int16_t node_capacity_for(int32_t node_size, int16_t key_length) {
 }
 
 Status format_index_file(int16_t handle, int32_t node_size, int16_t key_length,
-                         int32_t capacity, int16_t max_height) {
+                         int32_t capacity, int16_t max_height, int16_t node_capacity,
+                         uint8_t damaged) {
   auto* node = static_cast<uint8_t*>(heap_allocate(static_cast<uint16_t>(node_size)));
   if (!node) out_of_memory_exit(kFormatLocation, static_cast<uint16_t>(node_size));
   IndexHeader h{};
   h.next_free = 1;
   h.capacity = capacity;
   h.key_length = key_length;
-  h.node_capacity = node_capacity_for(node_size, key_length);
+  h.node_capacity = node_capacity != 0 ? node_capacity : node_capacity_for(node_size, key_length);
   h.max_height = max_height;
-  h.damaged = kUndamagedMark;
+  h.damaged = damaged;
   std::memset(node, 0, static_cast<size_t>(node_size));
   encode_index_header(h, node);
   Status st = svc_write_at(node, 0, node_size, handle);

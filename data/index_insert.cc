@@ -199,6 +199,11 @@ Status index_insert_sized(const uint8_t* key, int32_t key_length, int16_t index_
   return run_index_change(IndexChange::kInsert, 3, index_handle, key, key_length, insert_body);
 }
 
+Status index_insert_for_rebuild(const uint8_t* key, int32_t key_length, int16_t index_handle) {
+  return run_index_change(IndexChange::kInsert, 3, index_handle, key, key_length, insert_body,
+                          true);
+}
+
 Status index_insert(const uint8_t* key, int16_t index_handle) {
   return index_insert_sized(key, -1, index_handle);
 }

@@ -18,12 +18,16 @@ int64_t node_offset(const IndexSession& s, int32_t node) {
 
 }  // namespace
 
-Status begin_index_session(int16_t handle, IndexSession* s) {
+Status begin_index_session(int16_t handle, IndexSession* s, bool take_lock) {
   if (!valid_file_handle(handle)) return kBadHandle;
   s->handle = handle;
   s->node_size = open_file_entry(handle).record_length;
+  s->lock_taken = false;
   if (s->node_size < kIndexHeaderSize) return kIndexDamaged;
-  if (Status st = lock_record_wait(0, handle); st != kOk) return st;
+  if (take_lock) {
+    if (Status st = lock_record_wait(0, handle); st != kOk) return st;
+    s->lock_taken = true;
+  }
   Status st = svc_read_block(s->header_bytes, 0, kIndexHeaderSize, handle);
   if (st != kOk) {
     end_index_session(*s);
@@ -33,7 +37,9 @@ Status begin_index_session(int16_t handle, IndexSession* s) {
   return kOk;
 }
 
-void end_index_session(const IndexSession& s) { unlock_record(0, s.handle); }
+void end_index_session(const IndexSession& s) {
+  if (s.lock_taken) unlock_record(0, s.handle);
+}
 
 Status write_index_header(IndexSession* s) {
   uint8_t bytes[kIndexHeaderSize];

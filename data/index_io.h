@@ -19,13 +19,15 @@ struct IndexSession {
   int32_t node_size;  // the record length of the index file
   IndexHeader header;
   uint8_t header_bytes[32];  // the header as read, to tell whether it changed
+  bool lock_taken;           // false when the caller holds the header lock itself
 };
 
 // Starts a session: the header lock (record 0 for the node size, waiting with short
 // pauses while another station holds it), then the header read. On failure the lock
-// is released again. 32 when the open-file table gives no usable node size.
-Status begin_index_session(int16_t handle, IndexSession* s);
-void end_index_session(const IndexSession& s);  // releases the header lock
+// is released again. 32 when the open-file table gives no usable node size. With
+// `take_lock` false the caller holds the header lock already and keeps it.
+Status begin_index_session(int16_t handle, IndexSession* s, bool take_lock = true);
+void end_index_session(const IndexSession& s);  // releases a header lock it took
 // Writes the header back when it changed. The lock stays held.
 Status write_index_header(IndexSession* s);
 

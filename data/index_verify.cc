@@ -205,7 +205,7 @@ Status verify_index(int16_t handle, int32_t node_size, IndexReport* report) {
   if (Status st = svc_read_block(bytes, 0, kIndexHeaderSize, handle); st != kOk) return st;
   report->header = decode_index_header(bytes);
   const IndexHeader& h = report->header;
-  if (h.damaged == kDamagedMark) report->problems.push_back("header: the damaged flag is set");
+  if (h.damaged == kDamagedMark) report->problems.push_back(kDamagedFlagProblem);
   if (index_header_impossible(h, node_size)) {
     check_header(h, node_size, &report->problems);
     return kOk;

@@ -13,6 +13,8 @@
 
 namespace qx {
 
+inline constexpr char kDamagedFlagProblem[] = "header: the damaged flag is set";
+
 struct IndexReport {
   IndexHeader header{};
   std::vector<std::string> problems;  // readable, one line each

@@ -111,11 +111,15 @@ Status delete_record(int16_t record_type, int32_t n, int16_t handle, int32_t len
   }
   if (n < h.next_free) h.next_free = n;
   h.in_use -= 1;
+  // The keys go while the header lock is still held: once it is released another
+  // station may take the record number again, and a new record with the same field
+  // values has the very same keys.
+  const Status keys = update_keys(n, handle, kAllSlots, kDeleteKey);
   if (Status written = write_file_header(&h, handle); written != kOk) {
     unlock_record(0, handle);
     return written;
   }
-  return update_keys(n, handle, kAllSlots, kDeleteKey);
+  return keys;
 }
 
 Status get_record(int16_t record_type, int32_t n, int16_t handle, int32_t length, bool wait) {

@@ -16,7 +16,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
-#include "tests/support/index_file.h"
+#include "tests/support/keyed_files.h"
 
 namespace qx {
 namespace {
@@ -24,32 +24,14 @@ namespace {
 using testing::FieldSpec;
 using testing::FileSpec;
 
-// File 13: employees, keyed by code (index 14, kind 'P') and by day and name (index
-// 15, kind 'S'). Field 2 has key role 'P' (its shadow is never compared), field 3 'S'.
-std::vector<FileSpec> employee_files(bool with_second_index = true) {
-  FileSpec data{13, 40};
-  data.key_slots = {{14, 'P'}, {15, 'S'}};
-  data.control_fields = {{1, 'L', 4}};
-  data.data_fields = {{1, 'T', 6}, {2, 'T', 8, 'P'}, {3, 'J', 4, 'S'}, {4, 'F', 4}};
-  FileSpec by_code{14, 70, 'I'};
-  by_code.control_fields = {{2, 'T', 8}};
-  FileSpec by_day{15, 78, 'I'};
-  by_day.control_fields = {{3, 'J', 4}, {1, 'T', 6}};
-  if (!with_second_index) return {data, by_code};
-  return {data, by_code, by_day};
-}
-
 class RecordOpTest : public testing::DataFixture {
  protected:
   void SetUp() override {
     DataFixture::SetUp();
-    write("UTPATHTB.DAT", testing::path_table_file({dir_.path()}));
-    write("QXPY0113.DAT", testing::record_file(40, {0, 0, 6, 0}, {}));
-    write("QXPY0114.DAT", testing::empty_index_file(70, 12, 40));
-    write("QXPY0115.DAT", testing::empty_index_file(78, 14, 40));
+    testing::write_keyed_files(dir_.path(), 6, 40);
   }
   void open(bool with_second_index = true) {
-    write("QXPY01FR.DAT", testing::dictionary_file(employee_files(with_second_index), 1));
+    if (!with_second_index) testing::write_keyed_files(dir_.path(), 6, 40, false);
     FileOpenEntry list[] = {{13, 0, 0, &data_},
                             {14, 0, 0, &by_code_},
                             {static_cast<int16_t>(with_second_index ? 15 : 0), 0, 0, &by_day_},
@@ -237,11 +219,12 @@ TEST_F(RecordOpTest, OldKeysComeFromTheShadowCopies) {
   int16_t length = 0;
   ASSERT_EQ(build_key(key, -n, data_, by_day_, &length), kOk);
   ASSERT_EQ(length, 14);
-  EXPECT_EQ(get_be32s(key), 40000);                          // the shadow copy
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(key + 4), 6), "BAKER ");  // no shadow
+  EXPECT_EQ(get_be32s(key), 40000);  // both from the shadow copies
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key + 4), 6), "ADAMS ");
   EXPECT_EQ(get_be32s(key + 10), n);
   ASSERT_EQ(build_key(key, n, data_, by_day_, &length), kOk);
   EXPECT_EQ(get_be32s(key), 40777);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(key + 4), 6), "BAKER ");
   // The code's shadow ('P') is never taken.
   ASSERT_EQ(put_field(2, 2, "E555", data_), kOk);
   uint8_t code_key[12];
@@ -260,7 +243,7 @@ TEST_F(RecordOpTest, AnIndexThatIsNotOpenIsReported) {
 }
 
 TEST_F(RecordOpTest, KeyFieldMissingFromTheDataFile) {
-  std::vector<FileSpec> files = employee_files();
+  std::vector<FileSpec> files = testing::keyed_file_specs();
   files[2].control_fields = {{3, 'J', 4}, {9, 'T', 6}};
   write("QXPY01FR.DAT", testing::dictionary_file(files, 1));
   FileOpenEntry list[] = {{13, 0, 0, &data_}, {14, 0, 0, &by_code_}, {15, 0, 0, &by_day_},

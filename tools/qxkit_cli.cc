@@ -4,6 +4,7 @@
 #include "tools/kit_compile.h"
 #include "tools/kit_dump.h"
 #include "tools/kit_install.h"
+#include "tools/qxkit_index.h"
 
 namespace qx::kit {
 
@@ -19,6 +20,8 @@ const char kUsage[] =
     "  install FOLDER   make a complete installation in FOLDER\n"
     "  check            compile the kit sources and report every error, writing nothing\n"
     "  dump FILE...     show product files as readable text\n"
+    "  index check|rebuild FILE...\n"
+    "                   check index files against their data files, or rebuild them\n"
     "\n"
     "qxkit <command> --help tells more.\n";
 
@@ -280,6 +283,7 @@ int run_qxkit(const std::vector<std::string>& args, std::string* out, std::strin
     if (has_help(args)) return *out += kDumpUsage, 0;
     return dump(args, out, err);
   }
+  if (command == "index") return run_index_command(args, out, err);
   *err += "qxkit: unknown command " + command + "\n" + kUsage;
   return 2;
 }

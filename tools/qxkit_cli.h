@@ -2,6 +2,7 @@
 //   qxkit install [--kit DIR] [--replace] [--relative] [--date MM.DD.YY] FOLDER
 //   qxkit check   [--kit DIR]
 //   qxkit dump    [--kit DIR] [--dictionary FILE] [--as KIND] [--all] FILE...
+//   qxkit index   check|rebuild INDEX-FILE...   (tools/qxkit_index.h)
 // The kit sources are the folder given with --kit; without it, the first "kit" folder
 // holding installation.kit found beside the qxkit program or in one of the folders
 // above it (the source tree, when qxkit runs from its build folder), then
