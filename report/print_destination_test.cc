@@ -10,6 +10,8 @@
 #include "report/print_set.h"
 #include "report/print_state.h"
 #include "report/variable_binding.h"
+#include "runtime/services.h"
+#include "runtime/station_record.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/report_fixture.h"
 #include "values/calendar.h"
@@ -102,6 +104,77 @@ TEST_F(PrintDestinationTest, AnExistingFileIsKeptWhenTheAnswerIsN) {
   EXPECT_EQ(print_state().print_file_name[0], '\0');
   EXPECT_EQ(print_state().line_on_page, 0);
   EXPECT_EQ(console().terminal().text(22, 0, 16), "Screen Selected.");
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+class PrinterDestinationTest : public testing::ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    fp().set_env("QXPRINTER_LPT1", dir_.file("LPT1.OUT").c_str());
+    // The printer records: printer 0's mode 7 strings.
+    std::string config(40 * 810, '\0');
+    config.replace(33 * 810 + 25 + 15 * 7, 3, "<7>");
+    config.replace(33 * 810 + 175 + 15 * 7, 3, "</7");
+    write("UTCONFIG.DAT", config);
+    load_layout({{1, "Lines", 10, 4, 0, {set_header(1, 'N', 1), text_item(1, 1, 1, "line")}}}, 1);
+  }
+  void TearDown() override {
+    set_highest_printer(5);
+    ReportFixture::TearDown();
+  }
+};
+
+TEST_F(PrinterDestinationTest, PrintModeStringsFrameTheReport) {
+  console().type("7\r\r");  // mode 7, printer 0
+  ASSERT_EQ(select_destination(), 0);
+  EXPECT_EQ(print_destination(), kToPrintMode);
+  EXPECT_EQ(print_state().print_mode, 7);
+  EXPECT_EQ(console().terminal().text(22, 0, 26), "Printer 0 Selected Mode 7.");
+  start_print();
+  print_set(1, 0, 'N');
+  finish_report();
+  stop_print();  // the page ends with blank lines, then the mode-end string
+  EXPECT_EQ(read("LPT1.OUT"), "<7>line      \r\n\r\n\r\n\r\n</7");
+  EXPECT_EQ(print_destination(), 0);
+  EXPECT_EQ(print_file_handle(), -1);
+}
+
+TEST_F(PrinterDestinationTest, OnePrinterIsNeitherAskedForNorOpened) {
+  set_highest_printer(1);
+  console().type("C\r");
+  ASSERT_EQ(select_destination(), 0);
+  EXPECT_EQ(console().terminal().text(22, 0, 28), "Printer Selected Compressed.");
+  EXPECT_EQ(read("LPT1.OUT"), "");  // nothing opened yet
+}
+
+TEST_F(PrinterDestinationTest, PrinterThatDoesNotOpenAndCancel) {
+  fp().set_env("QXPRINTER_LPT1", dir_.file("missing/LPT1.OUT").c_str());
+  // P, printer 0: the open fails; N: the number again; 9 is above the highest (62);
+  // Up twice: back to the destination question and out of it.
+  console().type(std::string("P\r\rN\r") + "9\r" + testing::ansi_keys::kUp + testing::ansi_keys::kUp);
+  EXPECT_EQ(select_destination(), kSelectionCancelled);
+  EXPECT_TRUE(shown(69, 9));
+  EXPECT_NE(console().output().find("Do You Want To Wait"), std::string::npos);
+  EXPECT_EQ(print_destination(), 0);
+  EXPECT_EQ(console().terminal().text(22, 0, 80), std::string(80, ' '));
+}
+
+TEST_F(PrinterDestinationTest, AuxPortStringsFrameTheLines) {
+  std::snprintf(station_text(kStationAuxBefore), kStationStringSize, "{aux");
+  std::snprintf(station_text(kStationAuxAfter), kStationStringSize, "aux}");
+  console().type("A\r");
+  ASSERT_EQ(select_destination(), 0);
+  console().clear_output();
+  start_print();
+  print_set(1, 0, 'N');
+  finish_report();
+  EXPECT_EQ(console().output(), "{auxline      \r\naux}");
 }
 
 }  // namespace

@@ -277,7 +277,20 @@ TEST_F(FormTest, RefusedEntryIsEditedAgainFromTheStoredValue) {
   EXPECT_EQ(console().recorded_text(5, 5, 8), "9999.99 ");
 }
 
-// Three fields on screen 1; the middle one is shown only.
+TEST_F(FormTest, HelpReturnsToTheFieldWithItsStoredValue) {
+  use_screens({screen_header(1), field(1, 5, 5, 1, 8, 'D', 2)});
+  double amount = 3;
+  ASSERT_EQ(bind_variable('S', 1, 1, &amount), 0);
+  // 12 typed, then help: the field is edited again from 3.00, which Enter keeps.
+  console().type(std::string("12") + keys::kF1 + "\r");
+  int16_t code = 0;
+  EXPECT_EQ(form_entry(1, 0, &code), 0);
+  EXPECT_TRUE(shown(0, 1));  // there is no help file
+  EXPECT_DOUBLE_EQ(amount, 3);
+}
+
+// Fields on screens 1 and 2; the second of screen 1 is shown only, the second of
+// screen 2 must be visited.
 class FormWalkTest : public FormTest {
  protected:
   void SetUp() override {
