@@ -9,6 +9,7 @@
 #include "console/screen_header.h"
 #include "console/screen_output.h"
 #include "data/file_names.h"
+#include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
 #include "runtime/services.h"
@@ -84,6 +85,7 @@ void finish_screen_report() {
 
 void open_print_file_at_end() {
   if (print_file_handle() != kNoPrintFile) return;
+  discard_print_file_lines();
   char name[kPrintFileNameSize];
   std::memcpy(name, print_state().print_file_name, sizeof name);
   int16_t handle = -1;
@@ -155,6 +157,7 @@ void finish_report() {
     case kToFile:
       if (print_file_handle() != kNoPrintFile) {
         if (print_state().line_on_page != 0) end_page();
+        flush_print_file();
         svc_close_file(print_file_handle());
         print_file_handle() = kNoPrintFile;
       }
@@ -180,6 +183,10 @@ void stop_print() {
       if (p.line_on_page != 0) end_page();
       if (print_destination() == kToPrintMode) printer_setup(kSendModeEnd, p.print_mode);
       svc_close_printer();
+      break;
+    case kToFile:
+      // A report that was not finished keeps its lines.
+      if (print_file_handle() != kNoPrintFile && print_file_handle() > 0) flush_print_file();
       break;
     case kToScreen:
       screen_header(kHeaderResetOnly);

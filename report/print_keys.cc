@@ -7,6 +7,7 @@
 #include "console/print.h"
 #include "data/path_table.h"
 #include "report/print_device.h"
+#include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
 #include "runtime/chaining.h"
@@ -46,6 +47,7 @@ void stop_dialogue() {
   for (;;) {
     uint8_t destination = print_destination();
     if (destination == kToFile && print_file_handle() != kNoPrintFile) {
+      flush_print_file();
       svc_close_file(print_file_handle());
       print_file_handle() = kNoPrintFile;
     } else if (destination == kToAuxPort) {

@@ -8,6 +8,7 @@
 #include "console/messages.h"
 #include "console/print.h"
 #include "data/print_layout.h"
+#include "report/print_file_buffer.h"
 #include "report/print_keys.h"
 #include "report/print_state.h"
 #include "runtime/services.h"
@@ -17,7 +18,6 @@ namespace qx {
 
 namespace {
 
-constexpr int16_t kFileWriteLocation = 66;
 constexpr int kScreenPauseLines = 20;
 constexpr int kScreenWidth = 80;
 constexpr char kFormFeed = '\f';
@@ -53,11 +53,9 @@ void write_line(const char* line, int length) {
     case kToPrintMode:
       svc_write_printer(line, length);  // printer results are not looked at
       break;
-    case kToFile: {
-      Status s = svc_write_block(line, -1, length, print_file_handle());
-      if (s != kOk) show_message(kFileWriteLocation, s, "");
+    case kToFile:
+      write_print_file(line, length);
       break;
-    }
     case kToScreen: {
       uint8_t on_page = print_state().line_on_page;
       if (on_page % kScreenPauseLines == 0 && on_page != 0) pause_screen_page();
@@ -122,6 +120,7 @@ void end_page() {
       print_line(p.line_buffer);
     }
   }
+  if (print_destination() == kToFile) flush_print_file();
   p.line_on_page = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "data/print_layout.h"
 #include "platform/fault_platform.h"
 #include "report/print_device.h"
+#include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
 #include "report/variable_binding.h"
@@ -59,6 +60,11 @@ class PrintSetTest : public testing::ReportFixture {
     finish_report();
     return read("REPORT.PRN");
   }
+  // The print file as far as it is written, the lines gathered so far included.
+  std::string written() {
+    flush_print_file();
+    return read("REPORT.PRN");
+  }
   static std::string line(const std::string& text) { return text + std::string(30 - text.size(), ' ') + "\r\n"; }
 
   double amount_ = 1234.5;
@@ -87,7 +93,7 @@ TEST_F(PrintSetTest, RepeatedSetPrintsOnEveryThirdCall) {
   count_ = 4;
   print_set(3, 1, 'N');
   EXPECT_EQ(print_state().repetition_index, 1);
-  EXPECT_EQ(read("REPORT.PRN"), line("No 0001   No 0002   No 0003"));
+  EXPECT_EQ(written(), line("No 0001   No 0002   No 0003"));
 }
 
 TEST_F(PrintSetTest, ItemsAreCutAtTheReportWidth) {
@@ -95,7 +101,7 @@ TEST_F(PrintSetTest, ItemsAreCutAtTheReportWidth) {
   print_set(4, 0, 'N');
   // The text is cut at 24; the fill runs from column 25 to the width; the value at
   // column 27 keeps the 4 columns left; the text at column 31 is not printed.
-  EXPECT_EQ(read("REPORT.PRN"), "ABCDEFGHIJKLMNOPQRSTUVWX--0123\r\n");
+  EXPECT_EQ(written(), "ABCDEFGHIJKLMNOPQRSTUVWX--0123\r\n");
 }
 
 TEST_F(PrintSetTest, StylesOfTheSet) {
@@ -103,7 +109,7 @@ TEST_F(PrintSetTest, StylesOfTheSet) {
   print_set(1, 0, 'A');  // one blank line
   print_set(1, 0, 'Y');  // values left out
   print_set(9, 0, 'N');  // no such set
-  EXPECT_EQ(read("REPORT.PRN"), line("") + line("Pay: XXXXXXXXXX") + line("") + line("") +
+  EXPECT_EQ(written(), line("") + line("Pay: XXXXXXXXXX") + line("") + line("") +
                                     line("") + line("Pay:") + line(""));
 }
 
@@ -123,7 +129,7 @@ TEST_F(PrintSetTest, PageRule) {
   EXPECT_LT(info.usable_lines - info.line_on_page, info.line_count);
   end_page();
   EXPECT_EQ(print_state().line_on_page, 0);
-  EXPECT_EQ(read("REPORT.PRN").size(), 10u * 32);  // padded to the page length
+  EXPECT_EQ(written().size(), 10u * 32);  // padded to the page length
   EXPECT_EQ(set_info(9, &info), 52);
   EXPECT_TRUE(shown(67, 52));
 }
@@ -135,7 +141,7 @@ TEST_F(PrintSetTest, EndPageWithoutALayoutSendsAFormFeed) {
   print_destination() = kToFile;  // the file stays the report's
   print_file_handle() = handle;
   end_page();
-  EXPECT_EQ(read("REPORT.PRN"), line("") + line("Pay:  1234.50") + line("") + "\f\r\n");
+  EXPECT_EQ(written(), line("") + line("Pay:  1234.50") + line("") + "\f\r\n");
 }
 
 TEST_F(PrintSetTest, PrinterLinesOfSpacesAreSentEmpty) {
@@ -153,14 +159,18 @@ TEST_F(PrintSetTest, PrinterLinesOfSpacesAreSentEmpty) {
 }
 
 TEST_F(PrintSetTest, AFullDiskIsReportedAndTheReportGoesOn) {
+  std::string set = line("") + line("Pay:  1234.50") + line("");
+  std::string page = set;
+  for (int i = 3; i < 10; ++i) page += line("");
   print_set(1, 0, 'N');
+  end_page();  // the first page is written
   fp().fail(Call::kWriteAt, 1, ENOSPC);
   print_set(1, 0, 'N');
+  end_page();  // the second cannot be
   EXPECT_TRUE(shown(66, 4));
   print_set(1, 0, 'N');
-  // What was written stays; the line that failed is missing, the others follow.
-  std::string set = line("") + line("Pay:  1234.50") + line("");
-  EXPECT_EQ(read("REPORT.PRN"), set + line("Pay:  1234.50") + line("") + set);
+  finish_report();  // the third is written behind the first
+  EXPECT_EQ(read("REPORT.PRN"), page + page);
 }
 
 TEST_F(PrintSetTest, LayoutUsedFromItsFilePrintsTheSame) {
@@ -182,7 +192,7 @@ TEST_F(PrintSetTest, LayoutUsedFromItsFilePrintsTheSame) {
     count_ = n;
     print_set(3, 1, 'N');
   }
-  EXPECT_EQ(read("REPORT.PRN"), line("") + line("Pay:  1234.50") + line("") +
+  EXPECT_EQ(written(), line("") + line("Pay:  1234.50") + line("") +
                                     line("No 0001   No 0002   No 0003"));
   for (void* b : blocks) heap_release(b);
 }
