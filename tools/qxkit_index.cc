@@ -11,6 +11,8 @@ namespace qx {
 
 namespace {
 
+constexpr size_t kProblemsShown = 60;  // a badly broken index need not flood the screen
+
 const char kIndexUsage[] =
     "usage: qxkit index check INDEX-FILE...\n"
     "       qxkit index rebuild INDEX-FILE...\n"
@@ -96,7 +98,12 @@ bool check_one(const IndexPair& pair, std::string* out) {
   }
   *out += tool_text("%s: %d problem(s) against %s:\n", pair.index.text.c_str(),
                     static_cast<int>(c.problems.size()), pair.data_name.c_str());
-  for (const std::string& p : c.problems) *out += "  " + p + "\n";
+  for (size_t i = 0; i < c.problems.size() && i < kProblemsShown; ++i) {
+    *out += "  " + c.problems[i] + "\n";
+  }
+  if (c.problems.size() > kProblemsShown) {
+    *out += tool_text("  ... and %d more\n", static_cast<int>(c.problems.size() - kProblemsShown));
+  }
   *out += "  rebuild it with: qxkit index rebuild " + pair.index.text + "\n";
   return false;
 }
