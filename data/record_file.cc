@@ -79,28 +79,31 @@ Status write_file_header(FileHeader* header, int16_t handle) {
 }
 
 int32_t find_free_record(FileHeader* header, int16_t handle) {
-  int32_t n = std::max(header->next_free, int32_t{0});
+  // 64 bits, so that "one past the capacity" exists also for the largest capacity.
+  int64_t n = std::max(header->next_free, int32_t{0});
+  const int64_t capacity = header->capacity;
   bool may_wrap = true;
   for (;;) {
-    if (n > header->capacity) {
+    if (n > capacity) {
       if (!may_wrap) return -report_file_error(kNoFreeRecord, handle);
       may_wrap = false;
       n = 1;
-      if (n > header->capacity) continue;
+      if (n > capacity) continue;
     }
-    Status s = record_in_use(n, handle);
+    const auto record = static_cast<int32_t>(n);  // 0 <= n <= capacity
+    Status s = record_in_use(record, handle);
     if (s == kShortTransfer) {
       // Past the end of the file: every record from here to the capacity is beyond
       // it too, and counts as in use.
-      n = header->capacity + 1;
+      n = capacity + 1;
       continue;
     }
     if (s != kOk) {
       ++n;
       continue;
     }
-    s = lock_record(n, handle);
-    if (s == kOk) return n;
+    s = lock_record(record, handle);
+    if (s == kOk) return record;
     if (s != kLocked) return -s;
     may_wrap = true;  // another station is taking it: look further, round again if need be
     ++n;

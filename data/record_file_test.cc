@@ -69,6 +69,9 @@ TEST_F(RecordFileTest, FindFreeRecord) {
       {"every record in use", {2, 5, 5, 5}, {1, 2, 3, 4, 5}, 5, -31},
       {"records beyond the end count as in use", {4, 3, 1000000, 3}, {1, 2, 3}, 3, -31},
       {"a negative hint", {-7, 0, 5, 0}, {}, 5, 1},
+      // A damaged header may give the largest capacity: the search still ends.
+      {"the largest capacity", {4, 3, INT32_MAX, 3}, {1, 2, 3}, 3, -31},
+      {"the largest hint and capacity", {INT32_MAX, 3, INT32_MAX, 3}, {1, 2, 3}, 3, -31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
