@@ -36,6 +36,8 @@ const char* decimal_end(const char* p, const char* end) {
 // C library converts it (overflow gives an infinity, as it always has); the piece holds
 // decimal characters only, so no other form of number can be read.
 double leading_real(const char* p, const char* end) {
+  // Like the standard conversion, white space before the number is passed over ("- 5").
+  while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
   const char* stop = decimal_end(p, end);
   return p < stop ? std::strtod(std::string(p, stop).c_str(), nullptr) : 0.0;
 }

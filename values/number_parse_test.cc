@@ -18,6 +18,8 @@ TEST(NumberParseTest, Texts) {
       {"   ", 0, 0},        {"12abc", 0, 12},      {"1e3", 0, 1000},    {"1e", 0, 1},
       {"abc", 21, 0},       {" x1", 21, 0},        {"$5", 21, 0},       {"-inf", 0, 0},
       {"0x10", 0, 0},  // decimal only: the 0 before the x
+      {"- 5", 0, -5},  // the conversion skips the spaces after the sign, as atof does
+      {"-  2.5-", 0, -2.5},
   };
   for (const Case& c : cases) {
     double x = -99;
