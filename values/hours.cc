@@ -78,6 +78,7 @@ int format_register_hours(char* dest, size_t capacity, double h, bool minutes, b
     hours += m / 60;
     m = 0;
   }
+  // 32-bit conversions: hours beyond 32767 are not written as negative numbers.
   return format_to_buffer(dest, capacity, "%02ld:%02ld", hours, m);
 }
 

@@ -49,6 +49,8 @@ int format_signed_number(double x, char* dest, size_t capacity, int width, uint8
 
 int format_integer(int16_t v, char* dest, size_t capacity, int width, uint8_t flags) {
   if (v == INT16_MIN && !(flags & kNoSignColumn)) {
+    // Not "%*.*s": a precision would cut "32768" in a narrow width to a wrong number,
+    // where every other value keeps all its digits.
     return format_to_buffer(dest, capacity, "%*s-", width - 1, "32768");
   }
   return formatted_whole(v, dest, capacity, width, flags);
