@@ -20,14 +20,22 @@ constexpr int16_t kPathTableLocation = 87;
 constexpr int16_t kNoEntry = -1;
 
 // Creates the empty table: next-free hint 1, the other numbers 0, no entries. Another
-// station may have created it a moment ago; then it is opened instead.
+// station may have created it a moment ago; then it is opened instead. A table whose
+// header could not be written is deleted again, so that it does not stay behind without
+// a header and fail every later look-up.
 Status create_path_table(char* name, int16_t* handle) {
   Status s = svc_create_file(name, 0, handle);
   if (s == kAlreadyExists) return svc_open_file(name, 0, handle);
   if (s != kOk) return s;
   uint8_t header[kFileHeaderSize];
   encode_file_header(FileHeader{1, 0, 0, 0}, header);
-  return svc_write_block(header, 0, kFileHeaderSize, *handle);
+  s = svc_write_block(header, 0, kFileHeaderSize, *handle);
+  if (s != kOk) {
+    svc_close_file(*handle);
+    *handle = -1;
+    svc_delete_file(name);
+  }
+  return s;
 }
 
 Status open_path_table(int16_t* handle) {

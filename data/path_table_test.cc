@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "data/file_names.h"
 #include "runtime/big_endian.h"
@@ -63,6 +64,18 @@ TEST_F(PathTableTest, MissingTableIsCreatedEmpty) {
   EXPECT_EQ(get_be32(b + 4), 0u);
   EXPECT_EQ(get_be32(b + 8), 0u);
   EXPECT_EQ(get_be32(b + 12), 0u);
+}
+
+TEST_F(PathTableTest, ATableWhoseHeaderCannotBeWrittenIsNotLeftBehind) {
+  char path[kPathEntrySize] = "unchanged";
+  fp_.fail(Call::kWriteAt, 1, ENOSPC);
+  EXPECT_EQ(lookup_path(1, path), kDiskFull);
+  EXPECT_TRUE(shown(87, 4));
+  // No empty table stays to fail every later look-up: the next one creates it anew.
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("UTPATHTB.DAT")));
+  EXPECT_EQ(lookup_path(1, path), -1);
+  EXPECT_EQ(testing::read_file(dir_.file("UTPATHTB.DAT")).size(), 16u);
+  EXPECT_STREQ(path, "unchanged");
 }
 
 TEST_F(PathTableTest, FailuresAreShownWithTheTableName) {
