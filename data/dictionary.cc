@@ -306,6 +306,11 @@ Status open_company_files(const char* module, const char* company, const FileOpe
   if (count == 0) return kOk;
   begin_run(module, company, count);
   OpenRun& r = run();
+  // Every handle variable says -1 until its file is open, also those of the files after
+  // an optional one that fails, which the program goes on without.
+  for (int i = 0; i < count; ++i) {
+    if (list[i].handle) *list[i].handle = -1;
+  }
   DictionaryCursor d;
   if (Status s = open_dictionary(&d); s != kOk) {
     r.last_status = s;
@@ -314,7 +319,6 @@ Status open_company_files(const char* module, const char* company, const FileOpe
   }
   for (int i = 0; i < count; ++i) {
     r.files[i].listed_number = list[i].file_number;
-    if (list[i].handle) *list[i].handle = -1;
     if (int16_t failed = load_file(&d, list[i], &r.files[i]); failed != kOk) return failed;
   }
   close_dictionary(&d);

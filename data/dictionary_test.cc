@@ -212,9 +212,10 @@ TEST_F(DictionaryTest, ImpossibleDictionariesAreRefused) {
     forget_messages();
     heap_reset();
     install({c.file});
-    int16_t h = 7;
-    EXPECT_EQ(open({{-13, 0, 0, &h}}), -1);
+    int16_t h = 7, later = 7;
+    EXPECT_EQ(open({{-13, 0, 0, &h}, {14, 0, 0, &later}}), -1);
     EXPECT_EQ(h, -1);
+    EXPECT_EQ(later, -1);  // a file after it holds no stale handle either
     EXPECT_TRUE(shown(102, kDictionaryInvalid));
     EXPECT_EQ(find_open_file("QXPY", "01", 13), -1);
     EXPECT_TRUE(heap_all_free());  // nothing half-built is left behind
@@ -237,9 +238,12 @@ TEST_F(DictionaryTest, AnOptionalFileThatCannotBeOpened) {
 }
 
 TEST_F(DictionaryTest, AnOptionalFirstFileWithoutADictionary) {
-  int16_t h = 7;
-  EXPECT_EQ(open({{-5, 0, 0, &h}}), kNotFound);
+  int16_t h = 7, later = 7;
+  EXPECT_EQ(open({{-5, 0, 0, &h}, {13, 0, 0, &later}}), kNotFound);
   EXPECT_EQ(fp_.console_output(), "");  // no message
+  // The program goes on: no handle variable may look like an open file.
+  EXPECT_EQ(h, -1);
+  EXPECT_EQ(later, -1);
   EXPECT_TRUE(heap_all_free());
 }
 
