@@ -36,7 +36,8 @@ class ScreenFormatsTest : public testing::DataFixture {
               value_item(2, 5, 20, 2, 10, 'T')}}};
   }
   std::string sorted_records(const std::string& map) const {
-    int32_t last = static_cast<int32_t>(get_be32(reinterpret_cast<const uint8_t*>(map.data()) + 12));
+    int32_t last =
+        static_cast<int32_t>(get_be32(reinterpret_cast<const uint8_t*>(map.data()) + 12));
     return map.substr(0, static_cast<size_t>(last + 1) * kLayoutItemSize);
   }
 };
@@ -217,7 +218,8 @@ TEST_F(PrintLayoutTest, ItemsOfOneSetAndVariableShareASlot) {
 TEST_F(PrintLayoutTest, CompanyWithoutItsOwnFileUsesTheCommonOne) {
   testing::TempDir common;
   fp_.set_env("AFILES", common.path().c_str());
-  testing::write_file(common.file("QXPY00PL.DAT"), testing::print_layout_file(18, {slots_report()}));
+  testing::write_file(common.file("QXPY00PL.DAT"),
+                      testing::print_layout_file(18, {slots_report()}));
   program_context().report_number = 3;
   ASSERT_EQ(load_print_layout(), kOk);
   EXPECT_NE(find_layout_set(4), nullptr);

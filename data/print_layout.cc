@@ -37,7 +37,8 @@ void* allocate(uint32_t size) {
 void* allocate_or_exit(uint32_t size) {
   void* block = allocate(size);
   if (block == nullptr) {
-    out_of_memory_exit(kLayoutLocation, static_cast<uint16_t>(size > kLargestBlock ? 0xFFFF : size));
+    out_of_memory_exit(kLayoutLocation,
+                       static_cast<uint16_t>(size > kLargestBlock ? 0xFFFF : size));
   }
   return block;
 }

@@ -41,7 +41,7 @@ inline constexpr uint8_t kReportWidthLimit = 243;
 struct PrintLayout {
   int16_t handle = -1;  // the layout file while it is open
   int32_t last_sorted = -1;
-  LayoutItem* items = nullptr;  // the memory table, in the heap
+  LayoutItem* items = nullptr;   // the memory table, in the heap
   uint8_t* variables = nullptr;  // file mode: the variable table, in the heap
   uint8_t* slots = nullptr;      // the value slots, in the heap
   int32_t first_record = -1;     // file mode: the report's header record
@@ -98,8 +98,7 @@ Status layout_name(const char* module, const char* company, uint8_t report, char
 // Opens the company's print layout file shared, or the common one when the company has
 // none. Returns 0 with the handle and the name opened (kFileNameSize bytes), or the
 // status of the last open (not shown).
-Status open_print_layout_file(const char* module, const char* company, int16_t* handle,
-                              char* name);
+Status open_print_layout_file(const char* module, const char* company, int16_t* handle, char* name);
 
 }  // namespace qx
 

@@ -31,8 +31,7 @@ LayoutItem* find_layout_set(uint8_t set) {
   return nullptr;
 }
 
-uint8_t* find_layout_variable(uint8_t set, uint16_t variable, bool text_allowed,
-                              Status* status) {
+uint8_t* find_layout_variable(uint8_t set, uint16_t variable, bool text_allowed, Status* status) {
   Status ignored = kOk;
   if (status == nullptr) status = &ignored;
   uint8_t* entry = print_layout().variables;

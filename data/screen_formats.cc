@@ -109,7 +109,8 @@ void blank_screen_area(int16_t screen) {
   int right = area[3] < 79 ? area[3] : 79;
   if (right < area[1]) return;
   for (int row = area[0]; row <= bottom; ++row) {
-    print_at(static_cast<int16_t>(row), area[1], 0, "%*r", static_cast<int16_t>(right - area[1] + 1), ' ');
+    print_at(static_cast<int16_t>(row), area[1], 0, "%*r",
+             static_cast<int16_t>(right - area[1] + 1), ' ');
   }
 }
 

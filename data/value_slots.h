@@ -50,7 +50,7 @@ class ValueSlots {
   bool shared_;
   std::vector<Slot> slots_;
   std::map<uint16_t, size_t> shared_index_;  // (set, variable) -> slot
-  size_t next_ = 0;  // the slot of the next item when slots are not shared
+  size_t next_ = 0;                          // the slot of the next item when slots are not shared
 };
 
 }  // namespace qx

@@ -27,10 +27,10 @@ constexpr int kHighestReport = 255;
 
 // What the list shows, kept from one call to the next.
 struct LayoutList {
-  int lowest = 1;   // the numbers shown on the page
+  int lowest = 1;  // the numbers shown on the page
   int highest = 0;
-  int shown = 0;    // positions in use on the page
-  int next = 1;     // the first number of the next page
+  int shown = 0;  // positions in use on the page
+  int next = 1;   // the first number of the next page
   // The variables behind the list's and the entry's value items.
   alignas(8) uint8_t number[kEntryTextSize] = {};
   alignas(8) uint8_t name[kEntryTextSize] = {};

@@ -34,12 +34,13 @@ class LayoutChoiceTest : public testing::ReportFixture {
     entry.bytes[kItemEntryKindByte] = 'I';
     LayoutItem list_header = set_header(2, 'N', 0);
     LayoutItem entry_header = set_header(3, 'N', 0);
-    entry_header.bytes[kItemAreaByte] = 10;       // the area rows 10 to 11,
-    entry_header.bytes[kItemAreaByte + 1] = 15;   // columns 15 to 30
+    entry_header.bytes[kItemAreaByte] = 10;      // the area rows 10 to 11,
+    entry_header.bytes[kItemAreaByte + 1] = 15;  // columns 15 to 30
     entry_header.bytes[kItemAreaByte + 2] = 11;
     entry_header.bytes[kItemAreaByte + 3] = 30;
     write("QXPYSCFM.DAT",
-          testing::screen_format_map({{18, {list_header, number, name, repetition, entry_header, entry}}}));
+          testing::screen_format_map(
+              {{18, {list_header, number, name, repetition, entry_header, entry}}}));
     ASSERT_EQ(load_screen_formats(), 0);
     std::vector<Report> reports;
     const char* names[] = {"One", "Two", "Three", "Four", "Five"};

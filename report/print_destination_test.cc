@@ -36,17 +36,17 @@ class PrintDestinationTest : public testing::ReportFixture {};
 // three detail lines with a text, hours, an amount in the CR style and a count, a total
 // line, and the page padded by finish_report.
 TEST_F(PrintDestinationTest, FileGetsExactlyTheReportsBytes) {
-  Report r{2,
-           "Pay list",
-           48,
-           12,
-           1,
-           {set_header(1, 'N', 2), text_item(1, 1, 1, "PAY LIST"), value_item(1, 1, 40, 1, 8, 'J'),
-            fill_item(1, 2, 1, 48, '='),
-            set_header(2, 'N', 1), value_item(2, 1, 1, 2, 12, 'T'), value_item(2, 1, 15, 3, 8, 'D', 2),
-            value_item(2, 1, 25, 4, 12, 'D', 2, 'N', 'D'), value_item(2, 1, 40, 5, 4, 'I', 0x80),
-            set_header(3, 'N', 2), fill_item(3, 1, 25, 36, '-'), text_item(3, 2, 1, "Total"),
-            value_item(3, 2, 25, 4, 12, 'D', 2, 'N', 'F')}};
+  Report r{
+      2,
+      "Pay list",
+      48,
+      12,
+      1,
+      {set_header(1, 'N', 2), text_item(1, 1, 1, "PAY LIST"), value_item(1, 1, 40, 1, 8, 'J'),
+       fill_item(1, 2, 1, 48, '='), set_header(2, 'N', 1), value_item(2, 1, 1, 2, 12, 'T'),
+       value_item(2, 1, 15, 3, 8, 'D', 2), value_item(2, 1, 25, 4, 12, 'D', 2, 'N', 'D'),
+       value_item(2, 1, 40, 5, 4, 'I', 0x80), set_header(3, 'N', 2), fill_item(3, 1, 25, 36, '-'),
+       text_item(3, 2, 1, "Total"), value_item(3, 2, 25, 4, 12, 'D', 2, 'N', 'F')}};
   load_layout({r}, 2);
   double date = parse_date("07.04.26");
   char name[13] = "";
@@ -157,7 +157,8 @@ TEST_F(PrinterDestinationTest, PrinterThatDoesNotOpenAndCancel) {
   fp().set_env("QXPRINTER_LPT1", dir_.file("missing/LPT1.OUT").c_str());
   // P, printer 0: the open fails; N: the number again; 9 is above the highest (62);
   // Up twice: back to the destination question and out of it.
-  console().type(std::string("P\r\rN\r") + "9\r" + testing::ansi_keys::kUp + testing::ansi_keys::kUp);
+  console().type(std::string("P\r\rN\r") + "9\r" + testing::ansi_keys::kUp +
+                 testing::ansi_keys::kUp);
   EXPECT_EQ(select_destination(), kSelectionCancelled);
   EXPECT_TRUE(shown(69, 9));
   EXPECT_NE(console().output().find("Do You Want To Wait"), std::string::npos);

@@ -38,7 +38,8 @@ void send_station_string(int offset) {
 void send_mode_string(int base, int16_t mode) {
   if (mode < 0 || mode > 9) return;
   const uint8_t* s = print_state().printer_record + base + kModeStringSize * mode;
-  int32_t length = static_cast<int32_t>(strnlen(reinterpret_cast<const char*>(s), kModeStringSize - 1));
+  int32_t length =
+      static_cast<int32_t>(strnlen(reinterpret_cast<const char*>(s), kModeStringSize - 1));
   svc_write_printer(s, length);
 }
 

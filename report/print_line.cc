@@ -87,8 +87,8 @@ void print_line(char* buffer) {
   char line[kPrintLineSize];
   int length = static_cast<int>(strnlen(buffer, kReportWidthLimit));
   std::memcpy(line, buffer, static_cast<size_t>(length));
-  bool printer = destination == kToPrinter || destination == kToPrintMode ||
-                 destination == kToAuxPort;
+  bool printer =
+      destination == kToPrinter || destination == kToPrintMode || destination == kToAuxPort;
   if (printer && all_spaces(line, length)) length = 0;
   if (destination != kToScreen) {
     line[length++] = '\r';

@@ -40,11 +40,13 @@ void place_fill(const LayoutItem& item, int d, int c, int w, char* line) {
   if (end < c) return;
   int last = d + end - 1;
   if (last > w - 1) last = w - 1;
-  for (int i = d + c - 1; i <= last; ++i) line[i] = static_cast<char>(item.bytes[kItemFillCharByte]);
+  for (int i = d + c - 1; i <= last; ++i)
+    line[i] = static_cast<char>(item.bytes[kItemFillCharByte]);
 }
 
 void place_value(const LayoutItem& item, int d, int c, int w, char style, char* line) {
-  int16_t use = style == kStyleTestPattern ? kUseTestPattern : print_use(static_cast<uint8_t>(style));
+  int16_t use =
+      style == kStyleTestPattern ? kUseTestPattern : print_use(static_cast<uint8_t>(style));
   if (value_formatter(item, use, 0) != kOk) return;
   const char* text = scratch_text();
   int length = item.width();

@@ -27,10 +27,10 @@ inline constexpr char kStyleBlankLine = 'A';    // one blank line instead of the
 int16_t print_set(int16_t set, int16_t line, char style);
 
 struct SetInfo {
-  int16_t usable_lines;   // page length - foot lines
+  int16_t usable_lines;  // page length - foot lines
   int16_t line_on_page;
-  int16_t line_count;     // the set's lines
-  int16_t across;         // repetitions across of a repeated set, 0 otherwise
+  int16_t line_count;  // the set's lines
+  int16_t across;      // repetitions across of a repeated set, 0 otherwise
 };
 
 // The page figures for printing `set`. Returns 0, or 52 after message 52 at location

@@ -22,8 +22,8 @@ namespace qx {
 namespace {
 
 using testing::fill_item;
-using testing::Report;
 using testing::repetition_item;
+using testing::Report;
 using testing::set_header;
 using testing::text_item;
 using testing::value_item;
@@ -43,10 +43,9 @@ class PrintSetTest : public testing::ReportFixture {
             2,
             {set_header(1, 'N', 3), text_item(1, 2, 1, "Pay:"), value_item(1, 2, 6, 1, 10, 'D', 2),
              set_header(2, 'N', 2), set_header(3, 'R', 0), repetition_item(3, 3, {0, 10, 20}),
-             text_item(3, 1, 1, "No"), value_item(3, 1, 4, 2, 4, 'I', 0x80),
-             set_header(4, 'N', 1), text_item(4, 1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
-             text_item(4, 1, 31, "beyond"), value_item(4, 1, 27, 3, 10, 'T'),
-             fill_item(4, 1, 25, 40, '-')}};
+             text_item(3, 1, 1, "No"), value_item(3, 1, 4, 2, 4, 'I', 0x80), set_header(4, 'N', 1),
+             text_item(4, 1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"), text_item(4, 1, 31, "beyond"),
+             value_item(4, 1, 27, 3, 10, 'T'), fill_item(4, 1, 25, 40, '-')}};
   }
   void SetUp() override {
     ReportFixture::SetUp();
@@ -65,7 +64,9 @@ class PrintSetTest : public testing::ReportFixture {
     flush_print_file();
     return read("REPORT.PRN");
   }
-  static std::string line(const std::string& text) { return text + std::string(30 - text.size(), ' ') + "\r\n"; }
+  static std::string line(const std::string& text) {
+    return text + std::string(30 - text.size(), ' ') + "\r\n";
+  }
 
   double amount_ = 1234.5;
   int16_t count_ = 7;
@@ -78,8 +79,8 @@ TEST_F(PrintSetTest, NormalSetPrintsItsLineCount) {
   amount_ = -5;
   print_set(1, 0, 'N');
   EXPECT_EQ(print_state().line_on_page, 6);
-  EXPECT_EQ(printed(), line("") + line("Pay:  1234.50") + line("") +
-                           line("") + line("Pay:     5.00-") + line("") +
+  EXPECT_EQ(printed(), line("") + line("Pay:  1234.50") + line("") + line("") +
+                           line("Pay:     5.00-") + line("") +
                            // finish_report ends the page: blank lines up to 10
                            line("") + line("") + line("") + line(""));
 }
@@ -109,8 +110,8 @@ TEST_F(PrintSetTest, StylesOfTheSet) {
   print_set(1, 0, 'A');  // one blank line
   print_set(1, 0, 'Y');  // values left out
   print_set(9, 0, 'N');  // no such set
-  EXPECT_EQ(written(), line("") + line("Pay: XXXXXXXXXX") + line("") + line("") +
-                                    line("") + line("Pay:") + line(""));
+  EXPECT_EQ(written(), line("") + line("Pay: XXXXXXXXXX") + line("") + line("") + line("") +
+                           line("Pay:") + line(""));
 }
 
 TEST_F(PrintSetTest, PageRule) {
@@ -192,8 +193,8 @@ TEST_F(PrintSetTest, LayoutUsedFromItsFilePrintsTheSame) {
     count_ = n;
     print_set(3, 1, 'N');
   }
-  EXPECT_EQ(written(), line("") + line("Pay:  1234.50") + line("") +
-                                    line("No 0001   No 0002   No 0003"));
+  EXPECT_EQ(written(),
+            line("") + line("Pay:  1234.50") + line("") + line("No 0001   No 0002   No 0003"));
   for (void* b : blocks) heap_release(b);
 }
 

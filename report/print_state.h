@@ -19,9 +19,9 @@ inline constexpr uint8_t kToPrintMode = 'C';  // a printer in print mode 0..9
 inline constexpr uint8_t kToAuxPort = 'A';
 inline constexpr uint8_t kToFile = 'F';
 
-inline constexpr int16_t kNoPrintFile = 255;  // print file handle: no file open
+inline constexpr int16_t kNoPrintFile = 255;   // print file handle: no file open
 inline constexpr int kPrintFileNameSize = 51;  // 50 characters and the NUL
-inline constexpr int kPrintLineSize = 246;    // a report width of 243 and the line end
+inline constexpr int kPrintLineSize = 246;     // a report width of 243 and the line end
 inline constexpr int kPrinterRecordSize = kStationRecordSize;
 
 struct PrintState {

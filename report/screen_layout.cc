@@ -19,7 +19,7 @@ constexpr int16_t kValuesLocation = 37;
 constexpr Status kNoHeader = 44;
 constexpr Status kNoValueItem = 42;
 constexpr int16_t kHighlight = 1;
-constexpr int kShownTextLimit = 25;  // bytes 10..34
+constexpr int kShownTextLimit = 25;                                      // bytes 10..34
 constexpr int kFillTextLimit = kLayoutItemSize - kItemFillCharByte - 2;  // bytes 12..33
 constexpr int kPairsPerRecord = 12;
 
@@ -150,7 +150,9 @@ Status repetition_offsets(uint8_t screen, int16_t position, ScreenOffsets* offse
   return kOk;
 }
 
-void show_screen_values(uint8_t screen, int16_t position) { each_value_item(screen, position, true); }
+void show_screen_values(uint8_t screen, int16_t position) {
+  each_value_item(screen, position, true);
+}
 
 void blank_screen_fields(uint8_t screen, int16_t position) {
   each_value_item(screen, position, false);

@@ -95,12 +95,12 @@ TEST_F(ReportDialogueTerminalTest, JumpFastForwardAndMustVisitAcrossTwoForms) {
     f.bytes[kItemEntryKindByte] = static_cast<uint8_t>(kind);
     return f;
   };
-  testing::ScreenProgram p{18,
-                           {testing::set_header(1, 'N', 0), testing::text_item(1, 6, 2, "One:"),
-                            field(1, 6, 1, 'I', 'D'), field(1, 7, 2, 'I', 'D'),
-                            field(1, 8, 3, 'I', 'D'), testing::set_header(2, 'N', 0),
-                            testing::text_item(2, 10, 2, "Two:"), field(2, 10, 1, 'I', 'D'),
-                            field(2, 11, 2, 'M', 'Z')}};
+  testing::ScreenProgram p{
+      18,
+      {testing::set_header(1, 'N', 0), testing::text_item(1, 6, 2, "One:"),
+       field(1, 6, 1, 'I', 'D'), field(1, 7, 2, 'I', 'D'), field(1, 8, 3, 'I', 'D'),
+       testing::set_header(2, 'N', 0), testing::text_item(2, 10, 2, "Two:"),
+       field(2, 10, 1, 'I', 'D'), field(2, 11, 2, 'M', 'Z')}};
   testing::write_file(dir_.file("QXPYSCFM.DAT"), testing::screen_format_map({p}));
   TmuxSession s({QX_REPORT_DIALOGUE_DEMO, "forms"}, options());
   ASSERT_TRUE(s.started()) << "tmux did not start";

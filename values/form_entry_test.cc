@@ -26,8 +26,8 @@ namespace keys = testing::ansi_keys;
 // An editable field of screen `screen` bound to program variable `variable`.
 LayoutItem field(uint8_t screen, uint8_t row, uint8_t column, uint16_t variable, uint8_t width,
                  char type, uint8_t flags = 0, char kind = 'I', char screen_option = 'D') {
-  LayoutItem item =
-      testing::value_item(screen, row, column, variable, width, type, flags, 'N', 'l', screen_option);
+  LayoutItem item = testing::value_item(screen, row, column, variable, width, type, flags, 'N', 'l',
+                                        screen_option);
   item.bytes[kItemEntryKindByte] = static_cast<uint8_t>(kind);
   return item;
 }
@@ -99,8 +99,8 @@ TEST_F(FormTest, StoreEntryChecksEveryType) {
     LayoutItem item;
     const char* typed;
     Status result;
-    double real = 0;     // D, F, J
-    int32_t whole = 0;   // I, L, Y
+    double real = 0;             // D, F, J
+    int32_t whole = 0;           // I, L, Y
     const char* text = nullptr;  // T
   } cases[] = {
       {"D 8.2 top", field(1, 5, 5, 1, 8, 'D', 2), "9999.99", 0, 9999.99},
@@ -126,7 +126,8 @@ TEST_F(FormTest, StoreEntryChecksEveryType) {
       {"L", field(1, 5, 5, 1, 10, 'L'), "-70000", 0, 0, -70000},
       {"J without check", field(1, 5, 5, 1, 8, 'J'), "13/45/95", 0, 0},
       {"J with check", checked(field(1, 5, 5, 1, 8, 'J')), "13/45/95", -1},
-      {"J completed", field(1, 5, 5, 1, 8, 'J'), "070426", 0, parse_date("07.04.26")},
+      {"J completed", field(1, 5, 5, 1, 8, 'J'), "070426", 0,
+       static_cast<double>(parse_date("07.04.26"))},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,7 +173,8 @@ TEST_F(FormTest, TextsAreAlignedAndKeptWithinTheirWidth) {
     char alignment;
     const char* typed;
     const char* stored;
-  } cases[] = {{'L', "AB", "AB   "}, {'R', "AB", "   AB"}, {' ', "AB", "AB"}, {' ', "ABCDEFG", "ABCDE"}};
+  } cases[] = {
+      {'L', "AB", "AB   "}, {'R', "AB", "   AB"}, {' ', "AB", "AB"}, {' ', "ABCDEFG", "ABCDE"}};
   for (const Case& c : cases) {
     LayoutItem item = field(1, 5, 5, 1, 5, 'T');
     item.bytes[kItemAlignmentByte] = static_cast<uint8_t>(c.alignment);
@@ -195,8 +197,8 @@ TEST_F(FormTest, ItemCheckRangesAndLists) {
     int item;
     const char* typed;
     Status result;
-  } cases[] = {{1, "B", 0}, {1, "BB", -1}, {1, "D", -1}, {1, "C", 0},
-               {2, "12", 0}, {2, "0", -1}, {2, "13", -1}};
+  } cases[] = {{1, "B", 0},  {1, "BB", -1}, {1, "D", -1}, {1, "C", 0},
+               {2, "12", 0}, {2, "0", -1},  {2, "13", -1}};
   for (const Case& c : cases) {
     current_form_item() = &table_[static_cast<size_t>(c.item)];
     char t[kEntryTextSize];
@@ -244,15 +246,12 @@ TEST_F(FormTest, FileChecks) {
     Status result;
     const char* after;
   } cases[] = {
-      {1, "0", 0, "0"},       // record 0 (the header) is in use
-      {1, "2", -1, "2"},      // a free record
-      {1, "3", 0, "3"},
-      {2, "0", -1, "0"},      // kind 2 refuses 0
-      {2, "1", 0, "1"},
-      {3, "SMI", 0, "SMITH"},  // completed from the index, cut to the width
-      {3, "JON", -1, "JON"},
-      {3, "   ", -1, "   "},
-      {4, "0", 0, "0"},       // file 9 is not open: accepted unchecked
+      {1, "0", 0, "0"},                               // record 0 (the header) is in use
+      {1, "2", -1, "2"},                              // a free record
+      {1, "3", 0, "3"},      {2, "0", -1, "0"},       // kind 2 refuses 0
+      {2, "1", 0, "1"},      {3, "SMI", 0, "SMITH"},  // completed from the index, cut to the width
+      {3, "JON", -1, "JON"}, {3, "   ", -1, "   "},
+      {4, "0", 0, "0"},  // file 9 is not open: accepted unchecked
   };
   for (const Case& c : cases) {
     current_form_item() = &table_[static_cast<size_t>(c.item)];
@@ -295,10 +294,11 @@ class FormWalkTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    use_screens({screen_header(1), field(1, 5, 5, 1, 4, 'I', 0x80), field(1, 6, 5, 2, 4, 'I', 0x80, 'S'),
-                 field(1, 7, 5, 3, 4, 'I', 0x80), field(1, 8, 5, 4, 4, 'I', 0x80),
-                 field(1, 9, 5, 5, 4, 'I', 0x80), screen_header(2), field(2, 5, 5, 1, 4, 'I', 0x80),
-                 field(2, 6, 5, 2, 4, 'I', 0x80, 'M', 'Z'), field(2, 7, 5, 3, 4, 'I', 0x80)});
+    use_screens({screen_header(1), field(1, 5, 5, 1, 4, 'I', 0x80),
+                 field(1, 6, 5, 2, 4, 'I', 0x80, 'S'), field(1, 7, 5, 3, 4, 'I', 0x80),
+                 field(1, 8, 5, 4, 4, 'I', 0x80), field(1, 9, 5, 5, 4, 'I', 0x80), screen_header(2),
+                 field(2, 5, 5, 1, 4, 'I', 0x80), field(2, 6, 5, 2, 4, 'I', 0x80, 'M', 'Z'),
+                 field(2, 7, 5, 3, 4, 'I', 0x80)});
     for (uint16_t v = 1; v <= 5; ++v) ASSERT_EQ(bind_variable('S', 1, v, &one_[v - 1]), 0);
     for (uint16_t v = 1; v <= 3; ++v) ASSERT_EQ(bind_variable('S', 2, v, &two_[v - 1]), 0);
   }

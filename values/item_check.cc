@@ -13,8 +13,8 @@ namespace qx {
 
 namespace {
 
-constexpr int kLowBoundSize = 12;   // bytes 8..19
-constexpr int kHighBoundSize = 14;  // bytes 20..33
+constexpr int kLowBoundSize = 12;             // bytes 8..19
+constexpr int kHighBoundSize = 14;            // bytes 20..33
 constexpr int kListEnd = kItemCheckKindByte;  // list entries stand in bytes 9..33
 
 // Copies the zero-terminated text at record byte `at` (at most `limit` bytes).

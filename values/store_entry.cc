@@ -115,7 +115,8 @@ Status store_in_data_file(const LayoutItem& item, const Converted& value) {
 
 Status store_in_variable(int16_t screen, const LayoutItem& item, const Converted& value) {
   void* address = nullptr;
-  Status s = find_bound_address('S', static_cast<uint8_t>(screen), item.variable_number(), &address);
+  Status s =
+      find_bound_address('S', static_cast<uint8_t>(screen), item.variable_number(), &address);
   if (s != kOk) return s;
   switch (item.data_type()) {
     case 'I':

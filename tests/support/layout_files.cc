@@ -21,7 +21,9 @@ LayoutItem blank_item(uint8_t set, uint8_t type, uint8_t line, uint8_t column) {
   return item;
 }
 
-Record bytes_of(const uint8_t* b) { return Record(reinterpret_cast<const char*>(b), kLayoutItemSize); }
+Record bytes_of(const uint8_t* b) {
+  return Record(reinterpret_cast<const char*>(b), kLayoutItemSize);
+}
 
 // Records sorted by their six key bytes, keeping the given order among equal keys.
 void sort_records(std::vector<Record>& records) {
@@ -80,7 +82,8 @@ LayoutItem set_header(uint8_t set, char kind, uint8_t lines) {
 
 LayoutItem text_item(uint8_t set, uint8_t line, uint8_t column, const std::string& text) {
   LayoutItem item = blank_item(set, kItemText, line, column);
-  std::memcpy(item.bytes + kItemTextByte, text.data(), std::min<size_t>(text.size(), kItemTextSize));
+  std::memcpy(item.bytes + kItemTextByte, text.data(),
+              std::min<size_t>(text.size(), kItemTextSize));
   return item;
 }
 
@@ -91,8 +94,8 @@ LayoutItem fill_item(uint8_t set, uint8_t line, uint8_t column, uint8_t end_colu
   return item;
 }
 
-LayoutItem value_item(uint8_t set, uint8_t line, uint8_t column, uint16_t variable,
-                      uint8_t width, char type, uint8_t flags, char rounding, char print_option,
+LayoutItem value_item(uint8_t set, uint8_t line, uint8_t column, uint16_t variable, uint8_t width,
+                      char type, uint8_t flags, char rounding, char print_option,
                       char screen_option) {
   LayoutItem item = blank_item(set, kItemValue, line, column);
   item.set_variable_number(variable);
@@ -150,7 +153,8 @@ std::string screen_format_map(const std::vector<ScreenProgram>& programs, bool d
     table.assign(static_cast<size_t>(highest / 8 + 1), Record(kLayoutItemSize, '\0'));
     for (const ScreenProgram& p : programs) {
       auto* b = reinterpret_cast<uint8_t*>(table[p.number / 8].data());
-      put_be32(b + 4 * (p.number % 8), static_cast<uint32_t>(screen_header_record(programs, p.number)));
+      put_be32(b + 4 * (p.number % 8),
+               static_cast<uint32_t>(screen_header_record(programs, p.number)));
     }
   }
   return file_of(sorted, table);

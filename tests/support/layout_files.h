@@ -21,9 +21,9 @@ LayoutItem text_item(uint8_t set, uint8_t line, uint8_t column, const std::strin
 LayoutItem fill_item(uint8_t set, uint8_t line, uint8_t column, uint8_t end_column, char fill);
 // A program-variable value item ('V'); type, width, format flags, rounding and options
 // as the value formatter reads them.
-LayoutItem value_item(uint8_t set, uint8_t line, uint8_t column, uint16_t variable,
-                      uint8_t width, char type, uint8_t flags = 0, char rounding = 'N',
-                      char print_option = 'D', char screen_option = 'D');
+LayoutItem value_item(uint8_t set, uint8_t line, uint8_t column, uint16_t variable, uint8_t width,
+                      char type, uint8_t flags = 0, char rounding = 'N', char print_option = 'D',
+                      char screen_option = 'D');
 // A print repetition record: `across` repetitions with these column offsets.
 LayoutItem repetition_item(uint8_t set, uint8_t across, const std::vector<uint8_t>& offsets);
 

@@ -25,7 +25,9 @@ class ReportFixture : public ::testing::Test {
 
   FaultPlatform& fp() { return harness_->fault_platform(); }
   ConsoleHarness& console() { return *harness_; }
-  void write(const std::string& name, const std::string& bytes) { write_file(dir_.file(name), bytes); }
+  void write(const std::string& name, const std::string& bytes) {
+    write_file(dir_.file(name), bytes);
+  }
   std::string read(const std::string& name) const { return read_file(dir_.file(name)); }
   // Writes the company's print layout file for program 18 and loads report `report`.
   void load_layout(const std::vector<Report>& reports, uint8_t report);
