@@ -114,6 +114,7 @@ class FaultPlatform : public Platform {
   int current_directory(char* buf, size_t capacity) override {
     return base_.current_directory(buf, capacity);
   }
+  int change_directory(const char* path) override { return base_.change_directory(path); }
   int lock_range(int fd, LockKind kind, int64_t offset, int64_t len) override;
   int test_lock(int fd, LockKind kind, int64_t offset, int64_t len, bool* conflict) override;
   bool console_is_terminal() override;
@@ -126,6 +127,10 @@ class FaultPlatform : public Platform {
   int64_t monotonic_microseconds() override { return base_.monotonic_microseconds(); }
   void sleep_milliseconds(int ms) override { base_.sleep_milliseconds(ms); }
   const char* get_env(const char* name) override;
+  // Forwards to the real environment; an override of set_env for the name stays.
+  int set_environment(const char* name, const char* value) override {
+    return base_.set_environment(name, value);
+  }
   int exec(const char* path, const char* const argv[]) override;
   int spawn_with_pipe(const char* const argv[]) override;
   int wait_spawned() override { return base_.wait_spawned(); }

@@ -75,6 +75,8 @@ class Platform {
   // not fit).
   virtual int executable_path(char* buf, size_t capacity) = 0;
   virtual int current_directory(char* buf, size_t capacity) = 0;
+  // Makes `path` the working directory; 0 or -errno.
+  virtual int change_directory(const char* path) = 0;
 
   // Open-file-description byte-range locks; never blocking. A conflicting lock held
   // through another open file description gives -EAGAIN.
@@ -100,6 +102,9 @@ class Platform {
 
   // Environment and processes.
   virtual const char* get_env(const char* name) = 0;  // null when unset
+  // Sets a variable of this process's environment, which the programs it starts
+  // inherit (a null value removes it); 0 or -errno.
+  virtual int set_environment(const char* name, const char* value) = 0;
   // Replaces the running process; returns only on failure, with -errno.
   virtual int exec(const char* path, const char* const argv[]) = 0;
   // Starts argv[0] (looked up on PATH) with a pipe to its standard input; returns

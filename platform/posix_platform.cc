@@ -118,6 +118,8 @@ class PosixPlatform final : public Platform {
     return static_cast<int>(::strlen(buf));
   }
 
+  int change_directory(const char* path) override { return ::chdir(path) < 0 ? neg_errno() : 0; }
+
   int lock_range(int fd, LockKind kind, int64_t offset, int64_t len) override {
     struct flock fl = make_flock(kind, offset, len);
     int r;
@@ -202,6 +204,11 @@ class PosixPlatform final : public Platform {
   }
 
   const char* get_env(const char* name) override { return ::getenv(name); }
+
+  int set_environment(const char* name, const char* value) override {
+    int r = value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    return r < 0 ? neg_errno() : 0;
+  }
 
   int exec(const char* path, const char* const argv[]) override {
     ::execv(path, const_cast<char* const*>(argv));
