@@ -5,6 +5,8 @@
 #include "tools/kit_dump.h"
 #include "tools/kit_install.h"
 #include "tools/qxkit_index.h"
+#include "tools/kit_sample.h"
+#include "values/calendar.h"
 
 namespace qx::kit {
 
@@ -22,6 +24,7 @@ const char kUsage[] =
     "  dump FILE...     show product files as readable text\n"
     "  index check|rebuild FILE...\n"
     "                   check index files against their data files, or rebuild them\n"
+    "  sample FOLDER    fill the company of an installation with a sample payroll\n"
     "\n"
     "qxkit <command> --help tells more.\n";
 
@@ -64,6 +67,27 @@ const char kDumpUsage[] =
     "                     screens, layouts, dictionary, company, data, index\n"
     "  --all              show free records one by one instead of as runs\n";
 
+const char kSampleUsage[] =
+    "usage: qxkit sample [--kit DIR] [--employees N] [--seed S] [--date MM.DD.YY]\n"
+    "                    [--periods P] FOLDER\n"
+    "\n"
+    "Fills the empty company of the installation in FOLDER (made by qxkit install) with a\n"
+    "sample payroll, written through the system's own record layer so that every index\n"
+    "is built as the stations build it: pay types, deduction types and unions; employees\n"
+    "with their leave balances and month, quarter and year totals; the checks of the\n"
+    "last pay periods (two weeks each, ending on Fridays) with their pay and deduction\n"
+    "lines, printed, manual and voided, and the current run ready to print; and the\n"
+    "period-to-date pay and deduction records. The same options give the same company.\n"
+    "A company that holds records already is refused; when writing fails, the files are\n"
+    "put back as they were.\n"
+    "\n"
+    "  --kit DIR        the kit sources, for the module and company (default: found from\n"
+    "                   the qxkit program)\n"
+    "  --employees N    employees (default 24)\n"
+    "  --seed S         the seed of the sample's choices (default 1)\n"
+    "  --date D         \"today\" for the sample (MM.DD.YY, 2001 to 2099; default: today)\n"
+    "  --periods P      pay periods, the current run included (1 to 26, default 6)\n";
+
 bool has_help(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") return true;
@@ -79,6 +103,9 @@ struct Options {
   std::string date;
   std::string dictionary;
   std::string kind;
+  std::string employees;
+  std::string seed;
+  std::string periods;
   std::vector<std::string> operands;
 };
 
@@ -121,6 +148,12 @@ bool read_options(const std::vector<std::string>& args, const std::vector<std::s
         o->dictionary = v;
       else if (a == "--as")
         o->kind = v;
+      else if (a == "--employees")
+        o->employees = v;
+      else if (a == "--seed")
+        o->seed = v;
+      else if (a == "--periods")
+        o->periods = v;
     }
   }
   return true;
@@ -236,6 +269,77 @@ int dump(const std::vector<std::string>& args, std::string* out, std::string* er
   return code;
 }
 
+// A number option: empty keeps `fallback`; false with err set when it is not a number
+// from low to high.
+bool number_option(const std::string& value, const char* name, int64_t low, int64_t high,
+                   int64_t fallback, int64_t* out, std::string* err) {
+  if (value.empty()) {
+    *out = fallback;
+    return true;
+  }
+  if (!parse_number(value, low, high, out)) {
+    *err += text_of("qxkit sample: %s takes a number from %ld to %ld\n", name,
+                    static_cast<int32_t>(low), static_cast<int32_t>(high));
+    return false;
+  }
+  return true;
+}
+
+int sample(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit", "--employees", "--seed", "--date", "--periods"}, &o, err))
+    return 2;
+  if (o.operands.size() != 1) {
+    *err += std::string("qxkit sample: give one installation folder\n") + kSampleUsage;
+    return 2;
+  }
+  int64_t employees = 0, seed = 0, periods = 0;
+  if (!number_option(o.employees, "--employees", 1, 9999, 24, &employees, err) ||
+      !number_option(o.seed, "--seed", 0, 2147483647, 1, &seed, err) ||
+      !number_option(o.periods, "--periods", 1, kSampleMaxPeriods, 6, &periods, err))
+    return 2;
+  std::string date = o.date.empty() ? date_text(platform().local_time()) : o.date;
+  char checked[kDateTextSize];
+  if (!valid_date(date) || date[2] != '.' || date.compare(6, 2, "00") == 0 ||
+      !write_valid_date(std::stoi(date.substr(0, 2)), std::stoi(date.substr(3, 2)),
+                        std::stoi(date.substr(6, 2)), '.', checked)) {
+    *err += "qxkit sample: --date takes a date MM.DD.YY from 2001 to 2099\n";
+    return 2;
+  }
+  // The module and the company come from the kit; without one, those of the payroll kit.
+  std::string module = "QXPY", company = "01";
+  Kit kit;
+  Diagnostics d;
+  std::string folder = o.kit.empty() ? default_kit_folder() : o.kit;
+  if (!folder.empty() && compile_kit(folder, "00/00/00", &kit, &d)) {
+    module = kit.module;
+    company = kit.company;
+  } else if (!o.kit.empty()) {
+    return compile(o, "00/00/00", &kit, err) ? 0 : 1;
+  }
+  SampleOptions so;
+  so.employees = static_cast<int>(employees);
+  so.seed = static_cast<uint64_t>(seed);
+  so.periods = static_cast<int>(periods);
+  so.date = parse_date(date.c_str());
+  SampleCounts n;
+  std::string why;
+  if (!fill_sample_company(o.operands[0], module, company, so, &n, &why)) {
+    *err += "qxkit sample: " + why + "\n";
+    return 1;
+  }
+  *out += text_of("filled company %s of %s with the sample dated %s (seed %ld):\n",
+                  company.c_str(), o.operands[0].c_str(), date.c_str(), static_cast<int32_t>(seed));
+  *out += text_of("  %d employees, %d pay types, %d deduction types, %d unions\n", n.employees,
+                  n.pay_types, n.deduction_types, n.unions);
+  *out += text_of("  %d checks (%d printed, %d manual, %d voided, %d ready to print) with %d "
+                  "lines\n",
+                  n.checks, n.printed, n.manual, n.voided, n.to_print, n.lines);
+  *out += text_of("  %d period-to-date records; every index agrees with its file\n",
+                  n.period_records);
+  return 0;
+}
+
 std::string parent(const std::string& dir) {
   size_t slash = dir.find_last_of('/', dir.size() > 1 ? dir.size() - 2 : 0);
   return slash == std::string::npos || slash == 0 ? "/" : dir.substr(0, slash + 1);
@@ -278,6 +382,10 @@ int run_qxkit(const std::vector<std::string>& args, std::string* out, std::strin
   if (command == "check") {
     if (has_help(args)) return *out += kCheckUsage, 0;
     return check(args, out, err);
+  }
+  if (command == "sample") {
+    if (has_help(args)) return *out += kSampleUsage, 0;
+    return sample(args, out, err);
   }
   if (command == "dump") {
     if (has_help(args)) return *out += kDumpUsage, 0;
