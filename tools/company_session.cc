@@ -37,7 +37,8 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes, std::
   bytes->assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
   size_t done = 0;
   while (done < bytes->size()) {
-    int64_t n = p.read_at(fd, bytes->data() + done, bytes->size() - done, static_cast<int64_t>(done));
+    int64_t n =
+        p.read_at(fd, bytes->data() + done, bytes->size() - done, static_cast<int64_t>(done));
     if (n <= 0) {
       p.close_file(fd);
       *why = text_of("cannot read %s", path.c_str());
@@ -62,7 +63,8 @@ bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes
   size_t done = 0;
   bool ok = true;
   while (ok && done < bytes.size()) {
-    int64_t n = p.write_at(fd, bytes.data() + done, bytes.size() - done, static_cast<int64_t>(done));
+    int64_t n =
+        p.write_at(fd, bytes.data() + done, bytes.size() - done, static_cast<int64_t>(done));
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
   }
@@ -153,9 +155,9 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
     char directory[kPathEntrySize] = "";
     int16_t r = lookup_path(f.path_index, directory);
     if (r != kOk) {
-      *why = text_of("file %d of %s names path-table entry %d, which %s", number,
-                     dictionary.c_str(), int{f.path_index},
-                     r == -1 ? "the path table does not hold" : "cannot be read");
+      *why =
+          text_of("file %d of %s names path-table entry %d, which %s", number, dictionary.c_str(),
+                  int{f.path_index}, r == -1 ? "the path table does not hold" : "cannot be read");
       return false;
     }
     data_file_name(name, sizeof name, directory, module.c_str(), company.c_str(),

@@ -12,8 +12,8 @@ namespace qx::kit {
 
 namespace {
 
-const int kPayrollFiles[] = {kEmployeeFile, kPayTypeFile,   kDeductionTypeFile,   kUnionFile,
-                             kCheckFile,    kDetailFile,    kPeriodDeductionFile, kPeriodPayFile};
+const int kPayrollFiles[] = {kEmployeeFile, kPayTypeFile, kDeductionTypeFile,   kUnionFile,
+                             kCheckFile,    kDetailFile,  kPeriodDeductionFile, kPeriodPayFile};
 
 // The records each data file must take.
 std::map<int, int> records_needed(const Payroll& c) {
@@ -47,9 +47,10 @@ bool company_takes_sample(const CompanySession& s, const Payroll& c, std::string
       return false;
     }
     if (needed[file] > h.capacity) {
-      *why = text_of("%s holds %ld records, the sample needs %d; ask for fewer employees or "
-                     "periods",
-                     s.file(file)->path.c_str(), h.capacity, needed[file]);
+      *why = text_of(
+          "%s holds %ld records, the sample needs %d; ask for fewer employees or "
+          "periods",
+          s.file(file)->path.c_str(), h.capacity, needed[file]);
       return false;
     }
   }

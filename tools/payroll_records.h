@@ -90,8 +90,8 @@ struct Check {
   bool ready = true;        // 276
   char posted = ' ';        // 278: ' ' counts in the employee totals when printed
   double regular_hours = 0, overtime_hours = 0, other_hours = 0;  // 264, 265, 266
-  Cents gross = 0;           // 272: the sum of the pay lines
-  Cents taxable = 0;         // 268
+  Cents gross = 0;                                                // 272: the sum of the pay lines
+  Cents taxable = 0;                                              // 268
   Cents deductions = 0;      // 273: the sum of the deduction lines
   Cents net = 0;             // 271: gross - deductions
   Cents direct_deposit = 0;  // 270: at most the net amount
@@ -132,18 +132,18 @@ struct Employee {
   std::string number;  // 16
   std::string name;    // 17, SURNAME,GIVEN
   std::string street, city;
-  int32_t hire_date = 0;      // 35
-  int32_t last_pay_date = 0;  // 37
-  uint8_t pay_kind = 1;       // 41: 1 hourly, 2 salary
-  char status = 'A';          // 43
+  int32_t hire_date = 0;                                // 35
+  int32_t last_pay_date = 0;                            // 37
+  uint8_t pay_kind = 1;                                 // 41: 1 hourly, 2 salary
+  char status = 'A';                                    // 43
   int16_t department = 0, division = 0, job_class = 0;  // 50, 51, 52
   uint8_t deposit_group = 0;                            // 68
   Leave sick, vacation, other;
-  PeriodHours hours;                 // 87, 94, 101
-  PeriodValues gross;                // 89, 96, 103
-  PeriodValues direct_deposit;       // 91, 98, 105
-  PeriodValues taxable;              // 93, 100, 107
-  std::vector<Check> checks;         // in date order
+  PeriodHours hours;            // 87, 94, 101
+  PeriodValues gross;           // 89, 96, 103
+  PeriodValues direct_deposit;  // 91, 98, 105
+  PeriodValues taxable;         // 93, 100, 107
+  std::vector<Check> checks;    // in date order
   std::vector<PeriodDeduction> period_deductions;
   std::vector<PeriodPay> period_pay;
 };

@@ -47,8 +47,7 @@ bool PayrollWriter::put_union(int file, uint8_t union_number) {
 
 bool PayrollWriter::failed_field(std::string* why) {
   if (bad_field_ == 0) return false;
-  *why = text_of("the installation's dictionary has no field %d in file %d", bad_field_,
-                 bad_file_);
+  *why = text_of("the installation's dictionary has no field %d in file %d", bad_field_, bad_file_);
   return true;
 }
 
@@ -176,10 +175,10 @@ bool PayrollWriter::add_employee(const Employee& e, int32_t* record, std::string
   }
   // Month, quarter and year: hours (accrual bases), gross, direct deposit, taxable.
   const double hours[] = {e.hours.month, e.hours.quarter, e.hours.year};
-  const Cents* money[][3] = {{&e.gross.month, &e.gross.quarter, &e.gross.year},
-                             {&e.direct_deposit.month, &e.direct_deposit.quarter,
-                              &e.direct_deposit.year},
-                             {&e.taxable.month, &e.taxable.quarter, &e.taxable.year}};
+  const Cents* money[][3] = {
+      {&e.gross.month, &e.gross.quarter, &e.gross.year},
+      {&e.direct_deposit.month, &e.direct_deposit.quarter, &e.direct_deposit.year},
+      {&e.taxable.month, &e.taxable.quarter, &e.taxable.year}};
   for (int p = 0; p < 3; ++p) {
     const int b = 87 + 7 * p;  // 87, 94, 101
     put_number(f, b, hours[p]);

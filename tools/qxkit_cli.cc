@@ -6,6 +6,7 @@
 #include "tools/kit_install.h"
 #include "tools/qxkit_index.h"
 #include "tools/kit_sample.h"
+#include "tools/kit_station.h"
 #include "values/calendar.h"
 
 namespace qx::kit {
@@ -25,6 +26,7 @@ const char kUsage[] =
     "  index check|rebuild FILE...\n"
     "                   check index files against their data files, or rebuild them\n"
     "  sample FOLDER    fill the company of an installation with a sample payroll\n"
+    "  station FOLDER CONSOLE...  set consoles up from the kit's station definitions\n"
     "\n"
     "qxkit <command> --help tells more.\n";
 
@@ -87,6 +89,19 @@ const char kSampleUsage[] =
     "  --seed S         the seed of the sample's choices (default 1)\n"
     "  --date D         \"today\" for the sample (MM.DD.YY, 2001 to 2099; default: today)\n"
     "  --periods P      pay periods, the current run included (1 to 26, default 6)\n";
+
+const char kStationUsage[] =
+    "usage: qxkit station [--kit DIR] [--date MM.DD.YY] FOLDER CONSOLE... | all\n"
+    "\n"
+    "Sets the consoles up (0 to 31, or all of them) in the station file UTCONFIG.DAT of\n"
+    "FOLDER (an installation folder, or its AUSER folder) from the kit's station\n"
+    "definitions (stations.kit), leaving every other station and printer as it is. A\n"
+    "missing station file is made whole from the kit. Stations may keep working: the\n"
+    "file is changed under an exclusive open, as the working-date update changes it.\n"
+    "\n"
+    "  --kit DIR   the kit sources (default: found from the qxkit program)\n"
+    "  --date D    the working date of consoles whose kit date is \"today\"\n"
+    "              (MM.DD.YY; default: today)\n";
 
 bool has_help(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
@@ -328,15 +343,51 @@ int sample(const std::vector<std::string>& args, std::string* out, std::string* 
     *err += "qxkit sample: " + why + "\n";
     return 1;
   }
-  *out += text_of("filled company %s of %s with the sample dated %s (seed %ld):\n",
-                  company.c_str(), o.operands[0].c_str(), date.c_str(), static_cast<int32_t>(seed));
+  *out += text_of("filled company %s of %s with the sample dated %s (seed %ld):\n", company.c_str(),
+                  o.operands[0].c_str(), date.c_str(), static_cast<int32_t>(seed));
   *out += text_of("  %d employees, %d pay types, %d deduction types, %d unions\n", n.employees,
                   n.pay_types, n.deduction_types, n.unions);
-  *out += text_of("  %d checks (%d printed, %d manual, %d voided, %d ready to print) with %d "
-                  "lines\n",
-                  n.checks, n.printed, n.manual, n.voided, n.to_print, n.lines);
-  *out += text_of("  %d period-to-date records; every index agrees with its file\n",
-                  n.period_records);
+  *out += text_of(
+      "  %d checks (%d printed, %d manual, %d voided, %d ready to print) with %d "
+      "lines\n",
+      n.checks, n.printed, n.manual, n.voided, n.to_print, n.lines);
+  *out +=
+      text_of("  %d period-to-date records; every index agrees with its file\n", n.period_records);
+  return 0;
+}
+
+int station(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit", "--date"}, &o, err)) return 2;
+  if (o.operands.size() < 2) {
+    *err += std::string("qxkit station: give the folder and the consoles\n") + kStationUsage;
+    return 2;
+  }
+  std::vector<int> consoles;
+  for (size_t i = 1; i < o.operands.size(); ++i) {
+    int64_t c = 0;
+    if (o.operands[i] == "all") {
+      for (int k = 0; k < kConsoles; ++k) consoles.push_back(k);
+    } else if (parse_number(o.operands[i], 0, kConsoles - 1, &c)) {
+      consoles.push_back(static_cast<int>(c));
+    } else {
+      *err += "qxkit station: " + o.operands[i] + " is not a console (0 to 31, or all)\n";
+      return 2;
+    }
+  }
+  std::string date = o.date.empty() ? date_text(platform().local_time()) : o.date;
+  if (!valid_date(date)) {
+    *err += "qxkit station: --date takes MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999)\n";
+    return 2;
+  }
+  Kit kit;
+  if (!compile(o, date, &kit, err)) return 1;
+  std::string done, why;
+  if (!set_up_stations(kit, o.operands[0], consoles, &done, &why)) {
+    *err += "qxkit station: " + why + "\n";
+    return 1;
+  }
+  *out += done;
   return 0;
 }
 
@@ -386,6 +437,10 @@ int run_qxkit(const std::vector<std::string>& args, std::string* out, std::strin
   if (command == "sample") {
     if (has_help(args)) return *out += kSampleUsage, 0;
     return sample(args, out, err);
+  }
+  if (command == "station") {
+    if (has_help(args)) return *out += kStationUsage, 0;
+    return station(args, out, err);
   }
   if (command == "dump") {
     if (has_help(args)) return *out += kDumpUsage, 0;

@@ -44,22 +44,21 @@ struct UnionTerms {
 constexpr UnionTerms kUnionTerms[] = {{0, 0}, {2800, 125}, {2450, 125}, {1800, 0}};
 
 const char* const kSurnames[] = {
-    "Anderson", "Brooks",   "Castillo",  "Dubois",   "Eriksen",   "Fischer", "Garcia",
-    "Hoffman",  "Ibrahim",  "Jensen",    "Kowalski", "Lindqvist", "Morales", "Nakamura",
-    "O'Brien",  "Petrov",   "Quinn",     "Rossi",    "Schmidt",   "Tanaka",  "Underwood",
-    "Vasquez",  "Whitfield", "Xu",       "Yamamoto", "Zielinski", "Bauer",   "Chen",
-    "Donovan",  "Esposito", "Fontaine",  "Gallagher", "Haddad",   "Iverson", "Jovanovic",
-    "Keller",   "Larsen",   "Mbeki",     "Novak",    "Okafor"};
+    "Anderson", "Brooks",    "Castillo", "Dubois",    "Eriksen",   "Fischer", "Garcia",
+    "Hoffman",  "Ibrahim",   "Jensen",   "Kowalski",  "Lindqvist", "Morales", "Nakamura",
+    "O'Brien",  "Petrov",    "Quinn",    "Rossi",     "Schmidt",   "Tanaka",  "Underwood",
+    "Vasquez",  "Whitfield", "Xu",       "Yamamoto",  "Zielinski", "Bauer",   "Chen",
+    "Donovan",  "Esposito",  "Fontaine", "Gallagher", "Haddad",    "Iverson", "Jovanovic",
+    "Keller",   "Larsen",    "Mbeki",    "Novak",     "Okafor"};
 const char* const kGivenNames[] = {
-    "Alice",  "Benjamin", "Carmen", "Daniel", "Elena",  "Farid",   "Grace",  "Hector",
-    "Ingrid", "James",    "Keiko",  "Luis",   "Maria",  "Nathan",  "Olivia", "Pedro",
-    "Rachel", "Samuel",   "Teresa", "Victor", "Wendy",  "Yusuf",   "Zoe",    "Aaron",
-    "Beatriz", "Colin",   "Diana",  "Ethan",  "Fiona",  "George",  "Hannah", "Ivan",
-    "Julia",  "Kevin",    "Laura",  "Marcus", "Nadia",  "Oscar",   "Priya",  "Robert"};
-const char* const kStreets[] = {"Harbor Road",   "Maple Street", "Lincoln Avenue",
-                                "Oak Lane",      "Cedar Court",  "Prairie Drive",
-                                "Elm Street",    "Mill Road",    "Lakeview Terrace",
-                                "Jefferson Way"};
+    "Alice",   "Benjamin", "Carmen", "Daniel", "Elena", "Farid",  "Grace",  "Hector",
+    "Ingrid",  "James",    "Keiko",  "Luis",   "Maria", "Nathan", "Olivia", "Pedro",
+    "Rachel",  "Samuel",   "Teresa", "Victor", "Wendy", "Yusuf",  "Zoe",    "Aaron",
+    "Beatriz", "Colin",    "Diana",  "Ethan",  "Fiona", "George", "Hannah", "Ivan",
+    "Julia",   "Kevin",    "Laura",  "Marcus", "Nadia", "Oscar",  "Priya",  "Robert"};
+const char* const kStreets[] = {"Harbor Road",      "Maple Street",  "Lincoln Avenue", "Oak Lane",
+                                "Cedar Court",      "Prairie Drive", "Elm Street",     "Mill Road",
+                                "Lakeview Terrace", "Jefferson Way"};
 const char* const kCities[] = {"Springfield, IL 62701", "Springfield, IL 62702",
                                "Springfield, IL 62704", "Chatham, IL 62629",
                                "Rochester, IL 62563",   "Sherman, IL 62684"};
@@ -130,8 +129,8 @@ std::string right_aligned_number(int n) {
 
 struct Terms {
   bool hourly = true;
-  Cents rate = 0;      // hourly rate in cents (a multiple of 50, so overtime is whole cents)
-  Cents salary = 0;    // pay of one period in cents
+  Cents rate = 0;    // hourly rate in cents (a multiple of 50, so overtime is whole cents)
+  Cents salary = 0;  // pay of one period in cents
   int savings_percent = 0;
   Cents allowance = 0;  // withholding allowance of one period
   uint8_t union_number = 0;
@@ -304,8 +303,9 @@ void total_employee(Employee* e, int32_t today, int regular_checks_this_year) {
   }
   // Only the records with something in the year stay.
   std::erase_if(e->period_pay, [](const PeriodPay& p) { return p.amount.year == 0; });
-  std::erase_if(e->period_deductions,
-                [](const PeriodDeduction& p) { return p.amount.year == 0 && p.employer.year == 0; });
+  std::erase_if(e->period_deductions, [](const PeriodDeduction& p) {
+    return p.amount.year == 0 && p.employer.year == 0;
+  });
   std::sort(e->period_pay.begin(), e->period_pay.end(),
             [](const PeriodPay& a, const PeriodPay& b) { return a.type < b.type; });
   std::sort(e->period_deductions.begin(), e->period_deductions.end(),
@@ -347,9 +347,9 @@ std::vector<PayType> sample_pay_types() {
 
 std::vector<DeductionType> sample_deduction_types() {
   return {
-      {kFederal, "Federal W/H", 'F', 0},     {kState, "State W/H", 'S', 4.95},
+      {kFederal, "Federal W/H", 'F', 0},          {kState, "State W/H", 'S', 4.95},
       {kSocialSecurity, "Social Sec.", 'O', 6.2}, {kMedicare, "Medicare", 'O', 1.45},
-      {kUnionDues, "Union Dues", 'O', 0},    {kSavings401k, "401(k)", 'O', 0},
+      {kUnionDues, "Union Dues", 'O', 0},         {kSavings401k, "401(k)", 'O', 0},
   };
 }
 
@@ -396,7 +396,9 @@ Payroll make_sample_company(const SampleOptions& o) {
     e.department = t.hourly ? (rnd.chance(60) ? 10 : 20) : (rnd.chance(60) ? 30 : 40);
     e.division = static_cast<int16_t>(rnd.between(1, 2));
     e.job_class = static_cast<int16_t>(rnd.between(1, 5));
-    const int union_chance = e.department == 10 || e.department == 20 ? 80 : e.department == 30 ? 30 : 0;
+    const int union_chance = e.department == 10 || e.department == 20 ? 80
+                             : e.department == 30                     ? 30
+                                                                      : 0;
     if (rnd.chance(union_chance)) {
       t.union_number = e.department == 10 ? 1 : e.department == 20 ? 2 : 3;
       t.work_code = e.department == 10 ? "SHOP" : e.department == 20 ? "DOCK" : "OFFC";
@@ -416,8 +418,13 @@ Payroll make_sample_company(const SampleOptions& o) {
     const int years = (o.date - e.hire_date) / 365;
     e.sick = {static_cast<double>(rnd.between(16, 120)), 0, 1.54, 480, "FT"};
     e.vacation = {static_cast<double>(rnd.between(8, 80)), 0,
-                  years < 3 ? 3.08 : years < 10 ? 4.62 : 6.15, 240,
-                  years < 3 ? "V1" : years < 10 ? "V2" : "V3"};
+                  years < 3    ? 3.08
+                  : years < 10 ? 4.62
+                               : 6.15,
+                  240,
+                  years < 3    ? "V1"
+                  : years < 10 ? "V2"
+                               : "V3"};
     e.other = {8, 0, 0.62, 40, "PER"};
     t.terminated = o.employees >= 8 && i == o.employees - 1;
     e.status = t.terminated ? 'I' : 'A';
@@ -471,7 +478,8 @@ Payroll make_sample_company(const SampleOptions& o) {
       c.pay = period_pay(t, rnd);
       complete_check(&c, t, false);
       set_deposit(&c, t, e.deposit_group);
-      if (!current && same_year(end, last_end - kPeriodDays)) ++regular_checks_this_year[static_cast<size_t>(i)];
+      if (!current && same_year(end, last_end - kPeriodDays))
+        ++regular_checks_this_year[static_cast<size_t>(i)];
       if (k == void_period && std::find(spoiled.begin(), spoiled.end(), i) != spoiled.end()) {
         // The spoiled check stays as a voided check without amounts; the pay went out on
         // a manual check.

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The one command that starts the payroll module on a sample company: installs what the
+# build needs (Debian packages), builds the programs, makes a sample installation in
+# FOLDER (or reuses the one there) and starts the payroll module menu on this terminal.
+#
+# Usage: tools/start.sh [FOLDER]        (default FOLDER: ~/qxpay-sample)
+#        TERMNO=1 tools/start.sh [FOLDER]   a second station, console 1, beside the first
+#
+# QX_PREBUILT=DIR takes the programs from the bin/ folder DIR instead of building them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+folder=${1:-$HOME/qxpay-sample}
+console=${TERMNO:-0}
+
+programs=(QXPY0002.EXE QXPY0602.EXE QXPY0702.EXE QAVIKC.EXE QAVIK.EXE UTIL0002.EXE)
+
+if [ -n "${QX_PREBUILT:-}" ]; then
+  bin=$(cd "$QX_PREBUILT" && pwd)
+else
+  packages=(cmake g++ ninja-build libgtest-dev libgmock-dev)
+  missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    sudo_cmd=""
+    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+    $sudo_cmd apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+  fi
+  build="$root/build/run"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BENCHMARKS=OFF \
+    >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target qxkit qxpy0002 qxpy0602 qxpy0702 qavikc qavik \
+    util0002
+  bin="$build/bin"
+fi
+
+mkdir -p "$folder"
+folder=$(cd "$folder" && pwd)
+if [ ! -e "$folder/AUSER/UTCONFIG.DAT" ]; then
+  "$bin/qxkit" install "$folder"
+  "$bin/qxkit" sample "$folder"
+fi
+# The programs live in APROGS: the company file's program locations point there.
+for p in "${programs[@]}"; do
+  ln -sfn "$bin/$p" "$folder/APROGS/$p"
+done
+
+cd "$folder"
+export AUSER="$folder/AUSER/" AFILES="$folder/AFILES/" APROGS="$folder/APROGS/" TERMNO="$console"
+exec "$folder/APROGS/QXPY0002.EXE" QXPY0002.OVR
