@@ -127,9 +127,10 @@ class FaultPlatform : public Platform {
   int64_t monotonic_microseconds() override { return base_.monotonic_microseconds(); }
   void sleep_milliseconds(int ms) override { base_.sleep_milliseconds(ms); }
   const char* get_env(const char* name) override;
-  // Forwards to the real environment; an override of set_env for the name stays.
+  // An override, as set_env makes it: the process's own environment is not changed.
   int set_environment(const char* name, const char* value) override {
-    return base_.set_environment(name, value);
+    set_env(name, value);
+    return 0;
   }
   int exec(const char* path, const char* const argv[]) override;
   int spawn_with_pipe(const char* const argv[]) override;

@@ -114,10 +114,6 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
       !set_directory_variable("AFILES", folder_ + "AFILES/", why) ||
       !set_directory_variable("APROGS", folder_ + "APROGS/", why))
     return false;
-  if (int r = platform().change_directory(folder_.c_str()); r < 0) {
-    *why = text_of("cannot work in %s: %s", folder_.c_str(), std::strerror(-r));
-    return false;
-  }
   set_program_context("Installation Kit", module.c_str(), "02.01", 0);
   format_to_buffer(program_context().company, "%s", company.c_str());
   message_line_flag() = 1;
@@ -151,6 +147,7 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
     *why = status_text(st, text_of("cannot read %s", dictionary.c_str()));
     return false;
   }
+  bool relative = false;
   for (auto& [number, f] : files_) {
     char directory[kPathEntrySize] = "";
     int16_t r = lookup_path(f.path_index, directory);
@@ -163,7 +160,13 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
     data_file_name(name, sizeof name, directory, module.c_str(), company.c_str(),
                    static_cast<int16_t>(number));
     f.path = name;
-    if (f.path[0] != '/') f.path = folder_ + f.path;
+    if (f.path[0] != '/') relative = true, f.path = folder_ + f.path;
+  }
+  // Relative path-table entries name folders inside the installation, as the stations
+  // started there see them.
+  if (int r = relative ? platform().change_directory(folder_.c_str()) : 0; r < 0) {
+    *why = text_of("cannot work in %s: %s", folder_.c_str(), std::strerror(-r));
+    return false;
   }
   return true;
 }

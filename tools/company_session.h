@@ -2,11 +2,11 @@
 // layer (open_company_files, record_op, put_field), so that every index is kept by the
 // index code itself, exactly as the stations keep it.
 //
-// The process takes the installation's folders as AUSER, AFILES and APROGS and the
-// installation folder as its working directory (relative path-table entries then resolve
-// as they do for stations started there), the program context of the module and the
-// company, and holds messages back (the message-line flag): a failure comes back as a
-// status, never as a window that waits for a key.
+// The process takes the installation's folders as AUSER, AFILES and APROGS and, when
+// the path table holds relative entries, the installation folder as its working
+// directory (they then resolve as they do for stations started there), the program
+// context of the module and the company, and holds messages back (the message-line
+// flag): a failure comes back as a status, never as a window that waits for a key.
 //
 // The installed dictionary is read first, so that only files it describes are opened;
 // they are opened as optional files, so a file that cannot be opened comes back here
