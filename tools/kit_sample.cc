@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "data/open_file_table.h"
+#include "runtime/heap.h"
 #include "tools/company_session.h"
-#include "tools/index_agreement.h"
+#include "tools/index_check.h"
+#include "tools/index_files.h"
 #include "tools/kit_source.h"
 #include "tools/payroll_writer.h"
 
@@ -78,6 +81,34 @@ bool write_company(CompanySession* s, const Payroll& c, std::string* why) {
   return true;
 }
 
+// Every index of the payroll files, checked as `qxkit index check` checks it: the tree,
+// and exactly one key for every record in use. REQUIRES: the session's files are closed.
+bool indexes_sound(const CompanySession& s, std::string* why) {
+  for (int file : kPayrollFiles) {
+    for (int index : s.file(file)->indexes) {
+      IndexName name;
+      parse_index_name(text_of("%s%s%02d.DAT", s.module().c_str(), s.company().c_str(), index),
+                       &name);
+      heap_reset();
+      clear_open_file_table();
+      IndexPair pair;
+      if (!open_index_pair(name, &pair, why)) return false;
+      IndexCheck check;
+      bool read = check_index(pair, &check, why);
+      close_index_pair(&pair);
+      if (!read) return false;
+      if (!check.problems.empty()) {
+        *why = text_of("the index %s disagrees with its file after writing: %s", name.text.c_str(),
+                       check.problems[0].c_str());
+        return false;
+      }
+    }
+  }
+  heap_reset();
+  clear_open_file_table();
+  return true;
+}
+
 }  // namespace
 
 SampleCounts count_sample(const Payroll& c) {
@@ -124,20 +155,14 @@ bool fill_sample_company(const std::string& folder, const std::string& module,
   if (!company_takes_sample(s, c, why)) return false;
   std::string failed;
   bool ok = write_company(&s, c, &failed);
-  if (ok) {
-    std::vector<std::string> problems = check_open_indexes(s);
-    if (!problems.empty()) {
-      ok = false;
-      failed = "an index disagrees with its file after writing: " + problems[0];
-    }
-  }
+  s.close();
+  if (ok) ok = indexes_sound(s, &failed);
   if (!ok) {
     std::string restored;
     *why = failed + (s.restore(&restored) ? "; the company's files are as they were"
                                           : "; putting the files back failed too: " + restored);
     return false;
   }
-  s.close();
   *counts = count_sample(c);
   return true;
 }

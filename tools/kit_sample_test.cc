@@ -15,7 +15,6 @@
 #include "data/record_file.h"
 #include "tests/support/data_fixture.h"
 #include "tools/company_session.h"
-#include "tools/index_agreement.h"
 #include "tools/kit_source.h"
 #include "tools/qxkit_cli.h"
 #include "values/calendar.h"
@@ -235,14 +234,19 @@ TEST_F(KitSampleTest, ProgramsWalkingTheChainsFindEveryCheckAndLineAndEveryIndex
   }
   EXPECT_EQ(checks_reached, check_header.in_use);
 
-  // Every index holds exactly the keys of its file.
-  for (const std::string& problem : check_open_indexes(s)) ADD_FAILURE() << problem;
   // The union report finds a union by "~~~" and its number.
   uint8_t key[16] = {'~', '~', '~', '0', '0', '2'};
   int32_t found = index_find(key, 6, kFindEqual, s.handle(10));
   ASSERT_GT(found, 0);
   read(s.handle(9), found);
   EXPECT_EQ(text(s.handle(9), 242).substr(0, 19), "Teamsters Local 202");
+  s.close();
+
+  // Every index passes the index check.
+  std::vector<std::string> check = {"index", "check"};
+  for (int index : {2, 3, 4, 10, 15}) check.push_back(text_of("QXPY01%02d.DAT", index));
+  ASSERT_EQ(qxkit(check), 0) << out_ << err_;
+  EXPECT_NE(out_.find("QXPY0115.DAT: sound"), std::string::npos) << out_;
 }
 
 TEST_F(KitSampleTest, ACompanyThatCannotTakeTheSampleIsLeftAsItWas) {

@@ -4,9 +4,9 @@
 #include "tools/kit_compile.h"
 #include "tools/kit_dump.h"
 #include "tools/kit_install.h"
-#include "tools/qxkit_index.h"
 #include "tools/kit_sample.h"
 #include "tools/kit_station.h"
+#include "tools/qxkit_index.h"
 #include "values/calendar.h"
 
 namespace qx::kit {
@@ -351,8 +351,7 @@ int sample(const std::vector<std::string>& args, std::string* out, std::string* 
       "  %d checks (%d printed, %d manual, %d voided, %d ready to print) with %d "
       "lines\n",
       n.checks, n.printed, n.manual, n.voided, n.to_print, n.lines);
-  *out +=
-      text_of("  %d period-to-date records; every index agrees with its file\n", n.period_records);
+  *out += text_of("  %d period-to-date records; every index checked sound\n", n.period_records);
   return 0;
 }
 
