@@ -1,6 +1,7 @@
 // Loading and releasing the print layout: the memory table when the block fits in the
 // arena, the layout file left open with a variable table when it does not.
 #include "data/print_layout.h"
+#include "data/screen_formats.h"
 
 #include <cstring>
 #include <vector>
@@ -206,6 +207,16 @@ Status load_print_layout() {
   l.handle = -1;
   convert_table(l, count, slot_bytes);
   return kOk;
+}
+
+void forget_format_maps() {
+  PrintLayout& l = print_layout();
+  const uint8_t destination = l.destination;  // the print state's, not the layout's
+  const int16_t print_file = l.print_file_handle;
+  l = PrintLayout{};
+  l.destination = destination;
+  l.print_file_handle = print_file;
+  screen_formats() = ScreenFormats{};
 }
 
 int16_t release_print_layout() {

@@ -72,6 +72,11 @@ Status load_print_layout();
 // that the destination is none and the print file handle 0xFFFF. Returns 0.
 int16_t release_print_layout();
 
+// Forgets the tables and files of both format-map control blocks without giving
+// anything back: for the end of a program, when the heap that held the tables has been
+// reset and the files closed. The print state's destination and print file stay.
+void forget_format_maps();
+
 // True while a layout is in use: a memory table, or an open layout file.
 bool print_layout_loaded();
 

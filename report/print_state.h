@@ -52,6 +52,9 @@ PrintState& print_state();
 inline uint8_t& print_destination() { return print_layout().destination; }
 inline int16_t& print_file_handle() { return print_layout().print_file_handle; }
 
+// No print file and no destination: the state every program starts with.
+void reset_print_state();
+
 // Fills buffer with `width` spaces and ends it.
 void fill_line(char* buffer, int width);
 

@@ -1,5 +1,7 @@
 #include "runtime/chaining.h"
 
+#include "data/print_layout.h"
+
 #include <cstring>
 
 #include "console/console_state.h"
@@ -9,6 +11,7 @@
 #include "console/text_helpers.h"
 #include "data/open_file_table.h"
 #include "data/path_table.h"
+#include "data/print_layout.h"
 #include "runtime/company_file.h"
 #include "runtime/dispatcher.h"
 #include "runtime/environment.h"
@@ -104,6 +107,7 @@ void end_program() {
   for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
   release_all_held_locks();
   heap_reset();
+  forget_format_maps();  // their tables were heap blocks
   clear_open_file_table();
   return_to_dispatcher(0);
 }

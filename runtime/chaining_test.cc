@@ -11,6 +11,8 @@
 
 #include "console/message_line.h"
 #include "data/open_file_table.h"
+#include "data/print_layout.h"
+#include "data/screen_formats.h"
 #include "runtime/dispatcher.h"
 #include "runtime/heap.h"
 #include "runtime/program_context.h"
@@ -122,6 +124,23 @@ TEST_F(ChainingTest, ChainEndsFilesLocksHeapAndWindows) {
   EXPECT_EQ(descriptor_of(h), -1);
   EXPECT_EQ(open_file_entry(h).record_length, 0);
   EXPECT_EQ(heap_allocate(600), before);  // the next program starts with an empty heap
+}
+
+TEST_F(ChainingTest, ChainForgetsTheLoadedFormatMaps) {
+  write("QXPY01DS.DAT", testing::company_file({.locations = {{18, 3}}}));
+  // Tables as a loaded layout leaves them: heap blocks named by the control blocks.
+  print_layout().items = static_cast<LayoutItem*>(heap_allocate(72));
+  print_layout().slots = static_cast<uint8_t*>(heap_allocate(24));
+  screen_formats().items = static_cast<LayoutItem*>(heap_allocate(72));
+  chain("P18");
+  EXPECT_EQ(print_layout().items, nullptr);
+  EXPECT_EQ(print_layout().slots, nullptr);
+  EXPECT_EQ(screen_formats().items, nullptr);
+  // A release in the next program gives back nothing of its heap.
+  void* next_programs = heap_allocate(72);
+  release_print_layout();
+  release_screen_formats();
+  EXPECT_EQ(heap_block_size(next_programs), 72);
 }
 
 }  // namespace

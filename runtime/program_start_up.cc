@@ -9,6 +9,7 @@
 #include "console/format.h"
 #include "console/messages.h"
 #include "console/screen_output.h"
+#include "report/print_state.h"
 #include "runtime/chaining.h"
 #include "runtime/company_file.h"
 #include "runtime/dispatcher.h"
@@ -58,6 +59,7 @@ void program_start_up() {
   if (!console_state().full_screen) chain_to(full_edition() ? "PUTIL02" : "PQXBU02");
   set_attributes(0);
   format_to_buffer(g_sub_number_text, "%02d", kSubNumber);
+  reset_print_state();
   load_message_cache();
   take_working_date();
   ProgramContext& p = program_context();

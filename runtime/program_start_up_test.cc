@@ -10,6 +10,7 @@
 #include "console/console_state.h"
 #include "console/message_line.h"
 #include "console/messages.h"
+#include "report/print_state.h"
 #include "runtime/dispatcher.h"
 #include "runtime/program_context.h"
 #include "runtime/station_record.h"
@@ -145,6 +146,17 @@ TEST_F(StartUpTest, EmptyWorkingDateIsReplacedByTodayInTheConfiguration) {
   EXPECT_STREQ(station_text(kStationWorkingDate), "12.22.26");
   EXPECT_STREQ(company_name(), "Acme Payroll");
   EXPECT_STREQ(program_context().company, "01");
+}
+
+TEST_F(StartUpTest, EveryProgramStartsWithoutDestinationOrPrintFile) {
+  write("QXPY01DS.DAT", testing::company_file({.name = "Acme Payroll"}));
+  print_destination() = kToFile;
+  print_file_handle() = 7;
+  std::memcpy(print_state().print_file_name, "OLD.PRN", 8);
+  program_start_up();
+  EXPECT_EQ(print_destination(), 0);
+  EXPECT_EQ(print_file_handle(), -1);
+  EXPECT_STREQ(print_state().print_file_name, "");
 }
 
 TEST_F(StartUpTest, StationThatCannotBeLoadedGoesToUtilityProgram2) {
