@@ -60,18 +60,28 @@ const Variables kRegisterSets = {
     {1, range(1, 4)}, {2, range(1, 4)}, {3, {}},          {4, range(1, 4)}, {5, {}},
     {6, {1, 2}},      {7, {}},          {8, range(1, 5)}, {9, {}},          {10, {1, 2}},
     {11, {1}},        {12, {}},         {13, {1, 2}},     {14, {1}},        {15, range(1, 5)}};
-const Variables kDepositSets = {
-    {1, range(1, 5)}, {2, {1}}, {3, {1, 2}}, {4, {1, 2}}, {5, {1}}};
-const Variables kUnionSets = {
-    {1, range(1, 10)},  {7, range(1, 10)},  {2, {}}, {8, {}},  {3, range(1, 7)},
-    {9, range(1, 7)},   {4, range(1, 4)},   {10, range(1, 4)}, {5, {5, 6, 7}},
-    {11, {5, 6, 7}},    {6, join(range(1, 6), range(10, 16))}, {12, range(1, 16)},
-    {16, join(range(1, 6), range(10, 17))}, {17, range(1, 17)}, {18, {1}},
-    {19, {1}},          {20, range(1, 9)},  {21, range(1, 9)}};
+const Variables kDepositSets = {{1, range(1, 5)}, {2, {1}}, {3, {1, 2}}, {4, {1, 2}}, {5, {1}}};
+const Variables kUnionSets = {{1, range(1, 10)},
+                              {7, range(1, 10)},
+                              {2, {}},
+                              {8, {}},
+                              {3, range(1, 7)},
+                              {9, range(1, 7)},
+                              {4, range(1, 4)},
+                              {10, range(1, 4)},
+                              {5, {5, 6, 7}},
+                              {11, {5, 6, 7}},
+                              {6, join(range(1, 6), range(10, 16))},
+                              {12, range(1, 16)},
+                              {16, join(range(1, 6), range(10, 17))},
+                              {17, range(1, 17)},
+                              {18, {1}},
+                              {19, {1}},
+                              {20, range(1, 9)},
+                              {21, range(1, 9)}};
 const Variables kCheckFormSets = {{1, join(range(1, 46), range(60, 73))}};
-const Variables kCheckRegisterStyleSets = {{1, {1, 2}}, {2, {}},     {3, {1, 2, 3}},
-                                           {4, {}},     {5, {}},     {6, {}},
-                                           {7, {1, 2, 3}}, {8, {1}}};
+const Variables kCheckRegisterStyleSets = {{1, {1, 2}}, {2, {}}, {3, {1, 2, 3}}, {4, {}},
+                                           {5, {}},     {6, {}}, {7, {1, 2, 3}}, {8, {1}}};
 
 class KitLoadersTest : public testing::DataFixture {
  protected:
@@ -178,14 +188,15 @@ TEST_F(KitLoadersTest, TheDictionaryGivesEveryFieldAndIndexKeyTheProgramsUse) {
     std::vector<int> fields;
   } files[] = {
       {1, 1, {18, 26, 27, 29}},
-      {1, 2, join({8, 10, 16, 17, 35, 37, 41, 43, 50, 51, 52, 68, 87, 91, 94, 98, 101, 103, 105,
-                   107, 334, 335},
-                  range(53, 67))},
+      {1, 2,
+       join({8,  10, 16, 17, 35, 37,  41,  43,  50,  51,  52,
+             68, 87, 91, 94, 98, 101, 103, 105, 107, 334, 335},
+            range(53, 67))},
       {5, 2, {108, 113, 116, 146, 358}},
       {6, 2, {147}},
       {9, 2, {242, 259, 350, 351}},
-      {13, 2, join({5, 6, 8, 10, 16, 268, 270, 271, 272, 273, 274, 275, 276, 277, 278},
-                   range(262, 267))},
+      {13, 2,
+       join({5, 6, 8, 10, 16, 268, 270, 271, 272, 273, 274, 275, 276, 277, 278}, range(262, 267))},
       {14, 2, join({5, 6, 48, 278, 279, 280, 325, 400}, range(283, 292))},
       {16, 2, join({5, 6, 290, 294}, range(295, 300))},
       {17, 2, {5, 6, 290, 309, 310, 313, 314, 315, 318, 319, 320, 323, 324}},
@@ -224,7 +235,7 @@ TEST_F(KitLoadersTest, TheDictionaryGivesEveryFieldAndIndexKeyTheProgramsUse) {
 
 TEST_F(KitLoadersTest, EveryMessageTheSystemShowsIsInTheMessageFile) {
   set_program_context("Kit Test", "QXPY", "02.01", 18);
-  for (int n : {1,  2,  4,  5,  6,  7,  9,  10, 11, 12,  13,  22, 25, 26, 31, 32, 33, 34,
+  for (int n : {1,  2,  4,  5,  6,  7,  9,  10, 11, 12, 13, 22, 25, 26, 31, 32,  33,  34,
                 35, 36, 37, 39, 42, 44, 46, 50, 52, 55, 56, 62, 63, 66, 84, 136, 372, 413}) {
     SCOPED_TRACE(text_of("message %d", n));
     forget_messages();
@@ -268,8 +279,8 @@ TEST(KitHelpTest, EveryHelpKeyTheSystemAsksForIsFound) {
   for (const auto& [p, screens] : fields) {
     for (const auto& [s, variables] : screens) {
       for (int v : variables) {
-        keys.push_back({static_cast<uint8_t>(p), static_cast<uint8_t>(s), 'V',
-                        static_cast<uint16_t>(v)});
+        keys.push_back(
+            {static_cast<uint8_t>(p), static_cast<uint8_t>(s), 'V', static_cast<uint16_t>(v)});
       }
     }
   }
@@ -286,8 +297,7 @@ TEST(KitHelpTest, EveryHelpKeyTheSystemAsksForIsFound) {
     h.clear_output();
     h.type("\r");
     EXPECT_EQ(help(k.program, k.section, static_cast<uint8_t>(k.kind), k.number), 0);
-    EXPECT_NE(h.output().find(entry->lines.at(0).substr(0, 30)), std::string::npos)
-        << h.output();
+    EXPECT_NE(h.output().find(entry->lines.at(0).substr(0, 30)), std::string::npos) << h.output();
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "tools/kit_compile.h"
 #include "tools/kit_dump.h"
+#include "tools/kit_import.h"
 #include "tools/kit_install.h"
 #include "tools/kit_sample.h"
 #include "tools/kit_station.h"
@@ -27,6 +28,7 @@ const char kUsage[] =
     "                   check index files against their data files, or rebuild them\n"
     "  sample FOLDER    fill the company of an installation with a sample payroll\n"
     "  station FOLDER CONSOLE...  set consoles up from the kit's station definitions\n"
+    "  import FOLDER CSV...       load types, employees and checks from CSV files\n"
     "\n"
     "qxkit <command> --help tells more.\n";
 
@@ -102,6 +104,23 @@ const char kStationUsage[] =
     "  --kit DIR   the kit sources (default: found from the qxkit program)\n"
     "  --date D    the working date of consoles whose kit date is \"today\"\n"
     "              (MM.DD.YY; default: today)\n";
+
+const char kImportUsage[] =
+    "usage: qxkit import [--kit DIR] FOLDER CSV...\n"
+    "\n"
+    "Loads pay types, deduction types, employees, checks and check lines from CSV files\n"
+    "into the company of the installation in FOLDER, through the system's own record\n"
+    "layer. A file's name tells what it holds (pay_types*.csv, deduction_types*.csv,\n"
+    "employees*.csv, checks*.csv, check_lines*.csv) and its first row names its columns;\n"
+    "they are read in that order of kinds, so a check may name an employee and a line a\n"
+    "check and a type of the same import. Every row is checked before anything is\n"
+    "written: a file with a refused row is not written at all, and each refused row is\n"
+    "reported with its row number and the reason. A check's net amount must be its gross\n"
+    "less its deductions, and its lines must add up to both. Dates are MM.DD.YY,\n"
+    "MM/DD/YY or YYYY-MM-DD; amounts have at most two decimals; a check is named in\n"
+    "check_lines by its check column.\n"
+    "\n"
+    "Columns (the required ones before the bar):\n";
 
 bool has_help(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
@@ -390,6 +409,20 @@ int station(const std::vector<std::string>& args, std::string* out, std::string*
   return 0;
 }
 
+int import(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit"}, &o, err)) return 2;
+  if (o.operands.size() < 2) {
+    *err += std::string("qxkit import: give the installation folder and the CSV files\n") +
+            kImportUsage + kImportColumns;
+    return 2;
+  }
+  Kit kit;
+  if (!compile(o, "00/00/00", &kit, err)) return 1;
+  std::vector<std::string> files(o.operands.begin() + 1, o.operands.end());
+  return import_csv_files(kit, o.operands[0], files, out, err);
+}
+
 std::string parent(const std::string& dir) {
   size_t slash = dir.find_last_of('/', dir.size() > 1 ? dir.size() - 2 : 0);
   return slash == std::string::npos || slash == 0 ? "/" : dir.substr(0, slash + 1);
@@ -440,6 +473,10 @@ int run_qxkit(const std::vector<std::string>& args, std::string* out, std::strin
   if (command == "station") {
     if (has_help(args)) return *out += kStationUsage, 0;
     return station(args, out, err);
+  }
+  if (command == "import") {
+    if (has_help(args)) return *out += std::string(kImportUsage) + kImportColumns, 0;
+    return import(args, out, err);
   }
   if (command == "dump") {
     if (has_help(args)) return *out += kDumpUsage, 0;
