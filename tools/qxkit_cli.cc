@@ -117,8 +117,8 @@ const char kImportUsage[] =
     "written: a file with a refused row is not written at all, and each refused row is\n"
     "reported with its row number and the reason. A check's net amount must be its gross\n"
     "less its deductions, and its lines must add up to both. Dates are MM.DD.YY,\n"
-    "MM/DD/YY or YYYY-MM-DD; amounts have at most two decimals; a check is named in\n"
-    "check_lines by its check column.\n"
+    "MM/DD/YY or YYYY-MM-DD; amounts have at most two decimals. The check column of a\n"
+    "checks file names each check for the lines of a check_lines file (it is not stored).\n"
     "\n"
     "Columns (the required ones before the bar):\n";
 
