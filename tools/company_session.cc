@@ -198,8 +198,9 @@ bool CompanySession::open(const std::vector<int>& numbers, std::string* why) {
   }
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (st == kOk && handles[i] >= 0) continue;
-    *why = text_of("cannot open %s (status %d); is a station holding it exclusively?",
-                   file(numbers[i])->path.c_str(), st);
+    *why = text_of("cannot open %s: it is missing or unreadable, or a station holds it for "
+                   "itself",
+                   file(numbers[i])->path.c_str());
     close();
     return false;
   }
