@@ -10,6 +10,7 @@
 #include "report/print_device.h"
 #include "report/print_state.h"
 #include "runtime/services.h"
+#include "values/form_entry.h"
 
 namespace qx {
 
@@ -58,9 +59,9 @@ int16_t ask_printer_number(char* answer) {
       continue;
     }
     if (k == kSelectionCancelled) return -1;
-    int n = 0;
-    for (const char* c = answer; *c >= '0' && *c <= '9'; ++c) n = n * 10 + (*c - '0');
-    if (answer[0] == '-' || n > highest) {
+    // Read as a decimal number: blanks and a sign before the digits count.
+    int32_t n = leading_decimal(answer);
+    if (n < 0 || n > highest) {
       invalid_entry();
       continue;
     }

@@ -166,6 +166,29 @@ TEST_F(PrinterDestinationTest, PrinterThatDoesNotOpenAndCancel) {
   EXPECT_EQ(console().terminal().text(22, 0, 80), std::string(80, ' '));
 }
 
+TEST_F(PrinterDestinationTest, PrinterNumberIsReadAsADecimalNumber) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"", true}, {"0", true}, {" 0", true}, {"-0", true}, {"0X", true},
+               {"9", false}, {" 9", false}, {"-1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.typed + "'");
+    forget_messages();
+    // P and the number; when it is refused, Up twice: out of the number and of the
+    // destination question.
+    std::string keys = std::string("P\r") + c.typed + "\r";
+    if (!c.accepted) keys += std::string(testing::ansi_keys::kUp) + testing::ansi_keys::kUp;
+    console().type(keys);
+    EXPECT_EQ(select_destination(), c.accepted ? 0 : kSelectionCancelled);
+    EXPECT_EQ(shown(69, 62), !c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(console().terminal().text(22, 0, 19), "Printer 0 Selected.");
+    }
+    stop_print();
+  }
+}
+
 TEST_F(PrinterDestinationTest, AuxPortStringsFrameTheLines) {
   std::snprintf(station_text(kStationAuxBefore), kStationStringSize, "{aux");
   std::snprintf(station_text(kStationAuxAfter), kStationStringSize, "aux}");
