@@ -81,7 +81,10 @@ int step_back_keys(LookupState& s) {
       clear_key(s);
       break;
     }
-    // Line 1 holds the first key: go on from the end of the index.
+    // Line 1 holds the first key: go on from the end of the index. The search starts
+    // above every key (all bytes 0xFF) rather than above "~~~~" and four bytes 0xFF:
+    // keys whose bytes lie above '~' (other alphabets' letters, binary numbers) would
+    // otherwise be left off the last page.
     wrapped = true;
     clear_key(s);
     std::memset(s.key, 0xFF, static_cast<size_t>(s.line_length));

@@ -141,6 +141,18 @@ TEST_F(LookupPageTest, ABackwardFillThatReachesTheStartBeginsWithTheFirstKey) {
   EXPECT_EQ(page(), "APPLE BEAN CORN* DATE EGG FIG GRAPE");
 }
 
+TEST_F(LookupPageTest, BeforeTheFirstKeyTheLastPageHoldsKeysAboveTheTilde) {
+  std::vector<LookupRecord> records = kProduce;
+  records.push_back({11, "\xC9PI", "Spinach"});  // a key whose first byte lies above '~'
+  LookupCompany company(dir_.path(), records, 11);
+  ASSERT_EQ(company.open(), kOk);
+  prepare(company.value_item());
+  fill_page_forward(1);
+  EXPECT_EQ(page(), "APPLE* BEAN CORN DATE EGG FIG GRAPE");
+  fill_page_backward();  // the last page ends with the last key of the index
+  EXPECT_EQ(page(), "DATE EGG FIG GRAPE KALE LEEK \xC9PI*");
+}
+
 TEST_F(LookupPageTest, NothingToShowWhenEveryRecordIsLockedOrFree) {
   {
     LookupCompany company(dir_.path(), kProduce);
