@@ -350,6 +350,15 @@ int format(FormatSink sink, void* context, const char* fmt, const FormatArg* arg
   return out.count();
 }
 
+int fixed_text(double x, int precision, char* out) {
+  Spec spec;
+  spec.precision = precision < 0 ? 0 : precision;
+  spec.conversion = 'f';
+  int length = floating_conversion(spec, x, out);
+  out[length] = '\0';
+  return length;
+}
+
 int format_to_buffer_args(char* buf, size_t capacity, const char* fmt, const FormatArg* args,
                           int count) {
   if (capacity == 0) return 0;

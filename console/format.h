@@ -62,6 +62,13 @@ int format(FormatSink sink, void* context, const char* fmt, const FormatArg* arg
 int format_to_buffer_args(char* buf, size_t capacity, const char* fmt, const FormatArg* args,
                           int count);
 
+// The text of the floating conversion "%.<precision>f" as the formatter writes it
+// (precision 0 to 200, larger counts as 200), without width or padding, into out;
+// returns its length. For callers that take a number's digits apart, without the cost
+// of a format string. REQUIRES: out holds kFixedTextSize bytes.
+inline constexpr int kFixedTextSize = 512;
+int fixed_text(double x, int precision, char* out);
+
 template <typename... Args>
 int format_to_buffer(char* buf, size_t capacity, const char* fmt, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/format.h"
 
@@ -89,6 +92,67 @@ TEST(DecimalRoundingTest, AgreesWithExactArithmeticOnThePrintedText) {
     char mode = modes[i % 3];
     ASSERT_EQ(decimal_rounded(x, d, mode), exact_rounding(x, d, mode))
         << std::to_string(x) << " to " << d << " with " << mode;
+  }
+}
+
+// The rounding as the old column form does it: "%30.6lf" with a space in front, the
+// increment carried leftwards through the column (a space becoming 0, a sign moving
+// left), and the column read back by the standard conversion.
+double column_rounding(double x, int decimals, char mode) {
+  int d = decimals & 15;
+  if (d > 6) d = 6;
+  char text[600];
+  text[0] = ' ';
+  int length = 1 + format_to_buffer(text + 1, sizeof text - 1, "%30.6lf", x);
+  const char* point = static_cast<const char*>(std::memchr(text, '.', length));
+  if (!point) return x;
+  int first = static_cast<int>(point - text) + 1 + d;
+  int end = first >= length ? length : first;
+  if (first < length) {
+    int c = mode == 'N' ? 5 : mode == 'U' ? 9 : 0;
+    for (int i = first; i >= 0 && c != 0; --i) {
+      char& ch = text[i];
+      if (ch == '.') continue;
+      if (ch == '-') {
+        text[i - 1] = '-';
+        ch = '0';
+      } else if (ch == ' ') {
+        ch = '0';
+      }
+      int digit = ch - '0' + c;
+      ch = static_cast<char>('0' + digit % 10);
+      c = digit > 9 ? 1 : 0;
+    }
+  }
+  const char* p = text;
+  while (p < text + end && *p == ' ') ++p;
+  double value = 0;
+  std::from_chars(p, text + end, value);  // a text beyond the reals leaves 0
+  return value;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(DecimalRoundingTest, AgreesBitForBitWithTheColumnForm) {
+  std::mt19937_64 random(18);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::uniform_int_distribution<int> exponent(-12, 30), places(0, 15), sign(0, 1);
+  const char modes[] = {'N', 'U', 'T', 'X'};
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 9.9999995, -9.9999995, 99.995, 1e-7,
+                                -1e-7, 4e-7, 5e-7, 999999999999999.9, 1e15, 9.0071992547409e15,
+                                1.7976931348623157e308, -1.7976931348623157e308, 4.9e-324};
+  for (int i = 0; i < 200000; ++i) {
+    double x = unit(random) * std::pow(10.0, exponent(random));
+    if (i % 5 == 0) x = std::round(x * 1000) / 1000 + 0.0005;
+    values.push_back(sign(random) ? -x : x);
+  }
+  for (double x : values) {
+    int d = places(random);
+    char mode = modes[random() % 4];
+    double got = decimal_rounded(x, d, mode);
+    double want = column_rounding(x, d, mode);
+    ASSERT_TRUE(same_bits(got, want)) << std::to_string(x) << " (" << x << ") to " << d << " with "
+                                      << mode << ": " << got << " against " << want;
   }
 }
 
