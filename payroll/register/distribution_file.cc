@@ -84,27 +84,61 @@ Status create_distribution_file(Distribution kind, const char* directory, Distri
   return s == kOk ? kOk : shown_failure(s, base_name(file->name));
 }
 
+namespace {
+
+enum RecordState : uint8_t { kNotAccumulated = 0, kWritten = 1, kToWrite = 2 };
+
+// The amount the run holds for the record, or the file's own.
+bool current_amount(const DistributionFile& file, size_t r, double* amount) {
+  if (r < file.state.size() && file.state[r] != kNotAccumulated) {
+    *amount = file.amounts[r];
+    return true;
+  }
+  uint8_t record[kDistributionRecordSize];
+  if (svc_read_block(record, static_cast<int32_t>(r), kDistributionRecordSize, file.handle) != kOk) {
+    return false;
+  }
+  if (std::memcmp(record, file.tag, kTagSize) != 0) return false;
+  *amount = get_le_double(record + kTagSize);
+  return true;
+}
+
+}  // namespace
+
 void add_to_distribution(DistributionFile* file, int16_t type, double amount, int decimals) {
   if (file->handle < 0 || type < 0) return;
   if (type < file->lowest) file->lowest = type;
   if (type > file->highest) file->highest = type;
+  auto r = static_cast<size_t>(type);
   double sum = 0;
-  distribution_amount(*file, type, &sum);
-  sum = decimal_rounded(sum + amount, decimals, kRoundHalfAway);
-  uint8_t record[kDistributionRecordSize];
-  std::memcpy(record, file->tag, kTagSize);
-  put_le_double(record + kTagSize, sum);
-  Status s = svc_write_block(record, type, kDistributionRecordSize, file->handle);
-  if (s != kOk) shown_failure(s, base_name(file->name));
+  current_amount(*file, r, &sum);
+  if (r >= file->state.size()) {
+    file->amounts.resize(r + 1, 0);
+    file->state.resize(r + 1, kNotAccumulated);
+  }
+  file->amounts[r] = decimal_rounded(sum + amount, decimals, kRoundHalfAway);
+  file->state[r] = kToWrite;
+}
+
+void flush_distribution(DistributionFile* file) {
+  for (size_t r = 0; r < file->state.size(); ++r) {
+    if (file->state[r] != kToWrite) continue;
+    uint8_t record[kDistributionRecordSize];
+    std::memcpy(record, file->tag, kTagSize);
+    put_le_double(record + kTagSize, file->amounts[r]);
+    Status s = svc_write_block(record, static_cast<int32_t>(r), kDistributionRecordSize,
+                               file->handle);
+    file->state[r] = kWritten;
+    if (s != kOk) {
+      shown_failure(s, base_name(file->name));
+      file->state[r] = kNotAccumulated;  // the file holds what it held before
+    }
+  }
 }
 
 bool distribution_amount(const DistributionFile& file, int16_t type, double* amount) {
   if (file.handle < 0 || type < 0) return false;
-  uint8_t record[kDistributionRecordSize];
-  if (svc_read_block(record, type, kDistributionRecordSize, file.handle) != kOk) return false;
-  if (std::memcmp(record, file.tag, kTagSize) != 0) return false;
-  *amount = get_le_double(record + kTagSize);
-  return true;
+  return current_amount(file, static_cast<size_t>(type), amount);
 }
 
 void remove_distribution_file(DistributionFile* file) {

@@ -11,6 +11,7 @@
 #define QX_PAYROLL_REGISTER_DISTRIBUTION_FILE_H_
 
 #include <cstdint>
+#include <vector>
 
 #include "data/path_table.h"
 #include "runtime/status.h"
@@ -30,6 +31,12 @@ struct DistributionFile {
   // The lowest and highest type numbers accumulated (32767 and 0 before the first).
   int16_t lowest = 32767;
   int16_t highest = 0;
+  // The running sums, record by record. The file is made afresh for the run and held
+  // exclusively, so nobody else reads or writes it: the sums are kept here as they
+  // grow and each record is written once, when the summary is to be printed
+  // (flush_distribution), instead of being read and written back for every amount.
+  std::vector<double> amounts;
+  std::vector<uint8_t> state;  // per record: 0 not accumulated, 1 written, 2 to be written
 };
 
 // The directory of the distribution files: the work directory that the company's data
@@ -46,14 +53,17 @@ Status distribution_directory(char directory[kPathEntrySize]);
 Status create_distribution_file(Distribution kind, const char* directory, DistributionFile* file);
 
 // Adds `amount` to the record of `type` (a record that cannot be read or holds another
-// tag starts at 0), the sum rounded to `decimals` (half away from zero), tags it and
-// writes it back, and keeps the lowest and highest type numbers. A negative type has no
-// record and is passed over. A write that fails is shown at location 96 with the
-// file's name.
+// tag starts at 0), the sum rounded to `decimals` (half away from zero), tagged, and
+// keeps the lowest and highest type numbers. A negative type has no record and is
+// passed over.
 void add_to_distribution(DistributionFile* file, int16_t type, double amount, int decimals);
 
-// The amount accumulated for `type`: true with *amount set when the record is tagged,
-// false for an empty or unreadable record.
+// Writes the records accumulated since the last flush. A write that fails is shown at
+// location 96 with the file's name, and its record holds what it held before.
+void flush_distribution(DistributionFile* file);
+
+// The amount of `type`'s record: true with *amount set when the record is tagged,
+// false for an empty or unreadable record. REQUIRES: flushed since the last add.
 bool distribution_amount(const DistributionFile& file, int16_t type, double* amount);
 
 // Closes and deletes the file.

@@ -67,6 +67,12 @@ TEST_F(DistributionFileTest, AmountsAccumulatePerTypeRoundedAndTagged) {
   add_to_distribution(&pay, 1, -4.5, 2);
   add_to_distribution(&deductions, 3, 7.25, 2);
   add_to_distribution(&pay, -2, 99, 2);  // no record for a negative type
+  // The sums are written once, when they are flushed for the summary.
+  EXPECT_EQ(testing::read_file(work + "QXPY00PY.DAT").size(), 12u);
+  fp_.reset_counts();
+  flush_distribution(&pay);
+  EXPECT_EQ(fp_.count(Call::kWriteAt), 2);  // types 1 and 3
+  flush_distribution(&deductions);
   EXPECT_EQ(pay.lowest, 1);
   EXPECT_EQ(pay.highest, 3);
 
@@ -100,6 +106,7 @@ TEST_F(DistributionFileTest, ARecordOfAnotherTagStartsAtZero) {
   double amount = 0;
   EXPECT_FALSE(distribution_amount(pay, 2, &amount));
   add_to_distribution(&pay, 2, 1.5, 2);
+  flush_distribution(&pay);
   ASSERT_TRUE(distribution_amount(pay, 2, &amount));
   EXPECT_DOUBLE_EQ(amount, 1.5);
   remove_distribution_file(&pay);
@@ -119,13 +126,14 @@ TEST_F(DistributionFileTest, FailuresAreShownAndNothingAccumulates) {
   remove_distribution_file(&pay);
   EXPECT_FALSE(std::filesystem::exists(work + "QXPY00PY.DAT"));
 
-  // A write that fails while the report runs is shown; the other types go on.
+  // A record whose write fails is shown and holds nothing; the other types go on.
   ASSERT_EQ(create_distribution_file(Distribution::kPay, work.c_str(), &pay), kOk);
   forget_messages();
-  fp_.fail(Call::kWriteAt, 1, ENOSPC);
   add_to_distribution(&pay, 1, 5, 2);
-  EXPECT_TRUE(shown(kDistributionLocation, kDiskFull));
   add_to_distribution(&pay, 2, 6, 2);
+  fp_.fail(Call::kWriteAt, 1, ENOSPC);
+  flush_distribution(&pay);
+  EXPECT_TRUE(shown(kDistributionLocation, kDiskFull));
   EXPECT_FALSE(distribution_amount(pay, 1, &amount));
   ASSERT_TRUE(distribution_amount(pay, 2, &amount));
   EXPECT_DOUBLE_EQ(amount, 6);
