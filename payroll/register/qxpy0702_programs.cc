@@ -1,5 +1,6 @@
 #include "payroll/register/qxpy0702_programs.h"
 
+#include "payroll/register/check_register.h"
 #include "sort/sort_program.h"
 
 namespace qx {
@@ -24,7 +25,7 @@ const ProgramTableEntry kQxpy0702Programs[kQxpy0702ProgramCount + 1] = {
     {"QXPY15", nullptr, "05"},
     {"QXPY16", nullptr, "04"},
     {"QXPY17", nullptr, "06"},
-    {"QXPY18", nullptr, "07"},
+    {"QXPY18", check_register_entry, "07"},
     {"QXPY19", nullptr, "08"},
     {"QXPY20", nullptr, "08"},
     {"QXPY21", nullptr, "08"},

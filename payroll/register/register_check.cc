@@ -1,0 +1,249 @@
+#include "payroll/register/register_check.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_set>
+
+#include "data/field_access.h"
+#include "data/field_values.h"
+#include "data/record_file.h"
+#include "payroll/register/register_pages.h"
+#include "values/decimal_rounding.h"
+#include "values/hours.h"
+
+namespace qx {
+namespace {
+
+constexpr int16_t kDataRecord = 2;
+
+// Check fields.
+constexpr int16_t kEmployeeRecordField = 5;
+constexpr int16_t kFirstPayDetailField = 8;
+constexpr int16_t kFirstDeductionDetailField = 10;
+constexpr int16_t kCheckHoursFields[3] = {264, 265, 266};
+constexpr int16_t kDirectDepositField = 270;
+// Detail fields.
+constexpr int16_t kNextDetailField = 6;
+constexpr int16_t kTypeNumberField = 280;
+constexpr int16_t kDetailHoursFields[3] = {283, 284, 285};
+constexpr int16_t kRateOrAmountField = 286;
+constexpr int16_t kRateFlagField = 287;
+constexpr int16_t kExtraHoursField = 288;
+constexpr int16_t kExtraRateField = 289;
+constexpr int16_t kDeductionAmountField = 291;
+
+// A chain that leads back into itself ends with the record layer's message of a
+// damaged file.
+constexpr int16_t kDamagedChainMessage = 5;
+
+double number(int16_t field, int16_t handle) {
+  double v = 0;
+  get_number_field(kDataRecord, field, handle, &v);
+  return v;
+}
+
+// A record number or a type number held in a field: a whole number within `limit`
+// either way (a field of any form gives no number beyond it).
+int32_t whole(int16_t field, int16_t handle, double limit = INT32_MAX) {
+  double v = std::trunc(number(field, handle));
+  if (!(v > -limit)) return static_cast<int32_t>(-limit);  // NaN too
+  return static_cast<int32_t>(v < limit ? v : limit);
+}
+
+bool flag_yes(int16_t field, int16_t handle) {
+  char text[4];
+  get_text_field(kDataRecord, field, handle, text, sizeof text);
+  return text[0] == 'Y';
+}
+
+double rounded(const RegisterState& state, double amount) {
+  return decimal_rounded(amount, state.control.decimals, kRoundHalfAway);
+}
+
+void format_hours(const RegisterState& state, char* text, double hours, int width) {
+  format_register_hours(text, static_cast<size_t>(width) + 1, hours, state.control.hours_minutes,
+                        state.control.clock, width);
+}
+
+// The employee of the check; when it cannot be read its fields print blank rather than
+// those of the check before.
+void read_employee(RegisterState& state) {
+  int32_t employee = whole(kEmployeeRecordField, state.files.checks);
+  if (record_op(kDataRecord, &employee, state.files.employees, kRecordGet) != kOk) {
+    clear_record_buffer(kDataRecord, state.files.employees);
+  }
+}
+
+void format_check_hours(RegisterState& state) {
+  RegisterVariables& v = state.vars;
+  double sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    double h = number(kCheckHoursFields[i], state.files.checks);
+    format_hours(state, v.check_hours[i], h, kCheckHoursWidth);
+    sum = i == 0 ? h : add_hours(sum, h, state.control.hours_minutes);
+  }
+  format_hours(state, v.check_hours[3], sum, kCheckHoursWidth);
+}
+
+// Field 270 counts as 0 when it is negative, in the record too, so that the layout
+// shows what is totalled.
+void take_direct_deposit(RegisterState& state) {
+  int16_t checks = state.files.checks;
+  double deposit = number(kDirectDepositField, checks);
+  if (deposit < 0) {
+    deposit = 0;
+    put_number_field(kDataRecord, kDirectDepositField, 0, checks);
+  }
+  state.totals.direct_deposit = rounded(state, state.totals.direct_deposit + deposit);
+}
+
+// The check heading before the check's first lines, on a new page when the heading and
+// the lines that must follow it do not fit in what is left of this one.
+void print_check_heading(RegisterState& state, std::initializer_list<int16_t> following) {
+  int16_t needed = line_on_page();
+  for (int16_t s : following) needed = static_cast<int16_t>(needed + state.set_lines[s]);
+  print_with_breaks(state, needed > state.usable_lines ? -kCheckHeadingSet : kCheckHeadingSet);
+}
+
+// Reads the next detail of a chain into the detail file's record buffer: false at the
+// end of the chain, after a detail that cannot be read (the record layer has shown
+// it) and at a link back into the chain (shown here).
+bool read_detail(RegisterState& state, ChainGuard& guard, int32_t detail) {
+  if (detail == 0) return false;
+  if (!guard.first_visit(detail)) {
+    report_file_error(kDamagedChainMessage, state.files.details);
+    return false;
+  }
+  return record_op(kDataRecord, &detail, state.files.details, kRecordGet) == kOk;
+}
+
+int32_t next_detail(const RegisterState& state) {
+  return whole(kNextDetailField, state.files.details);
+}
+
+int16_t detail_type(const RegisterState& state) {
+  return static_cast<int16_t>(whole(kTypeNumberField, state.files.details, INT16_MAX));
+}
+
+void print_pay_lines(RegisterState& state, int32_t first) {
+  RegisterVariables& v = state.vars;
+  print_with_breaks(state, kPayHeadingSet);
+  ChainGuard guard;
+  guard.start();
+  for (int32_t detail = first; read_detail(state, guard, detail); detail = next_detail(state)) {
+    int16_t type = detail_type(state);
+    read_type_record(state.files.pay_types, type);
+    for (int i = 0; i < 3; ++i) {
+      format_hours(state, v.detail_hours[i], number(kDetailHoursFields[i], state.files.details),
+                   kDetailHoursWidth);
+    }
+    v.pay_amount = pay_amount(state);
+    print_with_breaks(state, kPayLineSet);
+    add_to_distribution(&state.pay_distribution, type, v.pay_amount, state.control.decimals);
+  }
+}
+
+// A finished group of equal consecutive deduction types: printed unless it sums to 0.
+void print_deduction_group(RegisterState& state, int16_t type, double amount) {
+  if (amount == 0) return;
+  read_type_record(state.files.deduction_types, type);
+  state.vars.group_amount = amount;
+  state.vars.group_type = type;
+  print_with_breaks(state, kDeductionLineSet);
+}
+
+void print_deduction_lines(RegisterState& state, int32_t first) {
+  print_with_breaks(state, kSeparatorSet);
+  print_with_breaks(state, kDeductionHeadingSet);
+  ChainGuard guard;
+  guard.start();
+  bool open = false;
+  int16_t group_type = 0;
+  double group_amount = 0;
+  // A detail's deduction type record is read when its group is printed: nothing is
+  // printed with it before, and the group's line re-reads it in any case.
+  for (int32_t detail = first; read_detail(state, guard, detail); detail = next_detail(state)) {
+    int16_t type = detail_type(state);
+    double amount = number(kDeductionAmountField, state.files.details);
+    if (open && type != group_type) {
+      print_deduction_group(state, group_type, group_amount);
+      open = false;
+    }
+    if (!open) {
+      open = true;
+      group_type = type;
+      group_amount = 0;
+    }
+    group_amount = rounded(state, group_amount + amount);
+    add_to_distribution(&state.deduction_distribution, type, amount, state.control.decimals);
+  }
+  if (open) print_deduction_group(state, group_type, group_amount);
+}
+
+}  // namespace
+
+void ChainGuard::start() {
+  count_ = 0;
+  overflowed_ = false;
+}
+
+bool ChainGuard::first_visit(int32_t record) {
+  // Chains are short: the records of the chain are kept in a small array and, for the
+  // rare long one, in a set beside it.
+  static std::unordered_set<int32_t> long_chain;
+  if (count_ < kShortChain) {
+    if (std::find(seen_, seen_ + count_, record) != seen_ + count_) return false;
+    seen_[count_++] = record;
+    return true;
+  }
+  if (!overflowed_) {
+    long_chain.clear();
+    long_chain.insert(seen_, seen_ + kShortChain);
+    overflowed_ = true;
+  }
+  return long_chain.insert(record).second;
+}
+
+double pay_amount(const RegisterState& state) {
+  int16_t details = state.files.details;
+  double amount = number(kRateOrAmountField, details);
+  if (flag_yes(kRateFlagField, details)) {
+    double hours = number(kDetailHoursFields[2], details);
+    if (state.control.hours_minutes) hours = to_decimal_hours(hours);
+    amount = rounded(state, amount * hours);
+  }
+  amount += number(kExtraHoursField, details) * number(kExtraRateField, details);
+  return rounded(state, amount);
+}
+
+void read_type_record(int16_t handle, int32_t type) {
+  if (type >= 1 && read_record_in_use(kDataRecord, type, handle) == kRecordInUse) return;
+  clear_record_buffer(kDataRecord, handle);
+}
+
+void print_check(RegisterState& state, int32_t /*check*/) {
+  state.vars.checks_listed += 1;
+  read_employee(state);
+  separate_from_previous_check(state);
+  format_check_hours(state);
+  take_direct_deposit(state);
+  int16_t checks = state.files.checks;
+  int32_t first_pay = whole(kFirstPayDetailField, checks);
+  int32_t first_deduction = whole(kFirstDeductionDetailField, checks);
+  bool heading_printed = false;
+  if (first_pay != 0) {
+    print_check_heading(state, {kCheckHeadingSet, kPayHeadingSet, kPayLineSet});
+    heading_printed = true;
+    print_pay_lines(state, first_pay);
+  }
+  if (first_deduction != 0) {
+    if (!heading_printed) {
+      print_check_heading(state, {kCheckHeadingSet, kDeductionHeadingSet, kDeductionLineSet,
+                                  kSeparatorSet});
+    }
+    print_deduction_lines(state, first_deduction);
+  }
+}
+
+}  // namespace qx

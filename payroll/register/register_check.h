@@ -1,0 +1,44 @@
+// Printing one check of the register: its heading with the check's hours, its pay
+// lines with their amounts, and its deductions in groups of equal consecutive types;
+// the amounts go into the distribution files as they are printed.
+#ifndef QX_PAYROLL_REGISTER_REGISTER_CHECK_H_
+#define QX_PAYROLL_REGISTER_REGISTER_CHECK_H_
+
+#include <cstdint>
+
+#include "payroll/register/register_state.h"
+
+namespace qx {
+
+// Prints the check whose record is in the check file's record buffer.
+void print_check(RegisterState& state, int32_t check);
+
+// The pay amount of the pay detail in the detail file's record buffer: field 286, or,
+// when field 287 is Y, 286 times the hours of field 285 (hours.minutes turned into
+// decimal hours first when the company keeps them so), rounded; plus field 288 times
+// field 289; rounded to the company's decimals.
+double pay_amount(const RegisterState& state);
+
+// Reads record `type` of a pay or deduction type file into its record buffer when it
+// is in use, waiting for as long as another station holds it locked; a type whose
+// record is free (or beyond the file, or no record at all) leaves the buffer cleared,
+// so that its fields print blank or zero.
+void read_type_record(int16_t handle, int32_t type);
+
+// A detail chain's guard against a link that leads back to a record of the same
+// chain: first_visit is false for a record met before since start.
+class ChainGuard {
+ public:
+  void start();
+  bool first_visit(int32_t record);
+
+ private:
+  static constexpr int kShortChain = 64;
+  int32_t seen_[kShortChain] = {};
+  int count_ = 0;
+  bool overflowed_ = false;
+};
+
+}  // namespace qx
+
+#endif  // QX_PAYROLL_REGISTER_REGISTER_CHECK_H_

@@ -1,0 +1,203 @@
+#include "payroll/register/register_run.h"
+
+#include <cstring>
+
+#include "console/print.h"
+#include "data/field_values.h"
+#include "data/path_table.h"
+#include "data/print_layout.h"
+#include "data/record_file.h"
+#include "payroll/register/register_check.h"
+#include "payroll/register/register_pages.h"
+#include "payroll/register/register_selection.h"
+#include "payroll/register/register_summary.h"
+#include "payroll/register/work_file.h"
+#include "report/print_destination.h"
+#include "report/print_device.h"
+#include "runtime/big_endian.h"
+#include "runtime/program_context.h"
+#include "runtime/services.h"
+#include "sort/start_sort.h"
+
+namespace qx {
+namespace {
+
+constexpr int16_t kDataRecord = 2;
+constexpr int16_t kCheckNumberField = 262;
+constexpr int kCheckNumberBytes = 10;
+constexpr int16_t kWorkFileNameKind = 3;
+constexpr int16_t kSortCursorRow = 19;
+
+// The header's numbers in the order of the machine that wrote them: low byte first.
+void put_le16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+uint32_t get_le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+uint32_t get_le32(const uint8_t* p) { return get_le16(p) | (get_le16(p + 2) << 16); }
+
+void encode_work_header(int32_t count, uint8_t report, uint8_t* header) {
+  auto n = static_cast<uint32_t>(count);
+  put_le16(header, n);
+  put_le16(header + 2, n >> 16);
+  put_le16(header + 4, kRegisterProgram);
+  put_le16(header + 6, report);
+}
+
+void encode_work_record(int16_t checks, int32_t check, uint8_t* record) {
+  char number[kCheckNumberBytes] = {};
+  get_text_field(kDataRecord, kCheckNumberField, checks, number, sizeof number);
+  std::memcpy(record, number, kCheckNumberBytes);
+  put_be32(record + kCheckNumberBytes, static_cast<uint32_t>(check));
+}
+
+void print_visited(RegisterState& state, int32_t check) { print_check(state, check); }
+
+void collect_visited(RegisterState& state, int32_t check) {
+  if (state.work_file < 0) return;  // a write has failed: the run is given up
+  uint8_t record[kWorkRecordSize];
+  encode_work_record(state.files.checks, check, record);
+  Status s = svc_write_block(record, state.work_records, kWorkRecordSize, state.work_file);
+  if (s != kOk) {
+    report_name_error(kWorkFileNameKind, s);
+    svc_close_file(state.work_file);
+    state.work_file = -1;
+    return;
+  }
+  ++state.work_records;
+}
+
+// The work file closed and deleted.
+void discard_work_file(int16_t* handle) {
+  svc_close_file(*handle);
+  *handle = -1;
+  delete_work_file();
+}
+
+Status start_register_sort(int32_t count) {
+  SortSpec spec{};
+  char name[kWorkFileNameSize];
+  Status s = work_file_name(name);
+  if (s != kOk) return s;
+  if (std::strlen(name) >= sizeof spec.file) return report_name_error(kWorkFileNameKind, kNotFound);
+  std::strcpy(spec.file, name);
+  std::strcpy(spec.chain, kRegisterChainName);
+  spec.first = 1;
+  spec.end = count + 1;
+  spec.record_length = kWorkRecordSize;
+  spec.key_length = kWorkRecordSize;
+  spec.key_offset = 0;
+  const SortSpec* specs[] = {&spec, nullptr};
+  print_at(kSortCursorRow, 0, 0, "");
+  return start_sort(specs);
+}
+
+// Prints the checks of the work file in its (sorted) order.
+void print_work_file_checks(RegisterState& state, int16_t work, int32_t count) {
+  for (int32_t k = 1; k <= count; ++k) {
+    uint8_t record[kWorkRecordSize];
+    Status s = svc_read_block(record, k, kWorkRecordSize, work);
+    if (s != kOk) {
+      report_name_error(kWorkFileNameKind, s);
+      return;
+    }
+    auto check = static_cast<int32_t>(get_be32(record + kCheckNumberBytes));
+    if (check <= 0) continue;
+    if (record_op(kDataRecord, &check, state.files.checks, kRecordGet) != kOk) continue;
+    print_check(state, check);
+  }
+}
+
+}  // namespace
+
+void prepare_report(RegisterState& state) {
+  start_print();
+  state.vars = RegisterVariables{};
+  state.totals = RegisterTotals{};
+  bind_register_layout(state);
+  char directory[kPathEntrySize];
+  state.pay_distribution = DistributionFile{};
+  state.deduction_distribution = DistributionFile{};
+  if (distribution_directory(directory) == kOk) {
+    create_distribution_file(Distribution::kPay, directory, &state.pay_distribution);
+    create_distribution_file(Distribution::kDeduction, directory, &state.deduction_distribution);
+  }
+}
+
+void finish_register(RegisterState& state) {
+  finish_report();
+  stop_print();
+  release_print_layout();
+  remove_distribution_file(&state.pay_distribution);
+  remove_distribution_file(&state.deduction_distribution);
+}
+
+void print_register(RegisterState& state) {
+  prepare_report(state);
+  walk_selected_checks(state, print_visited);
+  print_summary(state);
+  finish_register(state);
+}
+
+void print_sorted_register(RegisterState& state, int16_t work, int32_t count) {
+  prepare_report(state);
+  print_work_file_checks(state, work, count);
+  print_summary(state);
+  finish_register(state);
+}
+
+Status collect_for_sort(RegisterState& state) {
+  uint8_t header[kWorkHeaderSize];
+  uint8_t report = program_context().report_number;
+  encode_work_header(0, report, header);
+  Status s = create_work_file(header, kWorkHeaderSize, &state.work_file);
+  if (s != kOk) return s;
+  state.work_records = 1;
+  walk_selected_checks(state, collect_visited);
+  if (state.work_file < 0) {
+    delete_work_file();
+    return kDiskFull;
+  }
+  int32_t count = state.work_records - 1;
+  encode_work_header(count, report, header);
+  s = svc_write_block(header, 0, kWorkHeaderSize, state.work_file);
+  if (s != kOk) {
+    report_name_error(kWorkFileNameKind, s);
+    discard_work_file(&state.work_file);
+    return s;
+  }
+  svc_close_file(state.work_file);
+  state.work_file = -1;
+  if (count < 1) {
+    delete_work_file();
+    return kOk;
+  }
+  s = start_register_sort(count);  // returns only after a failure
+  delete_work_file();
+  return s;
+}
+
+bool resume_after_sort(RegisterState& state) {
+  char name[kWorkFileNameSize];
+  work_file_name(name);
+  int16_t work = -1;
+  if (name[0] == '\0' || svc_open_file(name, 0, &work) != kOk) return false;
+  uint8_t header[kWorkHeaderSize];
+  if (svc_read_block(header, 0, kWorkHeaderSize, work) != kOk ||
+      get_le16(header + 4) != kRegisterProgram) {
+    discard_work_file(&work);
+    return false;
+  }
+  program_context().report_number = static_cast<uint8_t>(get_le16(header + 6));
+  load_print_layout();
+  if (select_destination() == kSelectionCancelled) {
+    release_print_layout();
+    discard_work_file(&work);
+    return true;
+  }
+  print_sorted_register(state, work, static_cast<int32_t>(get_le32(header)));
+  discard_work_file(&work);
+  return true;
+}
+
+}  // namespace qx

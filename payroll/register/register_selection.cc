@@ -1,0 +1,100 @@
+#include "payroll/register/register_selection.h"
+
+#include <cstring>
+
+#include "data/field_access.h"
+#include "data/field_values.h"
+#include "data/key_index.h"
+#include "data/record_file.h"
+#include "payroll/register/payroll_bytes.h"
+
+namespace qx {
+namespace {
+
+constexpr int16_t kDataRecord = 2;
+constexpr int kKeyBufferSize = 256;
+
+// Check fields of the selection.
+constexpr int16_t kCheckNumberField = 262;
+constexpr int16_t kCheckKindField = 263;
+constexpr int16_t kNetPayField = 271;
+constexpr int16_t kCheckDateField = 275;
+constexpr int16_t kCheckStatusField = 277;
+
+void set_option(char* option, char value) {
+  option[0] = value;
+  option[1] = '\0';
+}
+
+double number(int16_t field, int16_t handle) {
+  double v = 0;
+  get_number_field(kDataRecord, field, handle, &v);
+  return v;
+}
+
+// The low key (the key's other field at its lowest, the first date, record number 0)
+// and the high key (every byte 0xFF but the last date, the highest record number).
+Status build_key_range(const RegisterState& state, uint8_t* low, uint8_t* high,
+                       int16_t* key_length) {
+  const RegisterFiles& f = state.files;
+  fill_record_buffer(f.checks);
+  put_number_field(kDataRecord, kCheckDateField, state.options.last_date, f.checks);
+  Status s = build_key(high, INT32_MAX, f.checks, f.check_index, key_length);
+  if (s != kOk) return s;
+  clear_record_buffer(kDataRecord, f.checks);
+  put_number_field(kDataRecord, kCheckDateField, state.options.first_date, f.checks);
+  return build_key(low, 0, f.checks, f.check_index, key_length);
+}
+
+// A find that gives no record: the end of the index, or a failure to show.
+Status end_of_walk(int32_t found, int16_t index) {
+  if (found == -kKeyNotFound) return kOk;
+  Status s = static_cast<Status>(-found);
+  report_file_error(s, index);
+  return s;
+}
+
+}  // namespace
+
+void set_default_options(RegisterOptions* options) {
+  options->first_date = 0;
+  options->last_date = parse_date(kLastDateText);
+  set_option(options->manual, 'Y');
+  set_option(options->computer, 'Y');
+  set_option(options->sort, 'N');
+  set_option(options->voided, 'Y');
+  set_option(options->without_net_pay, 'Y');
+}
+
+bool check_selected(const RegisterState& state) {
+  const RegisterOptions& o = state.options;
+  int16_t checks = state.files.checks;
+  double day = number(kCheckDateField, checks);
+  if (day < o.first_date || day > o.last_date) return false;
+  if (number(kCheckStatusField, checks) == 0) return false;
+  char text[kOptionTextSize];
+  get_text_field(kDataRecord, kCheckKindField, checks, text, sizeof text);
+  if (!option_yes(text[0] == 'Y' ? o.manual : o.computer)) return false;
+  get_text_field(kDataRecord, kCheckNumberField, checks, text, sizeof text);
+  if (!option_yes(o.voided) && std::strcmp(text, kVoidedCheckNumber) == 0) return false;
+  if (!option_yes(o.without_net_pay) && !(number(kNetPayField, checks) > 0)) return false;
+  return true;
+}
+
+Status walk_selected_checks(RegisterState& state, CheckVisitor visit) {
+  const RegisterFiles& f = state.files;
+  uint8_t key[kKeyBufferSize] = {};
+  uint8_t high[kKeyBufferSize] = {};
+  int16_t length = 0;
+  Status s = build_key_range(state, key, high, &length);
+  if (s != kOk) return s;
+  for (;;) {
+    int32_t check = index_find(key, length, kFindGreater, f.check_index);
+    if (check <= 0) return end_of_walk(check, f.check_index);
+    if (compare_bytes(key, high, static_cast<size_t>(length)) > 0) return kOk;
+    if (record_op(kDataRecord, &check, f.checks, kRecordGet) != kOk) continue;
+    if (check_selected(state)) visit(state, check);
+  }
+}
+
+}  // namespace qx

@@ -1,0 +1,58 @@
+#include "payroll/register/register_state.h"
+
+#include "data/dictionary.h"
+#include "data/field_values.h"
+#include "data/record_file.h"
+#include "runtime/program_context.h"
+
+namespace qx {
+namespace {
+
+constexpr int16_t kControlRecord = 1;
+
+// Control fields of the payroll control record.
+constexpr int16_t kHoursMinutesField = 26;
+constexpr int16_t kClockField = 27;
+constexpr int16_t kDecimalsField = 29;
+
+double control_number(int16_t field, int16_t handle) {
+  double v = 0;
+  get_number_field(kControlRecord, field, handle, &v);
+  return v;
+}
+
+void read_control_values(RegisterState& state) {
+  int16_t employees = state.files.employees;
+  int32_t record = 0;
+  record_op(kControlRecord, &record, employees, kRecordGet);
+  state.control.hours_minutes = control_number(kHoursMinutesField, employees) != 0;
+  state.control.clock = control_number(kClockField, employees) != 0;
+  // A one-byte number; the decimal rounding takes it modulo 16, 7 to 15 as 6.
+  double decimals = control_number(kDecimalsField, employees);
+  state.control.decimals = decimals >= 0 && decimals <= 255 ? static_cast<int>(decimals) : 0;
+}
+
+}  // namespace
+
+RegisterState& register_state() {
+  static RegisterState state;
+  return state;
+}
+
+void open_register_files(RegisterState& state) {
+  RegisterFiles& f = state.files;
+  FileOpenEntry list[] = {
+      {kEmployeeFile, 0, 0, &f.employees},
+      {kPayTypeFile, 0, 0, &f.pay_types},
+      {kDeductionTypeFile, 0, 0, &f.deduction_types},
+      {kCheckFile, 0, 0, &f.checks},
+      {kDetailFile, 0, 0, &f.details},
+      {kCheckIndexFile, 0, 0, &f.check_index},
+      {0, 0, 0, nullptr},
+  };
+  const ProgramContext& p = program_context();
+  open_company_files(p.module, p.company, list);
+  read_control_values(state);
+}
+
+}  // namespace qx
