@@ -1,6 +1,7 @@
 #include "values/decimal_rounding.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "console/format.h"
@@ -14,6 +15,10 @@ constexpr int kTextDecimals = 6;
 // of ten up to 10^6, rounded once: the value of the digits' text.
 constexpr int kExactDigits = 15;
 constexpr double kPowersOfTen[kTextDecimals + 1] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+// Below this magnitude the formatter's six-decimal text shows the digits of a value
+// with at most six decimals exactly (its error stays far below half a unit of the
+// last of its digits).
+constexpr double kShortDecimalLimit = 1e6;
 
 int increment_for(char mode) {
   if (mode == kRoundHalfAway) return 5;
@@ -37,6 +42,14 @@ double text_value(const char* text, const char* end) {
 double decimal_rounded(double x, int decimals, char mode) {
   int d = decimals & 15;
   if (d > kTextDecimals) d = kTextDecimals;
+  // A value that has no more than d decimals already (the real nearest to a whole
+  // number of units of the d-th decimal) comes back unchanged in every mode: its text
+  // holds zeros from the first dropped digit on. Amounts, rates and hours mostly are
+  // such values. (A negative zero is written without its sign, and comes back as 0.)
+  if (std::fabs(x) < kShortDecimalLimit &&
+      std::nearbyint(x * kPowersOfTen[d]) / kPowersOfTen[d] == x) {
+    return x + 0.0;
+  }
   // One place in front of the text for a digit that a carry adds.
   char text[1 + kFixedTextSize];
   char* start = text + 1;

@@ -156,5 +156,38 @@ TEST(DecimalRoundingTest, AgreesBitForBitWithTheColumnForm) {
   }
 }
 
+// Values of few decimals take a short way; they must come back exactly as the column
+// form gives them: every whole number of cents up to 2^20, and short decimals of every
+// length up to a million.
+TEST(DecimalRoundingTest, ShortDecimalsAgreeWithTheColumnForm) {
+  const char modes[] = {'N', 'U', 'T'};
+  for (int64_t k = -(1 << 20); k < (1 << 20); k += 1) {
+    double x = static_cast<double>(k) / 100;
+    for (int d : {2, 4}) {
+      char mode = modes[(k + d) % 3 < 0 ? -(k + d) % 3 : (k + d) % 3];
+      double got = decimal_rounded(x, d, mode);
+      if (!same_bits(got, column_rounding(x, d, mode))) {
+        FAIL() << k << " cents to " << d;
+      }
+    }
+  }
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int> places(0, 6), sign(0, 1);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  for (int i = 0; i < 2000000; ++i) {
+    int j = places(random);
+    double limit = 1e6 * powers[j];
+    double k = std::floor(unit(random) * limit);
+    double x = k / powers[j];
+    if (sign(random)) x = -x;
+    int d = j + places(random) % (7 - j);  // at least as many decimals as x has
+    char mode = modes[i % 3];
+    double got = decimal_rounded(x, d, mode);
+    ASSERT_TRUE(same_bits(got, column_rounding(x, d, mode)))
+        << std::to_string(x) << " (" << k << "/10^" << j << ") to " << d;
+  }
+}
+
 }  // namespace
 }  // namespace qx
