@@ -57,7 +57,17 @@ struct Finder {
     return first <= 0 && last > 0;
   }
 
-  // The descent from the root, level by level, for at most height levels.
+  // The remembered leaf, when it holds the answer: the choice made in it alone.
+  bool find_in_leaf_hint(const IndexSession& s, uint8_t* node) {
+    if (!read_leaf_hint(s, node)) return false;
+    NodeView leaf(node, k);
+    if (!leaf_holds_answer(leaf)) return false;
+    choose(this, s.header.height, leaf);
+    return true;
+  }
+
+  // The descent from the root, level by level, for at most height levels; the leaf it
+  // ends in is remembered.
   Status descend(const IndexSession& s, uint8_t* node) {
     int32_t number = s.header.root;
     int32_t path[kDeepestIndex + 1];
@@ -71,6 +81,7 @@ struct Finder {
       if (level == 1 && s.header.height >= 2) remember_root_hint(s, node);
       const int i = choose(this, level, v);
       if (i == kEqualKeyFound) return kOk;
+      if (level == s.header.height) remember_leaf_hint(s, number);
       number = v.child(i);
     }
     return kOk;
@@ -81,7 +92,9 @@ struct Finder {
     HintedLeaf leaf;
     if (!follow_root_hint(s, node, choose, this, &leaf)) return false;
     if (leaf.stop == kEqualKeyFound) return true;  // the key itself, in a node read now
-    return leaf.stop == 0 && leaf_holds_answer(NodeView(node, k));
+    if (leaf.stop != 0 || !leaf_holds_answer(NodeView(node, k))) return false;
+    remember_leaf_hint(s, leaf.number);
+    return true;
   }
 };
 
@@ -122,9 +135,12 @@ int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16
   Finder f{key, mode, k, node + s.node_size};
   std::memset(f.result, 0, static_cast<size_t>(k));
   Status failure = kOk;
-  if (!f.find_by_hint(s, node)) {
+  if (!f.find_in_leaf_hint(s, node)) {
     std::memset(f.result, 0, static_cast<size_t>(k));
-    failure = f.descend(s, node);
+    if (!f.find_by_hint(s, node)) {
+      std::memset(f.result, 0, static_cast<size_t>(k));
+      failure = f.descend(s, node);
+    }
   }
   end_index_session(s);
 

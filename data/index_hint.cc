@@ -23,6 +23,17 @@ std::array<RootHint, 20>& hints() {
   return h;
 }
 
+struct LeafHint {
+  int32_t leaf = 0;  // 0: nothing remembered
+  int16_t key_length = 0;
+  int32_t node_size = 0;
+};
+
+std::array<LeafHint, 20>& leaf_hints() {
+  static std::array<LeafHint, 20> h;
+  return h;
+}
+
 }  // namespace
 
 void remember_root_hint(const IndexSession& s, const uint8_t* root) {
@@ -37,7 +48,32 @@ void remember_root_hint(const IndexSession& s, const uint8_t* root) {
 }
 
 void forget_root_hint(int16_t handle) {
-  if (valid_file_handle(handle)) hints()[static_cast<size_t>(handle)].root = 0;
+  if (!valid_file_handle(handle)) return;
+  hints()[static_cast<size_t>(handle)].root = 0;
+  leaf_hints()[static_cast<size_t>(handle)].leaf = 0;
+}
+
+void remember_leaf_hint(const IndexSession& s, int32_t leaf) {
+  if (!valid_file_handle(s.handle)) return;
+  leaf_hints()[static_cast<size_t>(s.handle)] = LeafHint{leaf, s.header.key_length, s.node_size};
+}
+
+bool read_leaf_hint(const IndexSession& s, uint8_t* bytes) {
+  if (!valid_file_handle(s.handle)) return false;
+  const LeafHint& h = leaf_hints()[static_cast<size_t>(s.handle)];
+  const IndexHeader& hd = s.header;
+  if (h.leaf == 0 || h.key_length != hd.key_length || h.node_size != s.node_size ||
+      hd.height < 1 || !node_in_range(s, h.leaf)) {
+    return false;
+  }
+  if (read_node(s, h.leaf, bytes) != kOk) return false;
+  NodeView v(bytes, hd.key_length);
+  const int n = v.count();
+  if (n < 1 || n > hd.node_capacity) return false;
+  for (int i = 0; i <= n; ++i) {
+    if (v.child(i) != 0) return false;
+  }
+  return true;
 }
 
 bool follow_root_hint(const IndexSession& s, uint8_t* bytes, ChoosePosition choose, void* context,

@@ -30,6 +30,17 @@ struct HintedLeaf {
 bool follow_root_hint(const IndexSession& s, uint8_t* bytes, ChoosePosition choose, void* context,
                       HintedLeaf* out);
 
+// The leaf that this process's last find on an index handle ended in: a walk through
+// the keys in order finds most of them in the leaf of the key before. The hint is read
+// fresh under the header lock like any node and used only when it still has the shape
+// of a leaf (entries 1 to the node capacity, every child pointer 0): every such node
+// is a leaf of the tree, for nodes taken out of it are written free (0xFF), and its own
+// first and last keys then prove whether the answer lies in it.
+void remember_leaf_hint(const IndexSession& s, int32_t leaf);
+// Reads the remembered leaf into `bytes`: true when there is one of the shape of a
+// leaf.
+bool read_leaf_hint(const IndexSession& s, uint8_t* bytes);
+
 }  // namespace qx
 
 #endif  // QX_DATA_INDEX_HINT_H_

@@ -232,6 +232,30 @@ TEST_F(KeyIndexTest, InsertingAKeyTwiceKeepsOneCopy) {
   expect_sound(f, model);
 }
 
+// A walk through the keys in order finds nearly every key in the leaf of the one before:
+// one node read a step instead of a descent.
+TEST_F(KeyIndexTest, AWalkInKeyOrderReadsTheLeafOfTheKeyBefore) {
+  constexpr int32_t kNode = kNodePrefixSize + 16 * (kKey + kChildPointerSize);
+  IndexFile f(dir_, "QXPY0114.DAT", kNode, kKey, 400, 20);
+  for (uint32_t v = 1; v <= 2000; ++v) ASSERT_EQ(insert(f, key_of(v, 1)), kOk);
+  ASSERT_GE(f.header().height, 3);
+  FaultPlatform fp;
+  std::string k = key_of(0, 0);
+  int steps = 0;
+  while (index_find(reinterpret_cast<uint8_t*>(k.data()), kKey, kFindGreater, f.handle()) > 0) {
+    ++steps;
+    EXPECT_EQ(k, key_of(static_cast<uint32_t>(steps), 1));
+  }
+  EXPECT_EQ(steps, 2000);
+  // Each step reads the header and, in the hinted leaf, one node; a step to the next
+  // leaf reads the hinted one and descends below the remembered root. A descent of
+  // every step would read a node of each level below the root.
+  ASSERT_EQ(f.header().height, 3);
+  int64_t node_reads = fp.count(Call::kReadAt) - (steps + 1);
+  EXPECT_LT(node_reads, (steps + 1) * 7 / 4);
+  EXPECT_GE(node_reads, steps + 1);
+}
+
 // Earlier states of the root node. Before each operation a station is made to remember
 // one of them (when it is of the same root node and height), so that what the station
 // remembers of the tree is stale, and every answer has to come from the file itself.
@@ -254,6 +278,15 @@ class StaleRoots {
     s.node_size = f.node_size();
     s.header = now;
     remember_root_hint(s, fitting[rng() % fitting.size()]->root.data());
+  }
+  // Makes the station remember any node of the file as the leaf of its last find: a
+  // leaf, an inner node, a free node, the root.
+  static void plant_leaf(const IndexFile& f, int16_t station, std::mt19937& rng) {
+    IndexSession s{};
+    s.handle = station;
+    s.node_size = f.node_size();
+    s.header = f.header();
+    if (s.header.capacity >= 1) remember_leaf_hint(s, 1 + static_cast<int32_t>(rng() % s.header.capacity));
   }
 
  private:
@@ -311,6 +344,7 @@ TEST_F(KeyIndexTest, RandomSequenceAgreesWithAnOrderedModel) {
     };
     for (const Probe& p : probes) {
       stale.plant(f, searcher, rng);
+      if (rng() % 2 == 0) StaleRoots::plant_leaf(f, searcher, rng);
       ASSERT_EQ(find(f, probe, p.length, p.mode, nullptr, searcher), p.want)
           << "step " << step << " mode " << p.mode << " length " << p.length;
     }
