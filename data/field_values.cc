@@ -5,6 +5,7 @@
 
 #include "data/dictionary.h"
 #include "data/field_access.h"
+#include "runtime/big_endian.h"
 
 namespace qx {
 namespace {
@@ -36,6 +37,27 @@ T clamped(double value, double low, double high) {
 
 Status get_number_field(int16_t record_type, int16_t field_number, int16_t handle, double* value) {
   *value = 0;
+  // The plain forms straight from the record buffer, with one look-up of the field.
+  const FieldDescriptor* d = find_field(record_type, field_number, handle);
+  if (d && d->data) {
+    switch (d->type_letter) {
+      case 'D':
+        *value = get_le_double(d->data);
+        return kOk;
+      case 'I':
+        *value = get_be16s(d->data);
+        return kOk;
+      case 'J':
+      case 'L':
+        *value = get_be32s(d->data);
+        return kOk;
+      case 'F':
+        break;  // ten-thousandths: through get_field's rounding
+      default:
+        *value = d->data[0];
+        return kOk;
+    }
+  }
   ProgramForm form{};
   Status s = get_field(record_type, field_number, &form, handle);
   if (s != kOk) return s;
