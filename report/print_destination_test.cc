@@ -189,6 +189,24 @@ TEST_F(PrinterDestinationTest, PrinterNumberIsReadAsADecimalNumber) {
   }
 }
 
+TEST_F(PrinterDestinationTest, NoPageEndWithoutLinesAndNothingAfterACancel) {
+  console().type("P\r\r");  // printer 0, opened by the selection
+  ASSERT_EQ(select_destination(), 0);
+  start_print();
+  finish_report();
+  stop_print();  // line on page 0: no page end
+  EXPECT_EQ(read("LPT1.OUT"), "");
+  console().type(testing::ansi_keys::kUp);
+  EXPECT_EQ(select_destination(), kSelectionCancelled);
+  EXPECT_EQ(print_destination(), 0);
+  console().clear_output();
+  start_print();
+  print_set(1, 0, 'N');
+  finish_report();
+  EXPECT_EQ(read("LPT1.OUT"), "");
+  EXPECT_EQ(console().output(), "");
+}
+
 TEST_F(PrinterDestinationTest, AuxPortStringsFrameTheLines) {
   std::snprintf(station_text(kStationAuxBefore), kStationStringSize, "{aux");
   std::snprintf(station_text(kStationAuxAfter), kStationStringSize, "aux}");
