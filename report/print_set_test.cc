@@ -135,6 +135,23 @@ TEST_F(PrintSetTest, PageRule) {
   EXPECT_TRUE(shown(67, 52));
 }
 
+TEST_F(PrintSetTest, EndPagePadsOnlyUpToThePageLength) {
+  struct Case {
+    int printed;
+    int padded;
+  } cases[] = {{0, 10}, {3, 7}, {9, 1}, {10, 0}, {12, 0}, {255, 0}};
+  size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    for (int i = 0; i < c.printed; ++i) print_set(1, 0, 'A');
+    end_page();  // a page fuller than its length is left as it is
+    EXPECT_EQ(print_state().line_on_page, 0);
+    size_t size = written().size();
+    EXPECT_EQ(size - before, static_cast<size_t>(c.printed + c.padded) * 32);
+    before = size;
+  }
+}
+
 TEST_F(PrintSetTest, EndPageWithoutALayoutSendsAFormFeed) {
   print_set(1, 0, 'N');
   int16_t handle = print_file_handle();
