@@ -34,6 +34,11 @@ void ValueSlots::add(const LayoutItem& item) {
       if (size > s.size) s.size = size;
       return;
     }
+  } else {
+    // The first item's slot is the one that values are stored into and read from.
+    uint32_t key = uint32_t{item.set()} << 16 | item.variable_number();
+    auto [it, inserted] = first_slot_.try_emplace(key, slots_.size());
+    if (!inserted && size > slots_[it->second].size) slots_[it->second].size = size;
   }
   slots_.push_back(Slot{0, size});
 }

@@ -6,7 +6,9 @@
 //
 // A slot is 8 bytes, a real's room; the slot of a text variable holds the item's
 // width and its zero byte, so that a text stored into an unbound variable stays
-// inside its slot.
+// inside its slot. A variable is reached through the first of its items (the binding
+// finds that one), so on a screen the first item's slot is made as large as the
+// largest item of the same screen and variable needs.
 #ifndef QX_DATA_VALUE_SLOTS_H_
 #define QX_DATA_VALUE_SLOTS_H_
 
@@ -50,6 +52,7 @@ class ValueSlots {
   bool shared_;
   std::vector<Slot> slots_;
   std::map<uint16_t, size_t> shared_index_;  // (set, variable) -> slot
+  std::map<uint32_t, size_t> first_slot_;    // slots of their own: (set, variable) -> first
   size_t next_ = 0;                          // the slot of the next item when slots are not shared
 };
 

@@ -20,7 +20,8 @@ inline constexpr char kBindScreen = 'S';  // a screen of the screen table
 // location 79.
 // REQUIRES: address points to a variable of the item's data type ('I' int16_t, 'L'
 // int32_t, 'D' 'F' 'J' double, 'Y' uint8_t, 'T' a text of the item's width and its
-// zero byte) that lives as long as the layout.
+// zero byte; for a variable that several items show, the widest of them) that lives
+// as long as the layout.
 Status bind_variable(char kind, uint8_t set, uint16_t variable, void* address);
 
 }  // namespace qx

@@ -15,8 +15,12 @@
 #include "tests/support/ansi_station.h"
 #include "tests/support/data_files.h"
 #include "tests/support/index_file.h"
+#include "tests/support/layout_files.h"
 #include "tests/support/report_fixture.h"
 #include "values/calendar.h"
+#include "values/scratch_text.h"
+#include "values/value_formatter.h"
+#include "values/value_text.h"
 
 namespace qx {
 namespace {
@@ -186,6 +190,31 @@ TEST_F(FormTest, TextsAreAlignedAndKeptWithinTheirWidth) {
     EXPECT_STREQ(variable, c.stored);
     EXPECT_EQ(variable[7], 'z');  // nothing written past the width and its zero byte
   }
+}
+
+TEST_F(FormTest, AVariableShownTwiceOnAScreenKeepsItsTextInItsSlot) {
+  // Variable 1 stands twice on the screen, as a number and as a text of 20; variable 2
+  // between them. Unbound, both variables live in the loaded table's value slots.
+  LayoutItem number = field(1, 5, 5, 1, 4, 'I', 0x80);
+  LayoutItem other = field(1, 6, 5, 2, 4, 'I', 0x80);
+  LayoutItem text = field(1, 7, 5, 1, 20, 'T');
+  write("QXPYSCFM.DAT", testing::screen_format_map({{18, {number, other, text}}}));
+  ASSERT_EQ(load_screen_formats(), 0);
+  LayoutItem* items = find_screen_item(1, kItemValue);
+  ASSERT_NE(items, nullptr);
+  char t[kEntryTextSize];
+  current_form_item() = &items[1];
+  std::snprintf(t, sizeof t, "7");
+  ASSERT_EQ(store_entry(1, t), 0);
+  current_form_item() = &items[2];
+  std::snprintf(t, sizeof t, "ABCDEFGHIJKLMNOPQRST");
+  ASSERT_EQ(store_entry(1, t), 0);
+  // The text is read back whole, and variable 2 is untouched.
+  ASSERT_EQ(value_formatter(items[2], kUseScreenText, -1), 0);
+  EXPECT_STREQ(scratch_text(), "ABCDEFGHIJKLMNOPQRST");
+  ASSERT_EQ(value_formatter(items[1], kUseScreenText, -1), 0);
+  EXPECT_STREQ(scratch_text(), "0007");
+  release_screen_formats();
 }
 
 TEST_F(FormTest, ItemCheckRangesAndLists) {
