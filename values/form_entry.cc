@@ -315,6 +315,11 @@ void last_editable_field(int16_t screen) {
   if (first == nullptr) return;
   LayoutItem*& item = current_form_item();
   item = first;
+  // Forward over the screen's value items only, and back to an editable value item:
+  // the validation, repetition and look-up records behind the fields hold other data
+  // where a value item's entry kind is (a bound's text can put an 'I', 'M' or 'V'
+  // there), so walking on over them, or taking their byte 23 for an entry kind, could
+  // make one of them the field to edit.
   while (belongs(item, screen) && item->type() == kItemValue) ++item;
   // Back over the value items that are not editable, never before the first one.
   do {

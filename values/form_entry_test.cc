@@ -217,6 +217,33 @@ TEST_F(FormTest, AVariableShownTwiceOnAScreenKeepsItsTextInItsSlot) {
   release_screen_formats();
 }
 
+TEST_F(FormTest, RecordsBehindTheFieldsAreNeverEdited) {
+  // A range record whose high bound puts a 'V' (editable) at byte 23, and a look-up
+  // record, behind the screen's two fields.
+  LayoutItem first = field(1, 5, 5, 1, 4, 'I', 0x80);
+  LayoutItem last = field(1, 6, 5, 2, 4, 'I', 0x80);
+  LayoutItem range = range_record(last, "0", "999V");
+  ASSERT_EQ(range.bytes[kItemEntryKindByte], 'V');
+  LayoutItem look_up = testing::text_item(1, 9, 9, "");
+  look_up.bytes[kItemTypeByte] = kItemLookup;
+  look_up.bytes[kItemEntryKindByte] = 'I';
+  use_screens({screen_header(1), first, last, range, look_up});
+  int16_t values[2] = {};
+  ASSERT_EQ(bind_variable('S', 1, 1, &values[0]), 0);
+  ASSERT_EQ(bind_variable('S', 1, 2, &values[1]), 0);
+  // Entered backwards, the form starts on its last field: 8 goes there.
+  int16_t code = -2;
+  console().type(std::string("8") + testing::ansi_keys::kF7 + "\r");
+  EXPECT_EQ(form_entry(1, 0, &code), 0);
+  EXPECT_EQ(values[1], 8);
+  EXPECT_EQ(code, 0);
+  // Forward, Enter on both fields ends the form without stopping behind them.
+  console().type("1\r2\r");
+  EXPECT_EQ(form_entry(1, 0, &code), 0);
+  EXPECT_EQ(values[0], 1);
+  EXPECT_EQ(values[1], 2);
+}
+
 TEST_F(FormTest, ItemCheckRangesAndLists) {
   LayoutItem text = checked(field(1, 5, 5, 1, 3, 'T'));
   LayoutItem month = checked(field(1, 6, 5, 2, 2, 'I', 0x80));
