@@ -28,6 +28,8 @@ LayoutItem* find_variable_item(char kind, uint8_t set, uint16_t variable, Status
     *status = show_message(kBindLocation, kNoValueItems, "");
     return nullptr;
   }
+  // Value items only, on screens too: the validation, repetition and look-up records
+  // behind a screen's value items hold other data in bytes 8, 9 and 17.
   for (; !item->ends_table() && item->set() == set; ++item) {
     if (item->type() == kItemValue && item->is_variable() && item->variable_number() == variable) {
       return item;
