@@ -232,6 +232,12 @@ void print_check(RegisterState& state, int32_t /*check*/) {
   int32_t first_pay = whole(kFirstPayDetailField, checks);
   int32_t first_deduction = whole(kFirstDeductionDetailField, checks);
   bool heading_printed = false;
+  if (first_pay == 0 && first_deduction == 0) {
+    // A check without lines (a voided check keeps none) is listed with its heading
+    // alone rather than counted and not shown.
+    print_with_breaks(state, kCheckHeadingSet);
+    return;
+  }
   if (first_pay != 0) {
     print_check_heading(state, {kCheckHeadingSet, kPayHeadingSet, kPayLineSet});
     heading_printed = true;

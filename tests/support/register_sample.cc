@@ -143,6 +143,13 @@ std::vector<CheckSpec> add_register_sample(PayrollCompany& company) {
     voided.direct_deposit = 0;
     add(voided);
   }
+  // A voided check that kept no lines, as the check printing leaves a spoiled one.
+  CheckSpec spoiled;
+  spoiled.employee = records[3];
+  spoiled.employee_number = kEmployees[3].number;
+  spoiled.date = parse_date("03.13.26");
+  spoiled.number = "*VOIDED*";
+  add(spoiled);
   // A correction that nets to nothing, and an overpayment recovered.
   CheckSpec nothing;
   nothing.employee = records[2];

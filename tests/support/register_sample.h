@@ -1,9 +1,9 @@
 // The sample payroll of the check register's tests: six employees paid every two weeks
 // from 02.27.26 to 04.10.26 (hourly with overtime, salaried, with vacation, bonus and
 // memo pay), the usual deductions, and the checks that make a register interesting: a
-// manual check, two voided checks (equal check numbers), a check without net pay, a
-// check whose direct deposit field holds a negative amount, and check numbers that do
-// not follow the index order.
+// manual check, three voided checks (equal check numbers, one of them without lines), a
+// check without net pay, a check whose direct deposit field holds a negative amount,
+// and check numbers that do not follow the index order.
 #ifndef QX_TESTS_SUPPORT_REGISTER_SAMPLE_H_
 #define QX_TESTS_SUPPORT_REGISTER_SAMPLE_H_
 
