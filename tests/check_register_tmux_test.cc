@@ -1,7 +1,7 @@
 // The check register as a clerk runs it: QXPY0702.EXE started with QXPY1802.OVR in a
-// real terminal (tmux) on an installed company with the register's sample payroll;
-// the menu, the layout, the options and the print file chosen by typing, and the print
-// file compared with the expected one beside this test (testdata/).
+// real terminal (tmux) on the sample company (qxkit install and qxkit sample, dated
+// 03.15.26); the menu, the layout, the options and the print file chosen by typing,
+// and the print file compared with the expected one beside this test (testdata/).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "data/open_file_table.h"
-#include "platform/fault_platform.h"
 #include "runtime/heap.h"
 #include "tests/support/child_process.h"
-#include "tests/support/payroll_company.h"
 #include "tests/support/register_output.h"
-#include "tests/support/register_sample.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
+#include "tools/qxkit_cli.h"
 
 namespace qx {
 namespace {
@@ -30,38 +28,38 @@ std::string testdata(const std::string& name) {
   return here.substr(0, here.rfind('/')) + "/testdata/" + name;
 }
 
-// The installed company with the sample payroll, made through the record layer of
-// this process before the station starts.
+// The sample company: an installation with the kit's sample payroll, as the
+// installation kit makes it.
 class SampleCompany {
  public:
-  SampleCompany() {
-    FaultPlatform fp;
-    company_ = std::make_unique<testing::PayrollCompany>(dir_.path() + "inst/");
-    if (!company_->ok()) return;
-    fp.set_env("AUSER", company_->auser().c_str());
-    fp.set_env("AFILES", company_->afiles().c_str());
-    if (company_->open()) testing::add_register_sample(*company_);
-    company_->close();
+  SampleCompany() : folder_(dir_.path() + "inst/") {
+    std::string out, err;
+    ok_ = kit::run_qxkit({"install", "--date", "03.15.26", folder_}, &out, &err) == 0 &&
+          kit::run_qxkit({"sample", "--date", "03.15.26", folder_}, &out, &err) == 0;
     clear_open_file_table();
     heap_reset();
+    why_ = out + err;
   }
-  bool ok() const { return company_->ok(); }
-  std::string file(const std::string& name) const { return company_->folder() + name; }
-  std::string work(const std::string& name) const { return company_->work() + name; }
+  bool ok() const { return ok_; }
+  const std::string& why() const { return why_; }
+  std::string file(const std::string& name) const { return folder_ + name; }
+  std::string work(const std::string& name) const { return folder_ + "AUSER/WORK/" + name; }
 
   // The station in tmux, in the company's folder, as console 0.
   std::unique_ptr<TmuxSession> start() const {
     TmuxSession::Options o;
-    o.directory = company_->folder();
+    o.directory = folder_;
     std::string bin = testing::built_program("bin/QXPY0702.EXE");
-    o.env = {"AUSER=" + company_->auser(), "AFILES=" + company_->afiles(),
+    o.env = {"AUSER=" + folder_ + "AUSER/", "AFILES=" + folder_ + "AFILES/",
              "APROGS=" + bin.substr(0, bin.rfind('/') + 1), "TERMNO=0"};
     return std::make_unique<TmuxSession>(std::vector<std::string>{bin, "QXPY1802.OVR"}, o);
   }
 
  private:
   testing::TempDir dir_;
-  std::unique_ptr<testing::PayrollCompany> company_;
+  std::string folder_;
+  bool ok_ = false;
+  std::string why_;
 };
 
 // What the clerk types for one run: the options of screen 4 field by field (an empty
@@ -113,19 +111,19 @@ void expect_file(const std::string& printed, const std::string& expected_name) {
 
 TEST(CheckRegisterTerminalTest, ADateRangePrintedToAFile) {
   SampleCompany company;
-  ASSERT_TRUE(company.ok());
+  ASSERT_TRUE(company.ok()) << company.why();
   auto s = company.start();
   ASSERT_TRUE(s->started());
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
   EXPECT_NE(s->row(0).find("Check Register"), std::string::npos);
-  start_run(*s, {.first_date = "03.01.26", .last_date = "03.31.26"});
-  ASSERT_TRUE(choose_print_file(*s, "MARCH.PRN")) << s->screen_text();
-  expect_file(testing::read_file(company.file("MARCH.PRN")), "check_register_march.txt");
+  start_run(*s, {.first_date = "01.30.26", .last_date = "02.27.26"});
+  ASSERT_TRUE(choose_print_file(*s, "RANGE.PRN")) << s->screen_text();
+  expect_file(testing::read_file(company.file("RANGE.PRN")), "check_register_range.txt");
 }
 
 TEST(CheckRegisterTerminalTest, SortedByCheckNumberThroughTheSortUtility) {
   SampleCompany company;
-  ASSERT_TRUE(company.ok());
+  ASSERT_TRUE(company.ok()) << company.why();
   auto s = company.start();
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
   start_run(*s, {.sort = "Y"});
@@ -147,7 +145,7 @@ TEST(CheckRegisterTerminalTest, SortedByCheckNumberThroughTheSortUtility) {
 
 TEST(CheckRegisterTerminalTest, VoidedAndZeroAmountChecksLeftOut) {
   SampleCompany company;
-  ASSERT_TRUE(company.ok());
+  ASSERT_TRUE(company.ok()) << company.why();
   auto s = company.start();
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
   start_run(*s, {.voided = "N", .without_net_pay = "N"});
@@ -158,6 +156,40 @@ TEST(CheckRegisterTerminalTest, VoidedAndZeroAmountChecksLeftOut) {
     EXPECT_NE(c.number, "*VOIDED*");
     EXPECT_GT(c.net_pay, 0) << c.number;
   }
+}
+
+// Backing out (the up key) from each step returns to the one before: from the layout
+// to the menu, from the options' first field to the layout, from the destination to
+// the options' last field; then the run goes on to the end.
+TEST(CheckRegisterTerminalTest, EachStepBacksOutToTheOneBefore) {
+  SampleCompany company;
+  ASSERT_TRUE(company.ok()) << company.why();
+  auto s = company.start();
+  ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
+  type_entry(*s, "P");
+  ASSERT_TRUE(s->wait_for_text("01  Check Register"));
+  s->send_keys({"Up"});
+  ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
+
+  type_entry(*s, "P");
+  ASSERT_TRUE(s->wait_for_text("01  Check Register"));
+  EXPECT_EQ(s->cursor().first, 3);  // the layout number
+  type_entry(*s, "");
+  EXPECT_EQ(s->cursor().first, 5);  // the first date
+  s->send_keys({"Up"});
+  s->wait_for_settle(150);
+  EXPECT_EQ(s->cursor().first, 3) << s->screen_text();
+  type_entry(*s, "");
+  for (int field = 0; field < 7; ++field) type_entry(*s, "");
+  ASSERT_TRUE(s->wait_for_text("Select- Screen,Printer")) << s->screen_text();
+  s->send_keys({"Up"});
+  s->wait_for_settle(150);
+  EXPECT_EQ(s->cursor().first, 11) << s->screen_text();  // checks without net pay
+  type_entry(*s, "");
+  ASSERT_TRUE(choose_print_file(*s, "BACK.PRN")) << s->screen_text();
+  testing::RegisterOutput out = testing::read_register(testing::read_file(company.file("BACK.PRN")));
+  EXPECT_TRUE(out.summary);
+  EXPECT_GT(out.listed, 100);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ double printed_amount(const std::string& text) {
 
 RegisterOutput read_register(const std::string& text) {
   static const std::regex check_heading(
-      "^(.{8}) ([0-9]{2}[./][0-9]{2}[./][0-9]{2}) ([0-9]{6}) .{25} .{12} .{12} .{12} .{12} "
+      "^(.{8}) ([0-9]{2}[./][0-9]{2}[./][0-9]{2}) (.{6}) .{25} .{12} .{12} .{12} .{12} "
       "(.{12}) (.{12})");
   static const std::regex detail_line("^ {10}([0-9]{2}) +(.{15})");
   static const std::regex type_line("^  ([0-9]{2}) +(.{15})");
@@ -70,7 +70,7 @@ RegisterOutput read_register(const std::string& text) {
       RegisterCheck c;
       c.number = trimmed(m[1]);
       c.date = m[2];
-      c.employee = m[3];
+      c.employee = trimmed(m[3]);
       c.direct_deposit = printed_amount(m[4]);
       c.net_pay = printed_amount(m[5]);
       bool continued = !out.checks.empty() && out.checks.back().number == c.number &&
