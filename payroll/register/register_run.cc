@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/messages.h"
 #include "console/print.h"
 #include "data/field_values.h"
 #include "data/path_table.h"
@@ -17,6 +18,7 @@
 #include "runtime/big_endian.h"
 #include "runtime/program_context.h"
 #include "runtime/services.h"
+#include "sort/sort_memory.h"
 #include "sort/start_sort.h"
 
 namespace qx {
@@ -173,6 +175,9 @@ Status collect_for_sort(RegisterState& state) {
     return kOk;
   }
   s = start_register_sort(count);  // returns only after a failure
+  // A request file that could not be made has been shown; one that could not be
+  // written is shown here (the message line shows only the first of the two).
+  show_message(kSortLocation, s, "");
   delete_work_file();
   return s;
 }
