@@ -135,7 +135,10 @@ struct Inserter {
     self.set_count(h);
     if (Status st = write_tree_node(w.path->node[level], self.bytes()); st != kOk) return st;
     if (Status st = write_node(s, fresh, right.bytes()); st != kOk) return st;
-    s.header.next_free = fresh + 1;
+    // A split moves the hint on by one from where it was, wherever the free node was
+    // found (a new root, below, puts it after its own node); other programs writing
+    // these files move it the same way. Wrapping keeps a hint from the file defined.
+    s.header.next_free = static_cast<int32_t>(static_cast<uint32_t>(s.header.next_free) + 1u);
     s.header.in_use += 1;
     return kOk;
   }
