@@ -164,6 +164,8 @@ struct Deleter {
     left.set_count(n + 1 + m);
     if (Status st = write_node(s, left_number, left.bytes()); st != kOk) return st;
     if (Status st = free_node(right_number, right.bytes()); st != kOk) return st;
+    // Only the root may be left without keys and be removed: with C = 2 a parent below
+    // the root holds one key at half fill, and it rebalances one level up instead.
     if (level - 1 == 1 && parent.count() == 1) {
       s.header.root = left_number;
       s.header.height -= 1;

@@ -15,6 +15,7 @@
 #include "data/index_format.h"
 #include "data/index_hint.h"
 #include "data/key_index.h"
+#include "platform/fault_platform.h"
 #include "runtime/environment.h"
 #include "runtime/heap.h"
 #include "runtime/program_context.h"
@@ -382,6 +383,10 @@ class KeyIndexModelTest : public ::testing::TestWithParam<std::pair<int, int>> {
     heap_reset();
     message_line_flag() = 0;
     set_program_context("Test", "QXPY", "02.01", 18);
+    // A failure's message goes to a captured console instead of waiting for a key.
+    fp_.set_env("AFILES", dir_.path().c_str());
+    fp_.capture_console(true);
+    fp_.script_console(std::string(64, 'x'));
   }
   void TearDown() override { release_all_held_locks(); }
 
@@ -399,6 +404,7 @@ class KeyIndexModelTest : public ::testing::TestWithParam<std::pair<int, int>> {
   }
 
   TempDir dir_;
+  FaultPlatform fp_;
 };
 
 // Random inserts and deletes by two stations that take turns, the file compared with the
@@ -463,10 +469,11 @@ TEST_P(KeyIndexModelTest, FileBytesFollowTheModelStepByStep) {
   EXPECT_GE(deepest, 3);
 }
 
-// C = 4 and C = 6 on nodes that fit exactly, and C = 6 on a node with spare bytes,
-// which stay zero.
+// C = 4 and 6 on nodes that fit exactly; C = 2 (a node must hold the 32-byte header)
+// and C = 6 on nodes with spare bytes, which stay zero.
 INSTANTIATE_TEST_SUITE_P(Capacities, KeyIndexModelTest,
-                         ::testing::Values(std::pair{4, 0}, std::pair{6, 0}, std::pair{6, 10}));
+                         ::testing::Values(std::pair{2, 2}, std::pair{4, 0}, std::pair{6, 0},
+                                           std::pair{6, 10}));
 
 }  // namespace
 }  // namespace qx

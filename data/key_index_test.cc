@@ -256,6 +256,29 @@ TEST_F(KeyIndexTest, AWalkInKeyOrderReadsTheLeafOfTheKeyBefore) {
   EXPECT_GE(node_reads, steps + 1);
 }
 
+// With C = 2 a node below the root holds a single key at half fill, so a merge can take
+// the one separator of a parent that is not the root: that parent then goes on to
+// borrow or merge in its turn, and only the root is ever removed for holding one key.
+TEST_F(KeyIndexTest, SingleKeyParentsBelowTheRootWithTwoEntriesANode) {
+  IndexFile f(dir_, "QXPY0114.DAT", 32, kKey, 200);  // (32 - 6) / 12: C = 2
+  ASSERT_EQ(f.header().node_capacity, 2);
+  std::set<std::string> model;
+  for (uint32_t v = 1; v <= 60; ++v) {
+    ASSERT_EQ(insert(f, key_of(v, 1)), kOk);
+    model.insert(key_of(v, 1));
+  }
+  ASSERT_GE(f.header().height, 4);
+  std::mt19937 rng(7);
+  std::vector<std::string> order(model.begin(), model.end());
+  std::shuffle(order.begin(), order.end(), rng);
+  for (const std::string& k : order) {
+    ASSERT_EQ(erase(f, k), kOk);
+    model.erase(k);
+    ASSERT_NO_FATAL_FAILURE(expect_sound(f, model)) << model.size() << " keys left";
+  }
+  EXPECT_EQ(f.header().height, 0);
+}
+
 // Earlier states of the root node. Before each operation a station is made to remember
 // one of them (when it is of the same root node and height), so that what the station
 // remembers of the tree is stale, and every answer has to come from the file itself.
