@@ -175,6 +175,25 @@ TEST_F(RecordOpTest, DeleteFreesTheRecordAndItsKeys) {
   EXPECT_TRUE(free_to_lock({0, 1, 3, 4}));
 }
 
+// One damaged index does not leave the data file's other indexes behind: its status is
+// the result, but the other slots' keys still go in and out with the record.
+TEST_F(RecordOpTest, ADamagedIndexFailsTheChangeButTheOtherIndexFollowsIt) {
+  open();
+  int32_t n = add("ADAMS", "E100", 40000);
+  const uint8_t damaged = 'Y';
+  ASSERT_EQ(svc_write_at(&damaged, 28, 1, by_code_), kOk);
+  ASSERT_EQ(record_op(2, &n, data_, kRecordDelete), 32);
+  EXPECT_TRUE(shown(36, 32));
+  EXPECT_EQ(header().in_use, 0);  // the record is freed all the same
+  EXPECT_EQ(by_day(40000, "ADAMS"), -33);
+  fill("BAKER", "E200", 40001);
+  int32_t m = 0;
+  EXPECT_EQ(record_op(2, &m, data_, kRecordAdd), 32);
+  EXPECT_EQ(header().in_use, 0);  // a failed add leaves the header as it was
+  EXPECT_EQ(by_day(40001, "BAKER"), m);
+  EXPECT_TRUE(free_to_lock({0, m}));
+}
+
 TEST_F(RecordOpTest, RecordNumbersAndLetters) {
   open();
   add("ADAMS", "E100", 40000);
