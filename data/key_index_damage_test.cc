@@ -183,6 +183,36 @@ TEST_F(DamagedIndexTest, AFullIndexIsReportedAndMarkedDamaged) {
   EXPECT_EQ(f.header().damaged, kDamagedMark);
 }
 
+// A header that cannot be read: the insert shows it (location 2), the delete only
+// returns it, the find returns it negated; none of them marks the index damaged.
+TEST_F(DamagedIndexTest, HeaderReadFailures) {
+  IndexFile f(dir_, "QXPY0114.DAT", kSmallNode, kKey, 50);
+  fill(f);
+  fp_.only_paths_containing("QXPY0114");
+  fp_.fail(Call::kReadAt, 1, EIO);
+  EXPECT_EQ(index_insert(bytes(key_of(15, 31)), f.handle()), kUnclassified);
+  EXPECT_TRUE(shown("2/11"));
+  fp_.fail(Call::kReadAt, 1, EIO);
+  EXPECT_EQ(index_delete(bytes(key_of(10, 1)), f.handle()), kUnclassified);
+  EXPECT_FALSE(shown("36/11"));
+  fp_.fail(Call::kReadAt, 1, EIO);
+  EXPECT_EQ(find(f, 10, kFindGreater), -kUnclassified);
+  fp_.clear_faults();
+  EXPECT_NE(f.header().damaged, kDamagedMark);
+  EXPECT_EQ(find(f, 10, kFindGreater), 1);  // 10 of record 1 is still there
+  EXPECT_EQ(find(f, 15, kFindSmaller), 1);  // and 15 never went in
+}
+
+// A root split that would make the tree taller than the header allows.
+TEST_F(DamagedIndexTest, ARootSplitPastTheLargestHeight) {
+  IndexFile f(dir_, "QXPY0114.DAT", kSmallNode, kKey, 50, 1);
+  for (uint32_t v = 1; v <= 4; ++v) ASSERT_EQ(index_insert(bytes(key_of(v, v)), f.handle()), kOk);
+  EXPECT_EQ(index_insert(bytes(key_of(5, 5)), f.handle()), kIndexDamaged);
+  EXPECT_TRUE(shown("2/32"));
+  EXPECT_EQ(f.header().damaged, kDamagedMark);
+  EXPECT_EQ(find(f, 1, kFindGreater), -kIndexDamaged);
+}
+
 TEST_F(DamagedIndexTest, MissingKeyLeavesTheIndexAlone) {
   IndexFile f(dir_, "QXPY0114.DAT", kSmallNode, kKey, 50);
   fill(f);
