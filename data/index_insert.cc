@@ -10,7 +10,9 @@
 namespace qx {
 namespace {
 
-constexpr int kKeyPresent = -200;  // the key is in the index already: nothing to do
+// The key is in the index already: nothing to do. A second copy would break the rule
+// that keys are unique, and it would outlive the record's delete, which takes out one.
+constexpr int kKeyPresent = -200;
 
 struct Inserter {
   IndexSession& s;

@@ -23,8 +23,9 @@ struct IndexSession {
 };
 
 // Starts a session: the header lock (record 0 for the node size, waiting with short
-// pauses while another station holds it), then the header read. On failure the lock
-// is released again. 32 when the open-file table gives no usable node size. With
+// pauses while another station holds it), then the header read. A lock answer other
+// than 6 ends the operation with that status, as no wait would change it. On failure
+// the lock is released again. 32 when the open-file table gives no usable node size. With
 // `take_lock` false the caller holds the header lock already and keeps it.
 Status begin_index_session(int16_t handle, IndexSession* s, bool take_lock = true);
 void end_index_session(const IndexSession& s);  // releases a header lock it took
