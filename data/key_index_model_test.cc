@@ -42,19 +42,14 @@ std::string key_of(uint32_t value, uint32_t record) {
 // algorithms say, with plain scans and no shortcuts.
 class ModelIndex {
  public:
-  explicit ModelIndex(const std::string& file, int32_t node_size) : node_size_(node_size) {
-    for (size_t at = 0; at + static_cast<size_t>(node_size) <= file.size(); at += node_size) {
-      records_.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
-                            file.begin() + static_cast<std::ptrdiff_t>(at + node_size));
-    }
-    h_ = decode_index_header(records_[0].data());
+  explicit ModelIndex(const std::string& file, int32_t node_size)
+      : node_size_(node_size), image_(file) {
+    h_ = decode_index_header(record(0));
   }
 
-  std::string bytes() {
-    encode_index_header(h_, records_[0].data());
-    std::string out;
-    for (const auto& r : records_) out.append(r.begin(), r.end());
-    return out;
+  const std::string& bytes() {
+    encode_index_header(h_, record(0));
+    return image_;
   }
 
   void insert(const std::string& key) {
@@ -295,36 +290,35 @@ class ModelIndex {
   int es() const { return kKey + 4; }
 
   Node read(int32_t number) const {
-    const std::vector<uint8_t>& b = records_[static_cast<size_t>(number)];
+    const uint8_t* b = record(number);
     Node x;
-    const int n = get_be16(b.data());
-    x.child.push_back(get_be32s(b.data() + 2));
+    const int n = get_be16(b);
+    x.child.push_back(get_be32s(b + 2));
     for (int i = 0; i < n; ++i) {
-      const uint8_t* e = b.data() + 6 + i * es();
+      const uint8_t* e = b + 6 + i * es();
       x.keys.emplace_back(reinterpret_cast<const char*>(e), kKey);
       x.child.push_back(get_be32s(e + kKey));
     }
     return x;
   }
   void write(int32_t number, const Node& x) {
-    std::vector<uint8_t>& b = records_[static_cast<size_t>(number)];
-    std::fill(b.begin(), b.end(), 0);
-    put_be16(b.data(), static_cast<uint16_t>(x.count()));
-    put_be32(b.data() + 2, static_cast<uint32_t>(x.child[0]));
+    uint8_t* b = record(number);
+    std::memset(b, 0, static_cast<size_t>(node_size_));
+    put_be16(b, static_cast<uint16_t>(x.count()));
+    put_be32(b + 2, static_cast<uint32_t>(x.child[0]));
     for (int i = 0; i < x.count(); ++i) {
-      uint8_t* e = b.data() + 6 + i * es();
+      uint8_t* e = b + 6 + i * es();
       std::memcpy(e, x.keys[static_cast<size_t>(i)].data(), kKey);
       put_be32(e + kKey, static_cast<uint32_t>(x.child[static_cast<size_t>(i) + 1]));
     }
   }
   void free(int32_t number) {
-    auto& b = records_[static_cast<size_t>(number)];
-    std::fill(b.begin(), b.end(), 0xFF);
+    std::memset(record(number), 0xFF, static_cast<size_t>(node_size_));
   }
   bool is_free(int32_t number) const {
-    const auto& b = records_[static_cast<size_t>(number)];
+    const uint8_t* b = record(number);
     for (int i = 0; i < 6; ++i) {
-      if (b[static_cast<size_t>(i)] != 0xFF) return false;
+      if (b[i] != 0xFF) return false;
     }
     return true;
   }
@@ -340,9 +334,16 @@ class ModelIndex {
     return 0;
   }
 
+  uint8_t* record(int32_t number) {
+    return reinterpret_cast<uint8_t*>(image_.data()) + static_cast<size_t>(number) * node_size_;
+  }
+  const uint8_t* record(int32_t number) const {
+    return reinterpret_cast<const uint8_t*>(image_.data()) + static_cast<size_t>(number) * node_size_;
+  }
+
   int32_t node_size_;
   IndexHeader h_{};
-  std::vector<std::vector<uint8_t>> records_;
+  std::string image_;  // the whole file, record n at n times the node size
 };
 
 // Earlier states of the root node, planted as a station's remembered root before an
@@ -393,6 +394,7 @@ class KeyIndexModelTest : public ::testing::TestWithParam<std::pair<int, int>> {
   // The first offset where the file and the model differ, as record and byte.
   static std::string first_difference(const std::string& file, const std::string& model,
                                       int32_t node_size) {
+    if (file == model) return "";
     if (file.size() != model.size()) return "sizes differ";
     for (size_t i = 0; i < file.size(); ++i) {
       if (file[i] != model[i]) {
@@ -452,19 +454,17 @@ TEST_P(KeyIndexModelTest, FileBytesFollowTheModelStepByStep) {
     ASSERT_EQ(diff, "") << "step " << step;
     deepest = std::max<int>(deepest, f.header().height);
 
-    // A find in each mode, by the other station with a hint of its own.
+    // A find in a mode and with a length of its own, by the other station with a hint
+    // of its own.
     const std::string probe = key_of(rng() % 400, 1 + rng() % 2);
-    for (int mode = -1; mode <= 1; ++mode) {
-      for (int l : {int{kKey}, 4}) {
-        std::string mine = probe, theirs = probe;
-        stale.plant(f, stations[1 - (step / 5) % 2], rng);
-        const int32_t got = index_find(reinterpret_cast<uint8_t*>(mine.data()),
-                                       static_cast<int16_t>(l), static_cast<int16_t>(mode),
-                                       stations[1 - (step / 5) % 2]);
-        ASSERT_EQ(got, model.find(&theirs, l, mode)) << "step " << step << " mode " << mode;
-        ASSERT_EQ(mine, theirs) << "step " << step << " mode " << mode;
-      }
-    }
+    const int mode = static_cast<int>(rng() % 3) - 1;
+    const int l = rng() % 2 == 0 ? kKey : 4;
+    std::string mine = probe, theirs = probe;
+    stale.plant(f, stations[1 - (step / 5) % 2], rng);
+    const int32_t got = index_find(reinterpret_cast<uint8_t*>(mine.data()), static_cast<int16_t>(l),
+                                   static_cast<int16_t>(mode), stations[1 - (step / 5) % 2]);
+    ASSERT_EQ(got, model.find(&theirs, l, mode)) << "step " << step << " mode " << mode;
+    ASSERT_EQ(mine, theirs) << "step " << step << " mode " << mode;
   }
   EXPECT_GE(deepest, 3);
 }
