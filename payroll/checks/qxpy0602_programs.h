@@ -6,15 +6,17 @@
 #ifndef QX_PAYROLL_CHECKS_QXPY0602_PROGRAMS_H_
 #define QX_PAYROLL_CHECKS_QXPY0602_PROGRAMS_H_
 
+#include "payroll/module_programs.h"
 #include "runtime/dispatcher.h"
 
 namespace qx {
 
 // The executable's own overlay name.
 inline constexpr char kQxpy0602Name[] = "QXPY0602.OVR";
-// 37 entries and the end entry (name null).
+// 37 entries (no sort utility) and the end entry (name null).
 inline constexpr int kQxpy0602ProgramCount = 37;
-extern const ProgramTableEntry kQxpy0602Programs[kQxpy0602ProgramCount + 1];
+inline constexpr auto kQxpy0602Table = program_table<kQxpy0602ProgramCount>();
+inline constexpr const ProgramTableEntry* kQxpy0602Programs = kQxpy0602Table.data();
 
 }  // namespace qx
 

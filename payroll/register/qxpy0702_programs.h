@@ -6,7 +6,12 @@
 #ifndef QX_PAYROLL_REGISTER_QXPY0702_PROGRAMS_H_
 #define QX_PAYROLL_REGISTER_QXPY0702_PROGRAMS_H_
 
+#include <array>
+
+#include "payroll/module_programs.h"
+#include "payroll/register/check_register.h"
 #include "runtime/dispatcher.h"
+#include "sort/sort_program.h"
 
 namespace qx {
 
@@ -14,7 +19,9 @@ namespace qx {
 inline constexpr char kQxpy0702Name[] = "QXPY0702.OVR";
 // 38 entries and the end entry (name null).
 inline constexpr int kQxpy0702ProgramCount = 38;
-extern const ProgramTableEntry kQxpy0702Programs[kQxpy0702ProgramCount + 1];
+inline constexpr auto kQxpy0702Table = program_table<kQxpy0702ProgramCount>(
+    std::array<ProgramEntryOf, 2>{{{"QXPY18", check_register_entry}, {"SORT00", sort00_entry}}});
+inline constexpr const ProgramTableEntry* kQxpy0702Programs = kQxpy0702Table.data();
 
 }  // namespace qx
 
