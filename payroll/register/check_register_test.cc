@@ -356,6 +356,28 @@ TEST_F(RegisterTest, NothingSelectedPrintsNothingAndSortsNothing) {
   EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
 }
 
+// A sort request that cannot be written is shown (start_sort itself shows only a
+// request file that cannot be made), and the work file goes, so that the next entry
+// does not print its unsorted checks as if they had been sorted.
+TEST_F(RegisterTest, ASortRequestThatCannotBeWrittenIsShownAndTheWorkFileDeleted) {
+  add_sample();
+  RegisterOptions o = defaults();
+  o.sort[0] = 'Y';
+  RegisterState& state = open_register(o);
+  program_context().report_number = 1;
+  set_next_program_name("QXPY1802.OVR");
+  expect_messages();
+  fp_.only_paths_containing("WORK00.DAT");
+  fp_.fail(Call::kWriteAt, 1, ENOSPC);
+  EXPECT_EQ(collect_for_sort(state), kDiskFull);  // returns: no sort is started
+  fp_.clear_faults();
+  fp_.only_paths_containing("");
+  EXPECT_TRUE(shown(kSortLocation, kDiskFull));
+  EXPECT_STREQ(next_program_name(), "QXPY1802.OVR");
+  EXPECT_FALSE(std::filesystem::exists(company_->work() + "QXPY00WK.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
+}
+
 TEST_F(RegisterTest, SortedByCheckNumberThenRecordNumber) {
   add_sample();
   RegisterState& state = open_register(defaults());
