@@ -459,6 +459,35 @@ TEST_F(RegisterTest, ACheckAfterAFullPageStartsTheNextPageWithItsOwnHeading) {
   EXPECT_EQ(out.checks.size(), 20u);
 }
 
+// A pay line prints the amount as it is worked out: the rate times the hours rounded,
+// plus the extra quantity times its rate; the amount is rounded to the company's
+// decimals (here 1, under a layout of 2) where it is added to the distribution.
+TEST_F(RegisterTest, APayLinePrintsItsAmountAndTheDistributionAddsItRounded) {
+  company_->set_control(false, false, 1);
+  company_->put_pay_type(1, "Regular");
+  company_->put_pay_type(2, "Bonus");
+  int32_t e = company_->add_employee("000401", "ROUND,RUTH");
+  CheckSpec c;
+  c.employee = e;
+  c.employee_number = "000401";
+  c.date = parse_date("03.02.26");
+  c.number = "9001";
+  c.net_pay = 100;
+  PayLine rate{1, {0, 0, 1.5}, 9.99, true};  // 14.985, rounded 15.0
+  rate.extra_hours = 0.5;
+  rate.extra_rate = 0.11;  // + 0.055
+  c.pay = {rate, PayLine{2, {}, 10.26}};
+  company_->add_check(c);
+  RegisterOutput out = print(defaults());
+  ASSERT_EQ(out.checks.size(), 1u);
+  ASSERT_EQ(out.checks[0].pay.size(), 2u);
+  EXPECT_NEAR(out.checks[0].pay[0].amount, 15.06, 1e-9);
+  EXPECT_NEAR(out.checks[0].pay[1].amount, 10.26, 1e-9);
+  EXPECT_NEAR(out.pay_types[1], 15.1, 1e-9);
+  EXPECT_NEAR(out.pay_types[2], 10.3, 1e-9);
+  EXPECT_NEAR(out.total_pay, 25.4, 1e-9);
+}
+
 TEST_F(RegisterTest, ABrokenDetailChainEndsWithTheRecordLayersMessage) {
   add_sample();
   // The first check's pay chain leads back to its first detail; the second check's

@@ -140,7 +140,8 @@ void print_pay_lines(RegisterState& state, int32_t first) {
     }
     v.pay_amount = pay_amount(state);
     print_with_breaks(state, kPayLineSet);
-    add_to_distribution(&state.pay_distribution, type, v.pay_amount, state.control.decimals);
+    add_to_distribution(&state.pay_distribution, type, rounded(state, v.pay_amount),
+                        state.control.decimals);
   }
 }
 
@@ -213,8 +214,7 @@ double pay_amount(const RegisterState& state) {
     if (state.control.hours_minutes) hours = to_decimal_hours(hours);
     amount = rounded(state, amount * hours);
   }
-  amount += number(kExtraHoursField, details) * number(kExtraRateField, details);
-  return rounded(state, amount);
+  return amount + number(kExtraHoursField, details) * number(kExtraRateField, details);
 }
 
 void read_type_record(int16_t handle, int32_t type) {

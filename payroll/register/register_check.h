@@ -15,8 +15,9 @@ void print_check(RegisterState& state, int32_t check);
 
 // The pay amount of the pay detail in the detail file's record buffer: field 286, or,
 // when field 287 is Y, 286 times the hours of field 285 (hours.minutes turned into
-// decimal hours first when the company keeps them so), rounded; plus field 288 times
-// field 289; rounded to the company's decimals.
+// decimal hours first when the company keeps them so), rounded to the company's
+// decimals; plus field 288 times field 289. The line prints it as it is; it is rounded
+// where it is added to the distribution.
 double pay_amount(const RegisterState& state);
 
 // Reads record `type` of a pay or deduction type file into its record buffer when it
