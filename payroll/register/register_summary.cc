@@ -91,6 +91,8 @@ void print_summary(RegisterState& state) {
   print_set(kSummaryPageSet, 0, kStyleNormal);
   print_set(kSummaryHeadingSet, 0, kStyleNormal);
   print_pay_distribution(state);
+  // The deduction heading goes through the page rule too, so that it never stands in
+  // the foot lines of a page with its type lines on the next.
   print_summary_set(state, kDeductionSummarySet);
   print_deduction_distribution(state);
   print_reconciliation(state);
