@@ -244,6 +244,8 @@ void print_check(RegisterState& state, int32_t /*check*/) {
     print_pay_lines(state, first_pay);
   }
   if (first_deduction != 0) {
+    // The heading comes first unless the pay lines brought it, also when a pay chain
+    // that could not be read gave no line: a check's heading is not printed twice.
     if (!heading_printed) {
       print_check_heading(state, {kCheckHeadingSet, kDeductionHeadingSet, kDeductionLineSet,
                                   kSeparatorSet});
