@@ -488,6 +488,37 @@ TEST_F(RegisterTest, APayLinePrintsItsAmountAndTheDistributionAddsItRounded) {
   EXPECT_NEAR(out.total_pay, 25.4, 1e-9);
 }
 
+// A company that keeps hours as hours.minutes and shows them as a clock: the check's
+// hours and their sum in that form (7.45 + 0.30 is 8:15), and a rate times hours of
+// 7.30 paid for seven and a half hours.
+TEST_F(RegisterTest, HoursAndMinutesAreAddedAndPaidAsMinutes) {
+  company_->set_control(true, true, 2);
+  company_->put_pay_type(1, "Regular");
+  int32_t e = company_->add_employee("000501", "CLOCK,CARL");
+  CheckSpec c;
+  c.employee = e;
+  c.employee_number = "000501";
+  c.date = parse_date("03.02.26");
+  c.number = "9101";
+  c.hours[0] = 7.45;
+  c.hours[1] = 0.30;
+  c.net_pay = 100;
+  c.pay = {PayLine{1, {0, 0, 7.30}, 10, true}};
+  company_->add_check(c);
+  RegisterOutput out = print(defaults());
+  ASSERT_EQ(out.checks.size(), 1u);
+  std::string heading;
+  for (const std::string& l : out.lines) {
+    if (l.rfind("    9101", 0) == 0) heading = l;
+  }
+  EXPECT_NE(heading.find("07:45"), std::string::npos) << heading;
+  EXPECT_NE(heading.find("00:30"), std::string::npos) << heading;
+  EXPECT_NE(heading.find("08:15"), std::string::npos) << heading;
+  ASSERT_EQ(out.checks[0].pay.size(), 1u);
+  EXPECT_NEAR(out.checks[0].pay[0].amount, 75.00, 1e-9);
+  EXPECT_NEAR(out.total_pay, 75.00, 1e-9);
+}
+
 TEST_F(RegisterTest, ABrokenDetailChainEndsWithTheRecordLayersMessage) {
   add_sample();
   // The first check's pay chain leads back to its first detail; the second check's
