@@ -108,6 +108,7 @@ class FaultPlatform : public Platform {
   int make_directory(const char* path) override;
   bool path_exists(const char* path) override { return base_.path_exists(path); }
   bool is_directory(const char* path) override { return base_.is_directory(path); }
+  bool is_regular_file(const char* path) override { return base_.is_regular_file(path); }
   int executable_path(char* buf, size_t capacity) override {
     return base_.executable_path(buf, capacity);
   }

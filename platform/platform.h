@@ -70,6 +70,9 @@ class Platform {
   virtual int make_directory(const char* path) = 0;  // 0, or -EEXIST when it exists
   virtual bool path_exists(const char* path) = 0;
   virtual bool is_directory(const char* path) = 0;
+  // True when `path` names a regular file (links followed): not a directory, a device
+  // or a pipe, whose reading may never end.
+  virtual bool is_regular_file(const char* path) = 0;
   // The running program's own file (absolute), or the working directory, into buf
   // (capacity bytes, NUL included); the length, or -errno (-ENAMETOOLONG when it does
   // not fit).

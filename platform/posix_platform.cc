@@ -103,6 +103,11 @@ class PosixPlatform final : public Platform {
     return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
   }
 
+  bool is_regular_file(const char* path) override {
+    struct stat st;
+    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+  }
+
   int executable_path(char* buf, size_t capacity) override {
     if (capacity == 0) return -ENAMETOOLONG;
     ssize_t n = ::readlink("/proc/self/exe", buf, capacity);
