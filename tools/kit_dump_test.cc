@@ -139,5 +139,14 @@ TEST_F(KitDumpTest, DamagedContentNeverReadsOutsideTheFile) {
   EXPECT_NE(dump("AUSER/QXPY0102.DAT").find("leaves no room for a key"), std::string::npos);
 }
 
+TEST_F(KitDumpTest, WhatIsNotAFileIsRefusedWithoutBeingRead) {
+  // A device that never ends and a folder: a clear refusal, no endless read.
+  for (const std::string& path : {std::string("/dev/zero"), dir_.path() + "AUSER"}) {
+    std::string text, why;
+    EXPECT_FALSE(dump_file(path, DumpOptions{}, &text, &why)) << path;
+    EXPECT_EQ(why, "cannot read " + path + ": it is not a file");
+  }
+}
+
 }  // namespace
 }  // namespace qx::kit

@@ -1,6 +1,7 @@
 #include "tools/kit_source.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -164,9 +165,15 @@ bool parse_source(const std::string& name, const std::string& text, SourceFile* 
 
 bool read_whole_file(const std::string& path, std::string* text, std::string* error) {
   Platform& p = platform();
+  // A device or a pipe may never end (or never open); a directory holds no text.
+  if (p.is_directory(path.c_str()) ||
+      (p.path_exists(path.c_str()) && !p.is_regular_file(path.c_str()))) {
+    *error = text_of("cannot read %s: it is not a file", path.c_str());
+    return false;
+  }
   int fd = p.open_file(path.c_str(), kOpenRead);
   if (fd < 0) {
-    *error = text_of("cannot open %s (error %d)", path.c_str(), -fd);
+    *error = text_of("cannot open %s: %s", path.c_str(), std::strerror(-fd));
     return false;
   }
   std::string result;
@@ -176,7 +183,7 @@ bool read_whole_file(const std::string& path, std::string* text, std::string* er
     int64_t n = p.read_at(fd, buf, sizeof buf, offset);
     if (n < 0) {
       p.close_file(fd);
-      *error = text_of("cannot read %s (error %d)", path.c_str(), static_cast<int>(-n));
+      *error = text_of("cannot read %s: %s", path.c_str(), std::strerror(static_cast<int>(-n)));
       return false;
     }
     if (n == 0) break;
