@@ -23,23 +23,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Text of a byte string for people: printable characters as they are, ESC as \e,
-// others as \xHH; stops at a zero byte unless `all`.
+// Text of a byte string for people (printable_text); stops at a zero byte unless `all`.
 std::string shown(const uint8_t* p, size_t n, bool all = false) {
-  std::string r;
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t c = p[i];
-    if (c == 0 && !all) break;
-    if (c == 0x1b)
-      r += "\\e";
-    else if (c == '\\')
-      r += "\\\\";
-    else if (c >= 32 && c < 127)
-      r += static_cast<char>(c);
-    else
-      r += text_of("\\x%02x", c);
-  }
-  return r;
+  const void* zero = all ? nullptr : std::memchr(p, 0, n);
+  const size_t length = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p) : n;
+  return printable_text(std::string(reinterpret_cast<const char*>(p), length));
 }
 
 std::string quoted(const uint8_t* p, size_t n) { return "\"" + shown(p, n) + "\""; }
@@ -81,7 +69,7 @@ Header header_of(const Bytes& b) {
 class Dumper {
  public:
   Dumper(const std::string& path, const Bytes& bytes, const DumpOptions& o)
-      : path_(path), name_(base_name(path)), b_(bytes), o_(o) {}
+      : path_(path), shown_path_(printable_text(path)), name_(base_name(path)), b_(bytes), o_(o) {}
 
   std::string run() {
     std::string kind = o_.kind.empty() ? kind_from_name() : o_.kind;
@@ -174,7 +162,7 @@ class Dumper {
   }
 
   void title(const char* kind, int length) {
-    line(text_of("%s: %s, %ld bytes, %d-byte records", path_.c_str(), kind,
+    line(text_of("%s: %s, %ld bytes, %d-byte records", shown_path_.c_str(), kind,
                  static_cast<long>(b_.size()), length));
   }
 
@@ -614,7 +602,7 @@ class Dumper {
     std::map<int, FileForm> files;
     std::string dict_path;
     if (number < 0 || !load_dictionary(&files, &dict_path) || !files.count(number)) {
-      line(path_ + ": no data dictionary describes this file" +
+      line(shown_path_ + ": no data dictionary describes this file" +
            (dict_path.empty() ? std::string(" (none found; give one with --dictionary)")
                               : " in " + dict_path));
       foreign("data");
@@ -625,8 +613,8 @@ class Dumper {
     for (const auto& [n, f] : files) {
       for (const auto& k : f.keys) index = index || k.first == number;
     }
-    line(text_of("%s: %s file %d \"%s\" of %s, %ld bytes, %d-byte records", path_.c_str(),
-                 index ? "index" : "data", number, form.name.c_str(), dict_path.c_str(),
+    line(text_of("%s: %s file %d \"%s\" of %s, %ld bytes, %d-byte records", shown_path_.c_str(),
+                 index ? "index" : "data", number, printable_text(form.name).c_str(), dict_path.c_str(),
                  static_cast<long>(b_.size()), form.length));
     if (form.length < 16) {
       line("the dictionary gives a record length below 16");
@@ -727,9 +715,9 @@ class Dumper {
 
   void foreign(const std::string& kind) {
     if (kind.empty()) {
-      line(path_ + ": FOREIGN: not a file name of this system; shown as raw bytes");
+      line(shown_path_ + ": FOREIGN: not a file name of this system; shown as raw bytes");
     } else if (kind != "data") {
-      line(path_ + ": unknown kind \"" + kind + "\" (kinds: " + kDumpKinds +
+      line(shown_path_ + ": unknown kind \"" + printable_text(kind) + "\" (kinds: " + kDumpKinds +
            "); shown as raw bytes");
     }
     if (b_.size() >= 16) header_text();
@@ -743,6 +731,7 @@ class Dumper {
   }
 
   std::string path_;
+  std::string shown_path_;  // path_ as messages show it
   std::string name_;
   const Bytes& b_;
   const DumpOptions& o_;

@@ -195,6 +195,24 @@ bool read_whole_file(const std::string& path, std::string* text, std::string* er
   return true;
 }
 
+std::string printable_text(const std::string& text, size_t limit) {
+  std::string r;
+  const size_t n = limit && text.size() > limit ? limit : text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (c == 0x1b)
+      r += "\\e";
+    else if (c == '\\')
+      r += "\\\\";
+    else if (c >= 32 && c < 127)
+      r += static_cast<char>(c);
+    else
+      r += text_of("\\x%02x", c);
+  }
+  if (n < text.size()) r += "...";
+  return r;
+}
+
 bool parse_number(const std::string& text, int64_t low, int64_t high, int64_t* out) {
   std::string t = trim(text);
   if (t.empty()) return false;

@@ -87,8 +87,14 @@ struct SourceFile {
 bool parse_source(const std::string& name, const std::string& text, SourceFile* out,
                   Diagnostics* diagnostics);
 
-// Reads a whole file through the platform seam; false with `error` set on failure.
+// Reads a whole file through the platform seam; false with `error` set on failure, and
+// for anything that is not a regular file (a directory, a device, a pipe).
 bool read_whole_file(const std::string& path, std::string* text, std::string* error);
+
+// Outside text as a message shows it, so that it cannot steer the terminal: printable
+// characters as they are, ESC as \e, a backslash as \\, any other byte as \xHH; with a
+// `limit`, the bytes past it are left out and "..." follows.
+std::string printable_text(const std::string& text, size_t limit = 0);
 
 // Value helpers. Each returns false (and leaves the output alone) when the text does
 // not have the form asked for.
