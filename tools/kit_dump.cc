@@ -539,7 +539,34 @@ class Dumper {
     return fd ? fd->name : "";
   }
 
+  // The bytes a number of this type takes in the file, or 0 for texts and bytes.
+  static int number_width(char type) {
+    switch (type) {
+      case 'D':
+        return 8;
+      case 'F':
+      case 'J':
+      case 'L':
+        return 4;
+      case 'I':
+        return 2;
+      default:
+        return 0;
+    }
+  }
+
+  static std::string raw_bytes(const uint8_t* p, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += text_of(i ? " %d" : "%d", p[i]);
+    return s;
+  }
+
   std::string field_value(const FileForm::Field& f, const uint8_t* p) {
+    // A damaged dictionary may give a number fewer bytes than its form reads.
+    if (f.length < number_width(f.type)) {
+      return raw_bytes(p, f.length) + text_of(" (raw: shorter than the %d bytes of a %c value)",
+                                              number_width(f.type), f.type);
+    }
     switch (f.type) {
       case 'D':
         return text_of("%.6lf", get_le_double(p));
@@ -552,11 +579,8 @@ class Dumper {
         return text_of("%ld", static_cast<long>(get_be32s(p)));
       case 'T':
         return quoted(p, f.length);
-      default: {
-        std::string s;
-        for (int i = 0; i < f.length; ++i) s += text_of(i ? " %d" : "%d", p[i]);
-        return s;
-      }
+      default:
+        return raw_bytes(p, f.length);
     }
   }
 
@@ -614,8 +638,8 @@ class Dumper {
       for (const auto& k : f.keys) index = index || k.first == number;
     }
     line(text_of("%s: %s file %d \"%s\" of %s, %ld bytes, %d-byte records", shown_path_.c_str(),
-                 index ? "index" : "data", number, printable_text(form.name).c_str(), dict_path.c_str(),
-                 static_cast<long>(b_.size()), form.length));
+                 index ? "index" : "data", number, printable_text(form.name).c_str(),
+                 dict_path.c_str(), static_cast<long>(b_.size()), form.length));
     if (form.length < 16) {
       line("the dictionary gives a record length below 16");
       return;

@@ -148,5 +148,32 @@ TEST_F(KitDumpTest, WhatIsNotAFileIsRefusedWithoutBeingRead) {
   }
 }
 
+TEST_F(KitDumpTest, ANumberFieldShorterThanItsFormIsShownAsItsBytes) {
+  // A damaged dictionary gives the last field of the pay-type record, a D, 2 bytes: at
+  // the end of the file's last record the 8 bytes of a D value would run past the file.
+  Dictionary dictionary = kit_model_.dictionary;
+  FileDef* pay_types = nullptr;
+  for (FileDef& f : dictionary.files) {
+    if (f.number == 5) pay_types = &f;
+  }
+  ASSERT_NE(pay_types, nullptr);
+  ASSERT_EQ(pay_types->data.back().type, 'D');
+  pay_types->data.back().length = 2;
+  pay_types->record_length = static_cast<uint16_t>(pay_types->record_length - 6);
+  const std::vector<uint8_t> dict = dictionary_image(dictionary);
+  testing::write_file(dir_.path() + "QXPY01FR.DAT", std::string(dict.begin(), dict.end()));
+  const std::vector<uint8_t> data = data_file_image(*pay_types);
+  DumpOptions o;
+  o.kit = &kit_model_;
+  o.all = true;
+  o.dictionary = dir_.path() + "QXPY01FR.DAT";
+  std::string text = dump_bytes(dir_.path() + "QXPY0105.DAT", data, o);
+  EXPECT_NE(text.find(text_of("record %d (free):", pay_types->capacity)), std::string::npos)
+      << text.substr(0, 1000);
+  EXPECT_NE(text.find("D2   = 255 255 (raw: shorter than the 8 bytes of a D value)"),
+            std::string::npos)
+      << text.substr(text.size() > 800 ? text.size() - 800 : 0);
+}
+
 }  // namespace
 }  // namespace qx::kit
