@@ -9,7 +9,6 @@
 
 #include "data/field_values.h"
 #include "data/record_file.h"
-#include "platform/platform.h"
 #include "tools/company_session.h"
 #include "tools/csv_file.h"
 #include "tools/kit_sample.h"
@@ -43,6 +42,20 @@ const char* const kKindWords[kKindCount] = {"pay types", "deduction types", "emp
 const int kKindFile[kKindCount] = {kPayTypeFile, kDeductionTypeFile, kEmployeeFile, kCheckFile,
                                    kDetailFile};
 constexpr size_t kRefusalsShown = 50;
+constexpr size_t kValueShown = 40;  // characters of a refused value that a message shows
+
+// A value of the file as a message shows it: control bytes escaped, a long one cut.
+std::string shown(const std::string& value) { return printable_text(value, kValueShown); }
+
+// A control character (ESC, a line end, a NUL ...) in a text would reach the stations'
+// screens and printers as it stands.
+bool has_control_character(const std::string& t) {
+  for (char ch : t) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127) return true;
+  }
+  return false;
+}
 
 // The columns of each kind; the required ones first, ended by a null name.
 struct ColumnList {
@@ -224,7 +237,7 @@ class Row {
   void letter(const std::string& column, const char* allowed, char* out) {
     if (!has(column)) return;
     const std::string t = text(column);
-    if (t.size() != 1 || (allowed[0] && !std::strchr(allowed, t[0]))) {
+    if (t.size() != 1 || has_control_character(t) || (allowed[0] && !std::strchr(allowed, t[0]))) {
       bad(column,
           allowed[0] ? text_of("one of the letters %s", allowed) : std::string("one letter"));
       return;
@@ -236,7 +249,12 @@ class Row {
     const std::string t = text(column);
     if (static_cast<int>(t.size()) > width) {
       refuse(text_of("column %s: \"%s\" is longer than the field's %d characters", column.c_str(),
-                     t.c_str(), width));
+                     shown(t).c_str(), width));
+      return;
+    }
+    if (has_control_character(t)) {
+      refuse(
+          text_of("column %s: \"%s\" holds a control character", column.c_str(), shown(t).c_str()));
       return;
     }
     *out = t;
@@ -244,7 +262,7 @@ class Row {
 
  private:
   void bad(const std::string& column, const std::string& wanted) {
-    refuse("column " + column + ": \"" + text(column) + "\" is not " + wanted);
+    refuse("column " + column + ": \"" + shown(text(column)) + "\" is not " + wanted);
   }
 
   int number_;
@@ -341,28 +359,15 @@ bool kind_of(const std::string& path, Kind* kind) {
 
 bool read_input(const std::string& path, Input* in, std::string* why) {
   in->path = path;
-  in->name = path.substr(path.find_last_of('/') + 1);
+  in->name = printable_text(path.substr(path.find_last_of('/') + 1));
   if (!kind_of(path, &in->kind)) {
     *why =
         "the name does not tell what it holds (pay_types, deduction_types, employees, "
         "checks or check_lines, then anything, then .csv)";
     return false;
   }
-  Platform& p = platform();
-  int fd = p.open_file(path.c_str(), kOpenRead);
-  if (fd < 0) {
-    *why = std::string("cannot be read: ") + std::strerror(-fd);
-    return false;
-  }
   std::string text;
-  char buf[65536];
-  for (int64_t at = 0;;) {
-    int64_t n = p.read_at(fd, buf, sizeof buf, at);
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-    at += n;
-  }
-  p.close_file(fd);
+  if (!read_whole_file(path, &text, why)) return false;
   std::string bad;
   if (!parse_csv(text, &in->rows, &bad)) {
     *why = bad;
@@ -377,7 +382,7 @@ bool read_input(const std::string& path, Input* in, std::string* why) {
   for (const std::string& raw : in->rows.front().fields) {
     std::string c = lower(trim(raw));
     if (std::find(known.names.begin(), known.names.end(), c) == known.names.end()) {
-      *why = "row 1: unknown column \"" + raw + "\"";
+      *why = "row 1: unknown column \"" + shown(raw) + "\"";
       return false;
     }
     if (!seen.insert(c).second) {
@@ -570,7 +575,7 @@ class Checker {
     r->amount("memo", &c.memo);
     if (!r->ok()) return;
     if (!k_.company_employees.count(p.employee) && !k_.new_employees.count(p.employee)) {
-      r->refuse("employee " + p.employee +
+      r->refuse("employee " + shown(p.employee) +
                 " is neither in the company nor among the employees imported");
     } else if (c.net != c.gross - c.deductions) {
       r->refuse("net " + money(c.net) + " is not gross " + money(c.gross) + " less deductions " +
@@ -579,7 +584,7 @@ class Checker {
       r->refuse("direct deposit " + money(c.direct_deposit) + " is not from 0 to the net " +
                 money(c.net));
     } else if (k_.checks.count(p.id)) {
-      r->refuse("check " + p.id + " is given in an earlier file");
+      r->refuse("check " + shown(p.id) + " is given in an earlier file");
     }
     if (r->ok() && take_room(r, kCheckFile)) in->checks.push_back(p);
   }
@@ -591,14 +596,14 @@ class Checker {
     int64_t type = 0;
     r->integer("type", 1, 32767, &type);
     if (kind != "pay" && kind != "deduction")
-      r->refuse("column kind: \"" + r->text("kind") + "\" is not pay or deduction");
+      r->refuse("column kind: \"" + shown(r->text("kind")) + "\" is not pay or deduction");
     if (!r->ok()) return;
     if (!k_.checks.count(id)) {
-      r->refuse("check " + id + " is not among the checks imported");
+      r->refuse("check " + shown(id) + " is not among the checks imported");
       return;
     }
     if (k_.checks_with_lines.count(id)) {
-      r->refuse("check " + id + " has its lines in an earlier file");
+      r->refuse("check " + shown(id) + " has its lines in an earlier file");
       return;
     }
     uint8_t union_number = 0;
@@ -680,13 +685,13 @@ class Checker {
         in->refusals.push_back(
             text_of("row %d: the pay lines of check %s add up to %s, its gross "
                     "is %s",
-                    row, id.c_str(), money(pay).c_str(), money(c.gross).c_str()));
+                    row, shown(id).c_str(), money(pay).c_str(), money(c.gross).c_str()));
       }
       if (deducted != c.deductions) {
         in->refusals.push_back(
             text_of("row %d: the deduction lines of check %s add up to %s, its "
                     "deductions are %s",
-                    row, id.c_str(), money(deducted).c_str(), money(c.deductions).c_str()));
+                    row, shown(id).c_str(), money(deducted).c_str(), money(c.deductions).c_str()));
       }
     }
   }
@@ -696,7 +701,8 @@ class Checker {
   bool once(Row* r, const std::string& what, const std::string& key) {
     auto [it, fresh] = seen_.emplace(key, r->number());
     if (!fresh)
-      r->refuse(text_of("%s %s is given twice (row %d)", what.c_str(), key.c_str(), it->second));
+      r->refuse(
+          text_of("%s %s is given twice (row %d)", what.c_str(), shown(key).c_str(), it->second));
     return fresh;
   }
 

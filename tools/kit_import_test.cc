@@ -11,6 +11,7 @@
 #include "data/field_values.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
+#include "platform/platform.h"
 #include "tests/support/data_fixture.h"
 #include "tools/company_session.h"
 #include "tools/kit_sample.h"
@@ -165,6 +166,19 @@ TEST_F(KitImportTest, ABadRowNamesItsFileRowAndReasonAndNothingOfThatFileIsWritt
        "row 2: employee 9999 is neither in the company nor among the employees imported"},
       {"checks_amount.csv", "check,employee,period_date,gross\nz,2001,03.20.26,12.345\n", 13,
        "row 2: column gross: \"12.345\" is not a number with at most 2 decimals"},
+      {"pay_types_wide.csv", "number,name\n51,Bonus,extra\n", 5,
+       "row 2: 3 values for the 2 columns of the header"},
+      // Control characters would reach the screens and printers; a message shows them
+      // escaped and a long value cut.
+      {"employees_escape.csv", "number,name\n3007,\"Evil\x1b[2J\x1b]0;x\x07\"\n", 1,
+       "row 2: column name: \"Evil\\e[2J\\e]0;x\\x07\" holds a control character"},
+      {"employees_binary.csv", "numb\x01\xff,name\n3008,A\n", 1,
+       "row 1: unknown column \"numb\\x01\\xff\""},
+      {"employees_huge.csv",
+       "number,name\n3009,\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"\n", 1,
+       "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is longer than the field's 25"},
+      {"employees_empty.csv", "", 1, "no header row"},
+      {"notes.csv", "number,name\n3010,A\n", 1, "the name does not tell what it holds"},
   };
   ASSERT_EQ(import(good_files()), 0) << err_;
   for (const Case& c : cases) {
@@ -181,6 +195,11 @@ TEST_F(KitImportTest, ABadRowNamesItsFileRowAndReasonAndNothingOfThatFileIsWritt
     EXPECT_EQ(data_file(c.file), before);
     EXPECT_NE(out_.find("1 deduction types written"), std::string::npos) << out_;
   }
+
+  // A folder of a CSV name is not read.
+  ASSERT_EQ(platform().make_directory(dir_.file("employees_folder.csv").c_str()), 0);
+  EXPECT_EQ(import({dir_.file("employees_folder.csv")}), 1);
+  EXPECT_NE(err_.find("employees_folder.csv: it is not a file"), std::string::npos) << err_;
 
   // Lines that do not add up to their check's gross, and a type that is not there: no
   // line of the file is written, and their checks stay without lines.
