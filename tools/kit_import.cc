@@ -463,8 +463,10 @@ class Checker {
   void pay_type(Input* in, Row* r) {
     PayType p;
     int64_t number = 0;
-    if (!r->need("number") || !r->need("name") || !once(r, "pay type", r->text("number"))) return;
+    if (!r->need("number") || !r->need("name")) return;
     r->integer("number", 1, k_.capacity[kPayTypeFile], &number);
+    // The number as read, so that "1" and "01" are the same type.
+    if (!r->ok() || !once(r, "pay type", std::to_string(number))) return;
     p.number = static_cast<int>(number);
     r->words("name", width(kit_, kPayTypeFile, 108), &p.name);
     r->letter("class", "T", &p.class_letter);
@@ -485,9 +487,9 @@ class Checker {
   void deduction_type(Input* in, Row* r) {
     DeductionType d;
     int64_t number = 0;
-    if (!r->need("number") || !r->need("name") || !once(r, "deduction type", r->text("number")))
-      return;
+    if (!r->need("number") || !r->need("name")) return;
     r->integer("number", 1, k_.capacity[kDeductionTypeFile], &number);
+    if (!r->ok() || !once(r, "deduction type", std::to_string(number))) return;
     d.number = static_cast<int>(number);
     r->words("name", width(kit_, kDeductionTypeFile, 147), &d.name);
     r->letter("kind", "FSO", &d.kind);

@@ -166,6 +166,9 @@ TEST_F(KitImportTest, ABadRowNamesItsFileRowAndReasonAndNothingOfThatFileIsWritt
        "row 2: employee 9999 is neither in the company nor among the employees imported"},
       {"checks_amount.csv", "check,employee,period_date,gross\nz,2001,03.20.26,12.345\n", 13,
        "row 2: column gross: \"12.345\" is not a number with at most 2 decimals"},
+      // The same number written two ways is the same type.
+      {"pay_types_twice.csv", "number,name\n50,Bonus\n050,Bonus again\n", 5,
+       "row 3: pay type 50 is given twice (row 2)"},
       {"pay_types_wide.csv", "number,name\n51,Bonus,extra\n", 5,
        "row 2: 3 values for the 2 columns of the header"},
       // Control characters would reach the screens and printers; a message shows them
