@@ -17,18 +17,8 @@ programs=(QXPY0002.EXE QXPY0602.EXE QXPY0702.EXE QAVIKC.EXE QAVIK.EXE UTIL0002.E
 if [ -n "${QX_PREBUILT:-}" ]; then
   bin=$(cd "$QX_PREBUILT" && pwd)
 else
-  packages=(cmake g++ ninja-build libgtest-dev libgmock-dev)
-  missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "installing: ${missing[*]}"
-    sudo_cmd=""
-    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-    $sudo_cmd apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-  fi
+  . "$root/tools/install_packages.sh"
+  install_missing_packages cmake g++ ninja-build libgtest-dev libgmock-dev
   build="$root/build/run"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BENCHMARKS=OFF \
     >/dev/null
@@ -40,7 +30,12 @@ fi
 mkdir -p "$folder"
 folder=$(cd "$folder" && pwd)
 if [ ! -e "$folder/AUSER/UTCONFIG.DAT" ]; then
-  "$bin/qxkit" install "$folder"
+  # The path table holds folders of at most 51 characters, the longest FOLDER/AUSER/WORK/;
+  # a longer folder is named relative to the installation, where the stations run.
+  relative=()
+  longest="$folder/AUSER/WORK/"
+  if [ ${#longest} -gt 51 ]; then relative=(--relative); fi
+  "$bin/qxkit" install "${relative[@]}" "$folder"
   "$bin/qxkit" sample "$folder"
 fi
 # The programs live in APROGS: the company file's program locations point there.

@@ -6,19 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-          libclang-rt-14-dev libsqlite3-dev strace coreutils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
+. "$root/tools/install_packages.sh"
+install_missing_packages cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux \
+  clang libclang-rt-dev libsqlite3-dev strace coreutils
 
 jobs=$(nproc)
 build() {  # name, extra cmake arguments...
