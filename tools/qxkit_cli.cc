@@ -215,12 +215,25 @@ bool compile(const Options& o, const std::string& date, Kit* kit, std::string* e
   return true;
 }
 
-bool valid_date(const std::string& d) {
+// A day of the calendar written MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999).
+bool real_date(const std::string& d) {
   if (d.size() != 8 || (d[2] != '/' && d[2] != '.') || d[5] != d[2]) return false;
   for (int i : {0, 1, 3, 4, 6, 7}) {
     if (d[i] < '0' || d[i] > '9') return false;
   }
-  return true;
+  char checked[kDateTextSize];
+  return write_valid_date(std::stoi(d.substr(0, 2)), std::stoi(d.substr(3, 2)),
+                          std::stoi(d.substr(6, 2)), d[2], checked);
+}
+
+// The --date of the stations' working date: today when not given; false with err set
+// when it is not a day of the calendar.
+bool working_date(const Options& o, const char* command, std::string* date, std::string* err) {
+  *date = o.date.empty() ? date_text(platform().local_time()) : o.date;
+  if (real_date(*date)) return true;
+  *err += text_of("qxkit %s: --date takes MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999)\n",
+                  command);
+  return false;
 }
 
 int install(const std::vector<std::string>& args, std::string* out, std::string* err) {
@@ -230,11 +243,8 @@ int install(const std::vector<std::string>& args, std::string* out, std::string*
     *err += std::string("qxkit install: give one installation folder\n") + kInstallUsage;
     return 2;
   }
-  std::string date = o.date.empty() ? date_text(platform().local_time()) : o.date;
-  if (!valid_date(date)) {
-    *err += "qxkit install: --date takes MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999)\n";
-    return 2;
-  }
+  std::string date;
+  if (!working_date(o, "install", &date, err)) return 2;
   Kit kit;
   if (!compile(o, date, &kit, err)) return 1;
   InstallPlan plan;
@@ -333,10 +343,7 @@ int sample(const std::vector<std::string>& args, std::string* out, std::string* 
       !number_option(o.periods, "--periods", 1, kSampleMaxPeriods, 6, &periods, err))
     return 2;
   std::string date = o.date.empty() ? date_text(platform().local_time()) : o.date;
-  char checked[kDateTextSize];
-  if (!valid_date(date) || date[2] != '.' || date.compare(6, 2, "00") == 0 ||
-      !write_valid_date(std::stoi(date.substr(0, 2)), std::stoi(date.substr(3, 2)),
-                        std::stoi(date.substr(6, 2)), '.', checked)) {
+  if (!real_date(date) || date[2] != '.' || date.compare(6, 2, "00") == 0) {
     *err += "qxkit sample: --date takes a date MM.DD.YY from 2001 to 2099\n";
     return 2;
   }
@@ -393,11 +400,8 @@ int station(const std::vector<std::string>& args, std::string* out, std::string*
       return 2;
     }
   }
-  std::string date = o.date.empty() ? date_text(platform().local_time()) : o.date;
-  if (!valid_date(date)) {
-    *err += "qxkit station: --date takes MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999)\n";
-    return 2;
-  }
+  std::string date;
+  if (!working_date(o, "station", &date, err)) return 2;
   Kit kit;
   if (!compile(o, date, &kit, err)) return 1;
   std::string done, why;

@@ -44,6 +44,11 @@ TEST(QxkitCliTest, WrongUsageIsRefusedWithCodeTwo) {
       {{"install", "--bogus", "a"}, "unknown option --bogus"},
       {{"install", "--kit"}, "--kit needs a value"},
       {{"install", "--date", "2026-01-15", "a"}, "--date takes MM.DD.YY"},
+      // Dates of the right shape that are no day of the calendar.
+      {{"install", "--date", "13.45.26", "a"}, "qxkit install: --date takes MM.DD.YY"},
+      {{"install", "--date", "02/29/99", "a"}, "qxkit install: --date takes MM.DD.YY"},
+      {{"station", "--date", "00.00.26", "a", "1"}, "qxkit station: --date takes MM.DD.YY"},
+      {{"sample", "--date", "02.30.26", "a"}, "qxkit sample: --date takes a date MM.DD.YY"},
       {{"dump"}, "give one or more files"},
       {{"check", "extra"}, "takes no operands"},
   };
