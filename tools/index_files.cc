@@ -8,14 +8,17 @@
 #include "data/file_names.h"
 #include "data/key_index.h"
 #include "data/open_file_table.h"
+#include "data/path_table.h"
 #include "platform/platform.h"
 #include "runtime/big_endian.h"
+#include "runtime/environment.h"
 #include "runtime/services.h"
 
 namespace qx {
 namespace {
 
 constexpr int kDescriptionRecord = 0;   // record-type byte of a file description
+constexpr int kPathIndexOffset = 28;  // of a file description: its path-table entry
 constexpr int kKeySlotsOffset = 34;
 constexpr int kLongestKey = 0x7FFF;
 constexpr int kFreeMarkSize = 6;
@@ -45,6 +48,47 @@ struct DictionaryFiles {
     return nullptr;
   }
 };
+
+// A folder as an absolute name ending with '/', its ".", ".." and empty steps taken
+// out, so that two names of one folder compare equal (links are not followed).
+std::string plain_folder(const std::string& folder) {
+  std::string f = folder;
+  if (f.empty() || f[0] != '/') {
+    char cwd[4096];
+    const int n = platform().current_directory(cwd, sizeof cwd);
+    f = (n < 0 ? std::string() : std::string(cwd)) + "/" + f;
+  }
+  std::vector<std::string> steps;
+  for (size_t at = 0; at < f.size();) {
+    size_t end = f.find('/', at);
+    if (end == std::string::npos) end = f.size();
+    const std::string step = f.substr(at, end - at);
+    if (step == "..") {
+      if (!steps.empty()) steps.pop_back();
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    at = end + 1;
+  }
+  std::string r = "/";
+  for (const std::string& step : steps) r += step + "/";
+  return r;
+}
+
+// False with *why set when the name came with a folder that is not where the path
+// table of the stations' dictionary puts the file.
+bool given_folder_is_the_stations(const IndexName& name, const std::vector<uint8_t>& description,
+                                  std::string* why) {
+  if (name.folder.empty()) return true;
+  char directory[kPathEntrySize] = "";
+  if (lookup_path(description[kPathIndexOffset], directory) != kOk) return true;  // open says
+  if (plain_folder(directory) == plain_folder(name.folder)) return true;
+  *why = std::string("the stations of AUSER=") + env_or_empty("AUSER") + " keep this index in " +
+         directory + ", not in " + name.folder +
+         "; set AUSER to the AUSER folder of the installation it belongs to, or give the name "
+         "alone";
+  return false;
+}
 
 bool read_dictionary(const IndexName& name, DictionaryFiles* out, std::string* why) {
   char path[kFileNameSize];
@@ -88,6 +132,7 @@ bool parse_index_name(const std::string& name, IndexName* out) {
   out->company[2] = '\0';
   out->number = static_cast<int16_t>((base[6] - '0') * 10 + (base[7] - '0'));
   out->text = base;
+  out->folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
   return out->number > 0;
 }
 
@@ -100,6 +145,7 @@ bool open_index_pair(const IndexName& name, IndexPair* pair, std::string* why) {
     *why = tool_text("the data dictionary does not describe file %d", name.number);
     return false;
   }
+  if (!given_folder_is_the_stations(name, *dict.file(name.number), why)) return false;
   const std::vector<uint8_t>* data = dict.indexed_by(name.number);
   if (!data) {
     *why = tool_text("no data file of the dictionary has file %d among its indexes", name.number);

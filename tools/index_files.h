@@ -19,10 +19,11 @@ struct IndexName {
   char module[5] = "";
   char company[3] = "";
   int16_t number = 0;
-  std::string text;  // the name as given
+  std::string text;    // the file's own name, upper case
+  std::string folder;  // the folder given in front of it, or empty
 };
 
-// False when `name` (a directory in front is allowed) is not such a name.
+// False when `name` (a folder in front is allowed) is not such a name.
 bool parse_index_name(const std::string& name, IndexName* out);
 
 // An index file and its data file, open.
@@ -36,7 +37,9 @@ struct IndexPair {
 };
 
 // Looks the index up in the dictionary, finds the data file whose key slots name it and
-// opens both. False with *why set when that fails.
+// opens both. False with *why set when that fails, or when the name came with a folder
+// other than the one where the path table puts the index (another installation's
+// file, which the stations of this AUSER do not use).
 bool open_index_pair(const IndexName& name, IndexPair* pair, std::string* why);
 void close_index_pair(IndexPair* pair);
 

@@ -226,6 +226,11 @@ TEST_F(IndexToolTest, RebuildGrowsAnIndexTooSmallForItsKeys) {
   EXPECT_GT(header(code_).capacity, 3);
 }
 
+TEST_F(IndexToolTest, TheStationsFolderMayStandInFrontOfTheName) {
+  EXPECT_EQ(run({"check", dir_.path() + "QXPY0114.DAT", dir_.path() + "./x/..//QXPY0115.DAT"}), 0)
+      << out_ << err_;
+}
+
 TEST_F(IndexToolTest, UsageAndNames) {
   struct Case {
     std::vector<std::string> args;
@@ -243,6 +248,9 @@ TEST_F(IndexToolTest, UsageAndNames) {
       {{"check", "QXPY0113.DAT"}, 1, "no data file of the dictionary has file 13"},
       {{"check", "QXPY0177.DAT"}, 1, "does not describe file 77"},
       {{"check", "QXPY0214.DAT"}, 1, "cannot be opened"},
+      // A folder in front must be where the stations keep the index: another
+      // installation's file is not checked or rebuilt in this one's place.
+      {{"rebuild", "/elsewhere/QXPY0114.DAT"}, 1, ", not in /elsewhere/; set AUSER"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << out_ << err_;
