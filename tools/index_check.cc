@@ -3,19 +3,23 @@
 #include <map>
 
 #include "data/index_verify.h"
+#include "tools/kit_source.h"
 
 namespace qx {
+
+using kit::text_of;
+
 namespace {
 
 // The data file's header against what its records show.
 void check_data_header(const DataKeys& d, const std::string& name, std::vector<std::string>* out) {
   if (d.header.in_use != d.records_in_use) {
-    out->push_back(tool_text("%s: its header counts %ld records in use, %ld are in use",
+    out->push_back(text_of("%s: its header counts %ld records in use, %ld are in use",
                              name.c_str(), static_cast<long>(d.header.in_use),
                              static_cast<long>(d.records_in_use)));
   }
   if (d.header.high_water < d.highest_in_use) {
-    out->push_back(tool_text("%s: its header's high-water mark %ld is below record %ld, which is "
+    out->push_back(text_of("%s: its header's high-water mark %ld is below record %ld, which is "
                              "in use", name.c_str(), static_cast<long>(d.header.high_water),
                              static_cast<long>(d.highest_in_use)));
   }
@@ -35,24 +39,24 @@ std::vector<std::string> compare_keys(const std::vector<std::string>& index_keys
     auto it = in_index.find(record);
     const long r = record;
     if (it == in_index.end()) {
-      out.push_back(tool_text("record %ld: its key %s is not in the index", r,
+      out.push_back(text_of("record %ld: its key %s is not in the index", r,
                               printable_key(*key).c_str()));
       continue;
     }
     bool found = false;
     for (const std::string* k : it->second) found = found || *k == *key;
     if (it->second.size() > 1) {
-      out.push_back(tool_text("record %ld: the index holds %d keys for it", r,
+      out.push_back(text_of("record %ld: the index holds %d keys for it", r,
                               static_cast<int>(it->second.size())));
     } else if (!found) {
-      out.push_back(tool_text("record %ld: the index holds %s, but its fields give %s", r,
+      out.push_back(text_of("record %ld: the index holds %s, but its fields give %s", r,
                               printable_key(*it->second[0]).c_str(), printable_key(*key).c_str()));
     }
   }
   for (const auto& [record, keys] : in_index) {
     if (wanted.count(record)) continue;
     for (const std::string* k : keys) {
-      out.push_back(tool_text("key %s: record %ld of %s is not in use", printable_key(*k).c_str(),
+      out.push_back(text_of("key %s: record %ld of %s is not in use", printable_key(*k).c_str(),
                               static_cast<long>(record), data_name.c_str()));
     }
   }
@@ -62,7 +66,7 @@ std::vector<std::string> compare_keys(const std::vector<std::string>& index_keys
 bool check_index(const IndexPair& pair, IndexCheck* result, std::string* why) {
   *result = IndexCheck{};
   if (Status st = lock_both_headers(pair); st != kOk) {
-    *why = tool_text("the header locks cannot be taken (status %d)", st);
+    *why = text_of("the header locks cannot be taken (status %d)", st);
     return false;
   }
   IndexReport report;
@@ -71,7 +75,7 @@ bool check_index(const IndexPair& pair, IndexCheck* result, std::string* why) {
   const bool read = st == kOk && collect_data_keys(pair, &data, why);
   unlock_both_headers(pair);
   if (st != kOk) {
-    *why = tool_text("the header of %s cannot be read (status %d)", pair.index.text.c_str(), st);
+    *why = text_of("the header of %s cannot be read (status %d)", pair.index.text.c_str(), st);
     return false;
   }
   if (!read) return false;
@@ -82,7 +86,7 @@ bool check_index(const IndexPair& pair, IndexCheck* result, std::string* why) {
   result->nodes_in_use = report.header.in_use;
   check_data_header(data, pair.data_name, &result->data_notes);
   if (data.key_length != 0 && report.header.key_length != data.key_length) {
-    result->problems.push_back(tool_text("header: key length %d, but the dictionary's key fields "
+    result->problems.push_back(text_of("header: key length %d, but the dictionary's key fields "
                                          "and the record number make %d",
                                          report.header.key_length, data.key_length));
     return true;

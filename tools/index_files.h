@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "console/format.h"
 #include "data/record_file.h"
 #include "runtime/status.h"
 
@@ -60,14 +59,6 @@ struct DataKeys {
 // Reads every record of the data file (the caller holds both header locks). False with
 // *why set when a record cannot be read or the key cannot be built.
 bool collect_data_keys(const IndexPair& pair, DataKeys* out, std::string* why);
-
-// The system's formatter into a std::string (at most 255 characters).
-template <typename... Args>
-std::string tool_text(const char* fmt, const Args&... args) {
-  char buf[256];
-  format_to_buffer(buf, fmt, args...);
-  return buf;
-}
 
 }  // namespace qx
 

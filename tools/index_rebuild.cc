@@ -9,8 +9,12 @@
 #include "data/index_verify.h"
 #include "data/key_index.h"
 #include "runtime/services.h"
+#include "tools/kit_source.h"
 
 namespace qx {
+
+using kit::text_of;
+
 namespace {
 
 // The most levels a tree of n keys can have when every node but the root holds at
@@ -42,7 +46,7 @@ bool plan_shape(const IndexPair& pair, int16_t key_length, int64_t keys, Shape* 
     c = node_capacity_for(pair.node_size, key_length);
   }
   if (c < 2) {
-    *why = tool_text("a node of %ld bytes cannot hold two keys of %d bytes",
+    *why = text_of("a node of %ld bytes cannot hold two keys of %d bytes",
                      static_cast<long>(pair.node_size), key_length);
     return false;
   }
@@ -89,7 +93,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
                                     shape.capacity, shape.max_height, shape.node_capacity,
                                     kDamagedMark);
       st != kOk) {
-    *why = tool_text("%s cannot be written (status %d)", pair.index.text.c_str(), st);
+    *why = text_of("%s cannot be written (status %d)", pair.index.text.c_str(), st);
     return false;
   }
   std::sort(data.keys.begin(), data.keys.end());
@@ -97,7 +101,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
     Status st = index_insert_for_rebuild(reinterpret_cast<const uint8_t*>(k.data()),
                                          static_cast<int32_t>(k.size()), pair.index_handle);
     if (st != kOk) {
-      *why = tool_text("inserting the key of record %ld failed with status %d; the index stays "
+      *why = text_of("inserting the key of record %ld failed with status %d; the index stays "
                        "marked damaged", static_cast<long>(key_record_number(k)), st);
       return false;
     }
@@ -110,7 +114,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
     return false;
   }
   if (Status st = mark_complete(pair); st != kOk) {
-    *why = tool_text("the header of %s cannot be written (status %d)", pair.index.text.c_str(), st);
+    *why = text_of("the header of %s cannot be written (status %d)", pair.index.text.c_str(), st);
     return false;
   }
   result->keys = static_cast<int32_t>(report.keys.size());
@@ -125,7 +129,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
 bool rebuild_index(const IndexPair& pair, IndexRebuild* result, std::string* why) {
   *result = IndexRebuild{};
   if (Status st = lock_both_headers(pair); st != kOk) {
-    *why = tool_text("the header locks cannot be taken (status %d)", st);
+    *why = text_of("the header locks cannot be taken (status %d)", st);
     return false;
   }
   forget_root_hint(pair.index_handle);

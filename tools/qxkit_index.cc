@@ -6,8 +6,11 @@
 #include "tools/index_check.h"
 #include "tools/index_files.h"
 #include "tools/index_rebuild.h"
+#include "tools/kit_source.h"
 
 namespace qx {
+
+using kit::text_of;
 
 namespace {
 
@@ -89,20 +92,20 @@ bool check_one(const IndexPair& pair, std::string* out) {
     *out += "note: " + n + " (the data file's own header; an index rebuild does not change it)\n";
   }
   if (c.problems.empty()) {
-    *out += tool_text("%s: sound: %ld keys for the %ld records in use of %s, height %d, "
+    *out += text_of("%s: sound: %ld keys for the %ld records in use of %s, height %d, "
                       "%ld nodes in use\n",
                       pair.index.text.c_str(), static_cast<long>(c.keys),
                       static_cast<long>(c.records_in_use), pair.data_name.c_str(), c.height,
                       static_cast<long>(c.nodes_in_use));
     return true;
   }
-  *out += tool_text("%s: %d problem(s) against %s:\n", pair.index.text.c_str(),
+  *out += text_of("%s: %d problem(s) against %s:\n", pair.index.text.c_str(),
                     static_cast<int>(c.problems.size()), pair.data_name.c_str());
   for (size_t i = 0; i < c.problems.size() && i < kProblemsShown; ++i) {
     *out += "  " + c.problems[i] + "\n";
   }
   if (c.problems.size() > kProblemsShown) {
-    *out += tool_text("  ... and %d more\n", static_cast<int>(c.problems.size() - kProblemsShown));
+    *out += text_of("  ... and %d more\n", static_cast<int>(c.problems.size() - kProblemsShown));
   }
   *out += "  rebuild it with: qxkit index rebuild " + pair.index.text + "\n";
   return false;
@@ -115,7 +118,7 @@ bool rebuild_one(const IndexPair& pair, std::string* out) {
     *out += pair.index.text + ": not rebuilt: " + why + "\n";
     return false;
   }
-  *out += tool_text("%s: rebuilt from %s: %ld keys, height %d, %ld of %ld nodes in use\n",
+  *out += text_of("%s: rebuilt from %s: %ld keys, height %d, %ld of %ld nodes in use\n",
                     pair.index.text.c_str(), pair.data_name.c_str(), static_cast<long>(r.keys),
                     r.height, static_cast<long>(r.nodes_in_use), static_cast<long>(r.capacity));
   return true;
