@@ -26,30 +26,6 @@ constexpr int kPathIndexOffset = 28;
 constexpr int kKindOffset = 31;
 constexpr int kKeySlotsOffset = 34;
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes, std::string* why) {
-  Platform& p = platform();
-  int fd = p.open_file(path.c_str(), kOpenRead);
-  if (fd < 0) {
-    *why = text_of("cannot open %s: %s", path.c_str(), std::strerror(-fd));
-    return false;
-  }
-  int64_t size = p.file_size(fd);
-  bytes->assign(size > 0 ? static_cast<size_t>(size) : 0, 0);
-  size_t done = 0;
-  while (done < bytes->size()) {
-    int64_t n =
-        p.read_at(fd, bytes->data() + done, bytes->size() - done, static_cast<int64_t>(done));
-    if (n <= 0) {
-      p.close_file(fd);
-      *why = text_of("cannot read %s", path.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  p.close_file(fd);
-  return true;
-}
-
 // Writes `bytes` over the file in place (its other stations keep the same file) and
 // cuts it to their length.
 bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes,
@@ -239,7 +215,9 @@ bool CompanySession::keep(const std::vector<int>& numbers, std::string* why) {
       *why = text_of("the installation's dictionary has no file %d", number);
       return false;
     }
-    if (!read_whole_file(f->path, &kept_[number], why)) return false;
+    std::string bytes;
+    if (!read_whole_file(f->path, &bytes, why)) return false;
+    kept_[number].assign(bytes.begin(), bytes.end());
   }
   return true;
 }
