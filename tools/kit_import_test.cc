@@ -12,10 +12,9 @@
 #include "data/key_index.h"
 #include "data/record_file.h"
 #include "platform/platform.h"
-#include "tests/support/data_fixture.h"
+#include "tests/support/kit_fixture.h"
 #include "tools/company_session.h"
 #include "tools/kit_sample.h"
-#include "tools/qxkit_cli.h"
 
 namespace qx::kit {
 namespace {
@@ -47,19 +46,11 @@ const char kCheckLines[] =
     "a2,pay,1,80,,2100.00,,\n"
     "a2,deduction,1,,,400,,\n";
 
-class KitImportTest : public testing::DataFixture {
+class KitImportTest : public testing::KitFixture {
  protected:
   void SetUp() override {
-    DataFixture::SetUp();
-    kit_ = default_kit_folder();
-    ASSERT_FALSE(kit_.empty());
-    target_ = dir_.path() + "inst/";
-    ASSERT_EQ(qxkit({"install", "--kit", kit_, "--date", "04.08.26", target_}), 0) << err_;
-  }
-  int qxkit(const std::vector<std::string>& args) {
-    out_.clear();
-    err_.clear();
-    return run_qxkit(args, &out_, &err_);
+    KitFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(install("04.08.26"));
   }
   std::string csv(const std::string& name, const std::string& text) {
     testing::write_file(dir_.file(name), text);
@@ -83,8 +74,6 @@ class KitImportTest : public testing::DataFixture {
             csv("pay_types.csv", kPayTypes), csv("checks.csv", kChecks),
             csv("deduction_types.csv", kDeductionTypes)};
   }
-
-  std::string kit_, target_, out_, err_;
 };
 
 double number(int16_t h, int field) {

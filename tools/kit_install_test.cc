@@ -18,9 +18,8 @@
 #include "data/open_file_table.h"
 #include "report/layout_item.h"
 #include "runtime/big_endian.h"
-#include "tests/support/data_fixture.h"
+#include "tests/support/kit_fixture.h"
 #include "tools/kit_compile.h"
-#include "tools/qxkit_cli.h"
 #include "tools/record_image.h"
 
 namespace qx::kit {
@@ -43,31 +42,11 @@ bool all_bytes(const Bytes& b, size_t from, size_t n, uint8_t v) {
   return true;
 }
 
-class KitInstallTest : public testing::DataFixture {
+class KitInstallTest : public testing::KitFixture {
  protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    kit_ = default_kit_folder();
-    ASSERT_FALSE(kit_.empty()) << "the kit sources are not found from the test program";
-    target_ = dir_.path() + "inst/";
-  }
-
-  int qxkit(const std::vector<std::string>& args) {
-    out_.clear();
-    err_.clear();
-    return run_qxkit(args, &out_, &err_);
-  }
-
-  void install() {
-    ASSERT_EQ(qxkit({"install", "--kit", kit_, "--date", "01.15.26", target_}), 0) << err_;
-  }
+  void install() { KitFixture::install("01.15.26"); }
 
   Bytes file(const std::string& rel) const { return testing::read_file(target_ + rel); }
-
-  std::string kit_;
-  std::string target_;
-  std::string out_;
-  std::string err_;
 };
 
 // Records 1 to last of a sorted file, compared on their first `key` bytes.

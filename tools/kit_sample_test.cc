@@ -13,10 +13,9 @@
 #include "data/field_values.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
-#include "tests/support/data_fixture.h"
+#include "tests/support/kit_fixture.h"
 #include "tools/company_session.h"
 #include "tools/kit_source.h"
-#include "tools/qxkit_cli.h"
 #include "values/calendar.h"
 
 namespace qx::kit {
@@ -113,23 +112,9 @@ TEST(SampleCompanyTest, TheSameOptionsGiveTheSameCompanyAndAnotherSeedAnother) {
 
 // ---- The sample in an installation ---------------------------------------------
 
-class KitSampleTest : public testing::DataFixture {
+class KitSampleTest : public testing::KitFixture {
  protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    kit_ = default_kit_folder();
-    ASSERT_FALSE(kit_.empty()) << "the kit sources are not found from the test program";
-    target_ = dir_.path() + "inst/";
-  }
-
-  int qxkit(const std::vector<std::string>& args) {
-    out_.clear();
-    err_.clear();
-    return run_qxkit(args, &out_, &err_);
-  }
-  void install() {
-    ASSERT_EQ(qxkit({"install", "--kit", kit_, "--date", "04.08.26", target_}), 0) << err_;
-  }
+  void install() { KitFixture::install("04.08.26"); }
   int sample(const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {"sample", "--kit", kit_, "--date", "04.08.26"};
     args.insert(args.end(), more.begin(), more.end());
@@ -145,11 +130,6 @@ class KitSampleTest : public testing::DataFixture {
     }
     return files;
   }
-
-  std::string kit_;
-  std::string target_;
-  std::string out_;
-  std::string err_;
 };
 
 double number(int16_t handle, int field) {

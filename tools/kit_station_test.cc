@@ -7,33 +7,24 @@
 #include <cstdio>
 
 #include "runtime/station_record.h"
-#include "tests/support/data_fixture.h"
-#include "tools/qxkit_cli.h"
+#include "tests/support/kit_fixture.h"
 
 namespace qx::kit {
 namespace {
 
-class KitStationTest : public testing::DataFixture {
+class KitStationTest : public testing::KitFixture {
  protected:
   void SetUp() override {
-    DataFixture::SetUp();
-    kit_ = default_kit_folder();
-    ASSERT_FALSE(kit_.empty());
-    target_ = dir_.path() + "inst/";
-    ASSERT_EQ(qxkit({"install", "--kit", kit_, "--date", "04.08.26", target_}), 0) << err_;
+    KitFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(install("04.08.26"));
     config_ = target_ + "AUSER/UTCONFIG.DAT";
     installed_ = testing::read_file(config_);
-  }
-  int qxkit(const std::vector<std::string>& args) {
-    out_.clear();
-    err_.clear();
-    return run_qxkit(args, &out_, &err_);
   }
   static std::string record(const std::string& file, int console) {
     return file.substr(static_cast<size_t>(console + 1) * kStationRecordSize, kStationRecordSize);
   }
 
-  std::string kit_, target_, config_, installed_, out_, err_;
+  std::string config_, installed_;
 };
 
 TEST_F(KitStationTest, AConsoleIsSetUpAndEveryOtherStationStaysAsItWas) {
