@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "data/field_access.h"
 #include "report/layout_item.h"
 #include "runtime/big_endian.h"
 #include "runtime/station_record.h"
@@ -539,22 +540,6 @@ class Dumper {
     return fd ? fd->name : "";
   }
 
-  // The bytes a number of this type takes in the file, or 0 for texts and bytes.
-  static int number_width(char type) {
-    switch (type) {
-      case 'D':
-        return 8;
-      case 'F':
-      case 'J':
-      case 'L':
-        return 4;
-      case 'I':
-        return 2;
-      default:
-        return 0;
-    }
-  }
-
   static std::string raw_bytes(const uint8_t* p, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += text_of(i ? " %d" : "%d", p[i]);
@@ -563,9 +548,10 @@ class Dumper {
 
   std::string field_value(const FileForm::Field& f, const uint8_t* p) {
     // A damaged dictionary may give a number fewer bytes than its form reads.
-    if (f.length < number_width(f.type)) {
-      return raw_bytes(p, f.length) + text_of(" (raw: shorter than the %d bytes of a %c value)",
-                                              number_width(f.type), f.type);
+    const int form = numeric_form_width(static_cast<uint8_t>(f.type));
+    if (f.length < form) {
+      return raw_bytes(p, f.length) +
+             text_of(" (raw: shorter than the %d bytes of a %c value)", form, f.type);
     }
     switch (f.type) {
       case 'D':
