@@ -78,6 +78,9 @@ TEST_F(MainJobTest, AConsoleThatIsNotSetUpIsToldHowAndGoesOnOnceItIs) {
   EXPECT_NE(shown.find("Console 4 is not set up"), std::string::npos) << shown;
   EXPECT_NE(shown.find("marked UNDEFINED"), std::string::npos) << shown;
   EXPECT_NE(shown.find("qxkit station " + folder_ + "/AUSER/ 4"), std::string::npos) << shown;
+  // Where qxkit lies, for a terminal whose PATH does not have it.
+  EXPECT_NE(shown.find("(qxkit of this build: /"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("/bin/qxkit)"), std::string::npos) << shown;
 
   ASSERT_EQ(qxkit({"station", folder_, "4"}), 0) << err_;
   s->send_keys({"Enter"});

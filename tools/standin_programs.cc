@@ -126,6 +126,19 @@ const char* station_folder() {
   return auser[0] ? auser : ".";
 }
 
+// The qxkit program built beside this one (the stand-ins and qxkit share bin/), so
+// that the command can be typed where qxkit is not on the PATH.
+bool qxkit_beside_this_program(char* out, size_t capacity) {
+  char self[512];
+  const int n = platform().executable_path(self, sizeof self);
+  if (n <= 0) return false;
+  char* slash = std::strrchr(self, '/');
+  if (!slash) return false;
+  slash[1] = '\0';
+  format_to_buffer(out, capacity, "%sqxkit", self);
+  return std::strlen(out) == std::strlen(self) + 5 && platform().path_exists(out);
+}
+
 void explain_missing_station(StationState state, int16_t console, Status status) {
   const char* auser = env_or_empty("AUSER");
   print("\n\nUtility Program 2 - Specify Station\n\n");
@@ -160,6 +173,8 @@ void explain_missing_station(StationState state, int16_t console, Status status)
   print("\nTo set it up as an ANSI terminal (xterm, tmux, the Linux console, an SSH\n");
   print("session) with the station definition of the installation kit, run\n\n");
   print("    qxkit station %s %d\n\n", station_folder(), console);
+  char qxkit[512];
+  if (qxkit_beside_this_program(qxkit, sizeof qxkit)) print("(qxkit of this build: %s)\n\n", qxkit);
   print("It writes console %d's station record into UTCONFIG.DAT and leaves every\n", console);
   print("other station as it is (qxkit station --help tells more).\n");
   print("\nPress Enter once it is done, or Q to leave: ");
