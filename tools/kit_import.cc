@@ -665,6 +665,11 @@ class Checker {
       l.rate_or_amount = from_cents(given);
     }
     if (!r->ok()) return;
+    if (!pay_line_amount_fits(l)) {
+      r->refuse("the line's hours at its rate come to more than " +
+                money(to_cents(kLargestLineAmount)));
+      return;
+    }
     l.amount = pay_line_amount(l);
     if (r->has("amount") && l.rate_flag != 'N' && given != l.amount) {
       r->refuse("amount " + money(given) + " is not the hours at the rate, " + money(l.amount));

@@ -211,6 +211,19 @@ TEST_F(KitImportTest, ABadRowNamesItsFileRowAndReasonAndNothingOfThatFileIsWritt
       << err_;
   EXPECT_NE(out_.find("checks_more.csv: 1 checks written"), std::string::npos) << out_;
   EXPECT_EQ(data_file(14), details);
+
+  // Hours at a rate beyond any amount that whole cents can hold.
+  const std::string big_check = csv("checks_big.csv",
+                                    "check,employee,period_date,gross,deductions,net\n"
+                                    "b2,2002,04.03.26,100.00,0,100.00\n");
+  const std::string big_line = csv("check_lines_big.csv",
+                                   "check,kind,type,hours,rate\n"
+                                   "b2,pay,1,999999999,999999999\n");
+  EXPECT_EQ(import({big_line, big_check}), 1);
+  EXPECT_NE(err_.find("row 2: the line's hours at its rate come to more than 999999999.99"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(data_file(14), details);
 }
 
 TEST_F(KitImportTest, AWriteThatFailsHalfWayLeavesEveryFileAsItWas) {

@@ -157,6 +157,11 @@ struct Payroll {
 
 // The amount an earnings line pays, as the check register works it out.
 Cents pay_line_amount(const PayLine& line);
+// The largest amount of a line that the tools write: nine digits before the point.
+inline constexpr double kLargestLineAmount = 999999999.99;
+// Whether the line's amount (each of its terms) lies within kLargestLineAmount, so that
+// pay_line_amount can work it out in cents.
+bool pay_line_amount_fits(const PayLine& line);
 
 }  // namespace qx::kit
 

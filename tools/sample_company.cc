@@ -333,6 +333,13 @@ Cents pay_line_amount(const PayLine& line) {
   return base + to_cents(line.extra_hours * line.extra_rate);
 }
 
+bool pay_line_amount_fits(const PayLine& line) {
+  const double base =
+      line.rate_flag == 'Y' ? line.hours * line.rate_or_amount : line.rate_or_amount;
+  const double extra = line.extra_hours * line.extra_rate;
+  return std::fabs(base) + std::fabs(extra) <= kLargestLineAmount;
+}
+
 std::vector<PayType> sample_pay_types() {
   return {
       {kRegular, "Regular", ' ', 'N', 'N', 0, 0},
