@@ -122,13 +122,6 @@ const char kImportUsage[] =
     "\n"
     "Columns (the required ones before the bar):\n";
 
-bool has_help(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") return true;
-  }
-  return false;
-}
-
 struct Options {
   std::string kit;
   bool replace = false;
@@ -434,6 +427,13 @@ std::string parent(const std::string& dir) {
 
 }  // namespace
 
+bool asks_for_help(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
 std::string default_kit_folder() {
   char self[4096];
   int n = platform().executable_path(self, sizeof self);
@@ -463,27 +463,27 @@ int run_qxkit(const std::vector<std::string>& args, std::string* out, std::strin
     return 0;
   }
   if (command == "install") {
-    if (has_help(args)) return *out += kInstallUsage, 0;
+    if (asks_for_help(args)) return *out += kInstallUsage, 0;
     return install(args, out, err);
   }
   if (command == "check") {
-    if (has_help(args)) return *out += kCheckUsage, 0;
+    if (asks_for_help(args)) return *out += kCheckUsage, 0;
     return check(args, out, err);
   }
   if (command == "sample") {
-    if (has_help(args)) return *out += kSampleUsage, 0;
+    if (asks_for_help(args)) return *out += kSampleUsage, 0;
     return sample(args, out, err);
   }
   if (command == "station") {
-    if (has_help(args)) return *out += kStationUsage, 0;
+    if (asks_for_help(args)) return *out += kStationUsage, 0;
     return station(args, out, err);
   }
   if (command == "import") {
-    if (has_help(args)) return *out += std::string(kImportUsage) + kImportColumns, 0;
+    if (asks_for_help(args)) return *out += std::string(kImportUsage) + kImportColumns, 0;
     return import(args, out, err);
   }
   if (command == "dump") {
-    if (has_help(args)) return *out += kDumpUsage, 0;
+    if (asks_for_help(args)) return *out += kDumpUsage, 0;
     return dump(args, out, err);
   }
   if (command == "index") return run_index_command(args, out, err);

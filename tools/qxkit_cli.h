@@ -19,6 +19,9 @@ namespace qx::kit {
 // out and err. Returns the exit code: 0 done, 1 failed, 2 wrong usage.
 int run_qxkit(const std::vector<std::string>& args, std::string* out, std::string* err);
 
+// Whether the arguments ask for a command's help (--help or -h anywhere among them).
+bool asks_for_help(const std::vector<std::string>& args);
+
 // The kit folder used when --kit is not given, or empty when none is found.
 std::string default_kit_folder();
 

@@ -7,6 +7,7 @@
 #include "tools/index_files.h"
 #include "tools/index_rebuild.h"
 #include "tools/kit_source.h"
+#include "tools/qxkit_cli.h"
 
 namespace qx {
 
@@ -50,13 +51,6 @@ const char kRebuildUsage[] =
     "it again. The node capacity, the capacity and the largest height are kept where they\n"
     "are possible ones (the capacity grows when the keys need more nodes), and the damaged\n"
     "flag is cleared.\n";
-
-bool wants_help(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") return true;
-  }
-  return false;
-}
 
 // Parses the names; false with err set when one is not an index file's name.
 bool index_names(const std::vector<std::string>& args, std::vector<IndexName>* names,
@@ -140,7 +134,7 @@ int run_index_command(const std::vector<std::string>& args, std::string* out, st
     *err += "qxkit index: unknown command " + args[1] + "\n" + kIndexUsage;
     return 2;
   }
-  if (wants_help(args)) {
+  if (kit::asks_for_help(args)) {
     *out += check ? kCheckUsage : kRebuildUsage;
     return 0;
   }
