@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "console/console_state.h"
 #include "console/field_editor.h"
-#include "console/print.h"
-#include "console/screen_output.h"
+#include "services/console_state.h"
+#include "services/print.h"
+#include "services/screen_output.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
 

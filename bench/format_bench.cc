@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "console/format.h"
+#include "base/format.h"
 
 namespace {
 

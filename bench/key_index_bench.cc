@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "data/index_file.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
-#include "runtime/big_endian.h"
-#include "runtime/environment.h"
-#include "runtime/heap.h"
-#include "runtime/services.h"
+#include "services/environment.h"
+#include "services/heap.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

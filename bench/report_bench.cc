@@ -13,11 +13,11 @@
 #include "report/print_device.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
-#include "report/variable_binding.h"
-#include "runtime/program_context.h"
+#include "services/program_context.h"
 #include "tests/support/layout_files.h"
 #include "tests/support/temp_dir.h"
 #include "values/calendar.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

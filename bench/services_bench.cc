@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/environment.h"
-#include "runtime/services.h"
+#include "services/environment.h"
+#include "services/services.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "platform/fault_platform.h"
-#include "runtime/big_endian.h"
-#include "runtime/environment.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
+#include "services/environment.h"
+#include "services/heap.h"
+#include "services/program_context.h"
 #include "sort/sort_memory.h"
 #include "sort/sort_request.h"
 #include "sort/sort_utility.h"

@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/keys_sequence.h"
-#include "console/message_line.h"
 #include "console/message_screen.h"
-#include "console/print.h"
 #include "console/screen_header.h"
-#include "console/screen_output.h"
-#include "runtime/chaining.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/program_context.h"
-#include "runtime/station_record.h"
+#include "data/chaining.h"
+#include "services/console_state.h"
+#include "services/fatal_exit.h"
+#include "services/keys_sequence.h"
+#include "services/message_line.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 
 namespace qx {
 namespace {

@@ -5,7 +5,7 @@
 #include "console/field_editor.h"
 #include "console/help.h"
 #include "console/windows.h"
-#include "runtime/heap.h"
+#include "services/heap.h"
 
 namespace qx {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "base/decimal_rounding.h"
+#include "base/format.h"
+#include "base/text_helpers.h"
 #include "console/calculator_keypad.h"
 #include "console/calculator_screen.h"
-#include "console/format.h"
-#include "console/keys.h"
-#include "console/text_helpers.h"
-#include "values/decimal_rounding.h"
+#include "services/keys.h"
 
 namespace qx {
 namespace {

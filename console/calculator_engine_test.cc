@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "services/keys.h"
 #include "tests/support/console_harness.h"
 
 namespace qx {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "console/calculator.h"
-#include "console/console_state.h"
-#include "console/screen_output.h"
 #include "console/screen_setup.h"
 #include "platform/fault_platform.h"
-#include "runtime/heap.h"
-#include "runtime/station_record.h"
+#include "services/console_state.h"
+#include "services/heap.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "console/calculator_screen.h"
 
+#include "base/text_helpers.h"
 #include "console/calculator_keypad.h"
-#include "console/print.h"
-#include "console/text_helpers.h"
-#include "runtime/station_record.h"
+#include "services/print.h"
+#include "services/station_record.h"
 
 namespace qx {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "base/format.h"
 #include "console/calculator_keypad.h"
 #include "console/calculator_screen.h"
 #include "console/calculator_texts.h"
-#include "console/format.h"
 
 namespace qx {
 

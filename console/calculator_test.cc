@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "console/calculator_engine.h"
-#include "console/console_state.h"
 #include "console/field_editor.h"
-#include "console/keys.h"
-#include "console/print.h"
 #include "console/windows.h"
-#include "runtime/heap.h"
+#include "services/console_state.h"
+#include "services/heap.h"
+#include "services/keys.h"
+#include "services/print.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/format.h"
-#include "values/decimal_rounding.h"
-#include "values/number_format.h"
+#include "base/decimal_rounding.h"
+#include "base/format.h"
+#include "base/number_format.h"
 
 namespace qx {
 namespace {

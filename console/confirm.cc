@@ -2,9 +2,9 @@
 
 #include "console/field_editor.h"
 #include "console/help.h"
-#include "console/keys.h"
-#include "console/messages.h"
-#include "console/print.h"
+#include "services/keys.h"
+#include "services/messages.h"
+#include "services/print.h"
 
 namespace qx {
 namespace {

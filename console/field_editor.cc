@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/keys.h"
-#include "console/keys_sequence.h"
-#include "console/message_line.h"
-#include "console/print.h"
-#include "console/screen_output.h"
-#include "console/text_helpers.h"
-#include "runtime/station_record.h"
+#include "base/text_helpers.h"
+#include "services/console_state.h"
+#include "services/keys.h"
+#include "services/keys_sequence.h"
+#include "services/message_line.h"
+#include "services/print.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 
 namespace qx {
 namespace {

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "console/console_state.h"
 #include "console/field_editor.h"
-#include "console/screen_output.h"
 #include "console/screen_setup.h"
 #include "platform/fault_platform.h"
-#include "runtime/heap.h"
-#include "runtime/station_record.h"
+#include "services/console_state.h"
+#include "services/heap.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "console/console_state.h"
-#include "console/keys.h"
-#include "console/message_line.h"
-#include "console/print.h"
-#include "runtime/dispatcher.h"
+#include "program/dispatcher.h"
+#include "services/console_state.h"
+#include "services/keys.h"
+#include "services/message_line.h"
+#include "services/print.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
 

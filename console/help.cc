@@ -2,21 +2,21 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
+#include "base/format.h"
 #include "console/field_editor.h"
-#include "console/format.h"
-#include "console/keys.h"
 #include "console/message_window.h"
-#include "console/messages.h"
-#include "console/print.h"
-#include "console/screen_output.h"
 #include "console/windows.h"
 #include "data/record_file.h"
 #include "platform/platform.h"
-#include "runtime/big_endian.h"
-#include "runtime/environment.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/environment.h"
+#include "services/heap.h"
+#include "services/keys.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/screen_output.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

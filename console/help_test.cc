@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
-#include "console/message_line.h"
+#include "base/byte_order.h"
 #include "console/message_window.h"
-#include "console/messages.h"
 #include "platform/fault_platform.h"
-#include "runtime/big_endian.h"
-#include "runtime/program_context.h"
+#include "services/console_state.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/program_context.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
 #include "tests/support/shown_messages.h"

@@ -8,18 +8,18 @@
 // with 32.
 #include <cstring>
 
-#include "console/format.h"
-#include "console/keys.h"
+#include "base/format.h"
+#include "base/text_helpers.h"
 #include "console/lookup_state.h"
-#include "console/print.h"
-#include "console/screen_output.h"
-#include "console/text_helpers.h"
 #include "data/dictionary.h"
 #include "data/field_access.h"
 #include "data/field_descriptor.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
-#include "runtime/station_record.h"
+#include "services/keys.h"
+#include "services/print.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 
 namespace qx {
 namespace {

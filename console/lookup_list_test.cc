@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
-#include "console/message_line.h"
-#include "console/print.h"
+#include "base/byte_order.h"
 #include "console/windows.h"
-#include "runtime/big_endian.h"
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
 #include "platform/fault_platform.h"
+#include "services/console_state.h"
+#include "services/message_line.h"
+#include "services/print.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/lookup_company.h"
 #include "tests/support/lookup_fixture.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/format.h"
+#include "base/format.h"
 #include "console/lookup_state.h"
 #include "data/key_index.h"
 #include "data/record_file.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "console/lookup_list.h"
 #include "console/lookup_state.h"
-#include "console/message_line.h"
-#include "console/messages.h"
-#include "data/open_file_table.h"
-#include "runtime/big_endian.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/lookup_company.h"
 #include "tests/support/lookup_fixture.h"

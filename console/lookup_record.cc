@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/format.h"
+#include "base/byte_order.h"
+#include "base/format.h"
 #include "console/lookup_list.h"
 #include "console/lookup_state.h"
-#include "console/messages.h"
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
-#include "runtime/big_endian.h"
-#include "runtime/program_context.h"
+#include "services/messages.h"
+#include "services/program_context.h"
 
 namespace qx {
 namespace {

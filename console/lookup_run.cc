@@ -2,15 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/format.h"
 #include "console/abort_prompt.h"
 #include "console/field_editor.h"
-#include "console/format.h"
 #include "console/help.h"
-#include "console/keys.h"
 #include "console/lookup_list.h"
 #include "console/lookup_state.h"
-#include "console/messages.h"
-#include "console/print.h"
 #include "console/windows.h"
 #include "data/dictionary.h"
 #include "data/field_access.h"
@@ -18,10 +15,13 @@
 #include "data/field_values.h"
 #include "data/index_format.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
 #include "data/record_file.h"
-#include "runtime/heap.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/keys.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/print.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

@@ -2,18 +2,18 @@
 
 #include <cstring>
 
+#include "base/format.h"
+#include "base/text_helpers.h"
 #include "console/field_editor.h"
-#include "console/format.h"
 #include "console/help.h"
-#include "console/keys.h"
-#include "console/message_line.h"
 #include "console/message_screen.h"
-#include "console/messages.h"
-#include "console/print.h"
-#include "console/screen_output.h"
-#include "console/text_helpers.h"
-#include "runtime/chaining.h"
-#include "runtime/program_context.h"
+#include "data/chaining.h"
+#include "services/keys.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/screen_output.h"
 
 namespace qx {
 namespace {

@@ -2,22 +2,22 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
+#include "base/format.h"
+#include "base/text_helpers.h"
 #include "console/abort_prompt.h"
-#include "console/console_state.h"
 #include "console/field_editor.h"
-#include "console/format.h"
 #include "console/help.h"
-#include "console/keys.h"
-#include "console/message_line.h"
 #include "console/message_window.h"
-#include "console/messages.h"
-#include "console/print.h"
-#include "console/text_helpers.h"
-#include "runtime/big_endian.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
-#include "runtime/station_record.h"
+#include "services/console_state.h"
+#include "services/heap.h"
+#include "services/keys.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/services.h"
+#include "services/station_record.h"
 
 namespace qx {
 namespace {

@@ -1,24 +1,18 @@
 // The full-screen forms of a message: the message line (row 23) and the message
 // window with its continuation lines, and the acknowledgement on line 22. The
-// messages layer calls these only in full-screen mode.
+// messages (services/messages.h) call these only in full-screen mode, once the
+// console's set-up for the station has installed them.
 #ifndef QX_CONSOLE_MESSAGE_SCREEN_H_
 #define QX_CONSOLE_MESSAGE_SCREEN_H_
 
 #include <cstdint>
 
+#include "services/messages.h"
+
 namespace qx {
 
 inline constexpr int16_t kMessageRow = 23;  // the message line
 inline constexpr int16_t kPromptLineRow = 22;
-
-struct MessageScreenForm {
-  int16_t location;
-  int16_t number;
-  const uint8_t* record;  // the 68-byte message record
-  int16_t file;           // open message file for continuation records, or -1
-  const char* text;       // the caller's text, the argument of the window form's format
-  const char* shown_line;
-};
 
 // The message line form, or the window form for a record of style "W" and for every
 // message while a window is open (the message line when the heap has no room for the

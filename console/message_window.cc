@@ -5,9 +5,9 @@
 
 #include "console/field_editor.h"
 #include "console/help.h"
-#include "console/keys.h"
-#include "console/print.h"
 #include "console/windows.h"
+#include "services/keys.h"
+#include "services/print.h"
 
 namespace qx {
 namespace {

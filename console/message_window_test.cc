@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "console/confirm.h"
-#include "console/console_state.h"
-#include "console/message_line.h"
-#include "console/messages.h"
-#include "console/print.h"
 #include "console/windows.h"
 #include "platform/fault_platform.h"
-#include "runtime/big_endian.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
+#include "services/console_state.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/program_context.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
 #include "tests/support/shown_messages.h"

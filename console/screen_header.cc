@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/print.h"
-#include "console/screen_bios.h"
-#include "console/screen_output.h"
-#include "console/screen_terminal.h"
-#include "console/text_helpers.h"
-#include "runtime/company_file.h"
-#include "runtime/environment.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/program_start_up.h"
-#include "runtime/station_record.h"
+#include "base/text_helpers.h"
+#include "data/screen_formats.h"
+#include "services/company_file.h"
+#include "services/console_state.h"
+#include "services/environment.h"
+#include "services/heap.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/screen_bios.h"
+#include "services/screen_output.h"
+#include "services/screen_terminal.h"
+#include "services/station_record.h"
 
 namespace qx {
 namespace {
@@ -22,8 +22,6 @@ constexpr int16_t kHeaderFlags = 4;
 constexpr int16_t kTitleFlags = 1;
 constexpr int kScreenWidth = 80;
 constexpr int kDescriptorTitleSize = kCompanyRecordSize - kProductTitleOffset;
-
-ScreenRegionBlanker g_blanker = nullptr;
 
 // Closes windows 9 down to 1 without repainting them.
 void drop_windows() {
@@ -102,13 +100,11 @@ const char* product_title(const char* module) {
   return title;
 }
 
-void set_screen_region_blanker(ScreenRegionBlanker blanker) { g_blanker = blanker; }
-
 int16_t screen_header(int16_t mode) {
   set_attributes(0);
   if (mode == kHeaderResetAndDraw || mode == kHeaderResetOnly) reset_screen();
   if (mode == kHeaderResetAndDraw || mode == kHeaderDrawOnly) draw_header();
-  if (mode > 0 && g_blanker) g_blanker(mode);
+  if (mode > 0) blank_screen_area(mode);
   return 0;
 }
 

@@ -14,12 +14,9 @@ inline constexpr int16_t kHeaderDrawOnly = -2;
 
 // Mode 0: reset the screen (windows closed without repainting, recording from the
 // start, the screen cleared) and draw the header; -1: reset only; -2: draw only; any
-// other value n: blank the screen region of screen n through the hook below. Returns 0.
+// other value n: blank the area of screen n that its header names (blank_screen_area
+// of data/screen_formats.h). Returns 0.
 int16_t screen_header(int16_t mode);
-
-// Blanks the region of screen layout n; installed by the screen layouts' code.
-using ScreenRegionBlanker = void (*)(int16_t screen);
-void set_screen_region_blanker(ScreenRegionBlanker blanker);
 
 // The product title of the module: the fixed ones of UTIL and QXBU, otherwise the one
 // in the company descriptor.

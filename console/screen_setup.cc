@@ -1,9 +1,10 @@
 #include "console/screen_setup.h"
 
-#include "console/console_state.h"
-#include "console/keys_sequence.h"
-#include "console/screen_output.h"
-#include "runtime/station_record.h"
+#include "console/message_screen.h"
+#include "services/console_state.h"
+#include "services/keys_sequence.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 
 namespace qx {
 
@@ -27,6 +28,7 @@ void set_up_station_console() {
   c.attribute_word = static_cast<uint16_t>(c.attribute_table[0] << 8);
   c.full_screen = 1;
   forget_terminal_state();
+  install_message_screen({show_message_on_screen, acknowledge_on_screen});
 }
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 // Sets the console up for the station record just loaded: the cell writer chosen from
 // the stored video method, the attribute table, the key definitions, the cursor at
-// (0, 0) and full-screen mode. Called by the station load of the start-up.
+// (0, 0) and full-screen mode, in which messages take their screen forms (installed
+// here, console/message_screen.h). Called by the station load of the start-up.
 #ifndef QX_CONSOLE_SCREEN_SETUP_H_
 #define QX_CONSOLE_SCREEN_SETUP_H_
 

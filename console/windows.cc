@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/print.h"
-#include "console/screen_output.h"
-#include "console/text_helpers.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
-#include "runtime/station_record.h"
+#include "base/text_helpers.h"
+#include "services/console_state.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
+#include "services/print.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 
 namespace qx {
 namespace {

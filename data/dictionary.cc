@@ -19,18 +19,18 @@
 #include <memory>
 #include <new>
 
-#include "console/format.h"
-#include "console/messages.h"
+#include "base/byte_order.h"
+#include "base/format.h"
+#include "data/chaining.h"
 #include "data/field_access.h"
 #include "data/file_names.h"
-#include "data/open_file_table.h"
 #include "data/path_table.h"
 #include "data/record_file.h"
-#include "runtime/big_endian.h"
-#include "runtime/chaining.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
-#include "runtime/services.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

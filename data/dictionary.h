@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "data/field_descriptor.h"
-#include "runtime/status.h"
 
 namespace qx {
 

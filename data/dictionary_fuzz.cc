@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "console/message_line.h"
+#include "base/byte_order.h"
 #include "data/dictionary.h"
 #include "data/field_access.h"
-#include "data/open_file_table.h"
 #include "platform/fault_platform.h"
-#include "runtime/big_endian.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "data/open_file_table.h"
+#include "base/byte_order.h"
 #include "platform/fault_platform.h"
-#include "runtime/big_endian.h"
-#include "runtime/dispatcher.h"
-#include "runtime/heap.h"
-#include "runtime/services.h"
+#include "program/dispatcher.h"
+#include "services/heap.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
 

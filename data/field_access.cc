@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/messages.h"
+#include "base/byte_order.h"
+#include "base/decimal_rounding.h"
 #include "data/dictionary.h"
-#include "data/open_file_table.h"
 #include "data/record_file.h"
-#include "runtime/big_endian.h"
-#include "values/decimal_rounding.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
 
 namespace qx {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/dictionary.h"
-#include "data/open_file_table.h"
+#include "services/open_file_table.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
 

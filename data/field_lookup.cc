@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "data/dictionary.h"
-#include "data/open_file_table.h"
+#include "services/open_file_table.h"
 
 namespace qx {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "data/dictionary.h"
 #include "data/field_access.h"
-#include "runtime/big_endian.h"
 
 namespace qx {
 namespace {

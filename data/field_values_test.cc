@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/byte_order.h"
 #include "data/dictionary.h"
-#include "runtime/big_endian.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "data/file_names.h"
 
-#include "console/format.h"
-#include "runtime/environment.h"
+#include "base/format.h"
+#include "services/environment.h"
 
 namespace qx {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
-#include "runtime/big_endian.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/layout_files.h"
 #include "tests/support/temp_dir.h"

@@ -1,13 +1,13 @@
-#include "data/index_change.h"
+#include "data/index_change_internal.h"
 
 #include <cstring>
 
-#include "console/messages.h"
-#include "data/index_hint.h"
+#include "data/index_hint_internal.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
+#include "services/messages.h"
 
 namespace qx {
 namespace {

@@ -5,8 +5,8 @@
 // key came down is removed.
 #include <cstring>
 
-#include "data/index_change.h"
-#include "data/index_hint.h"
+#include "data/index_change_internal.h"
+#include "data/index_hint_internal.h"
 #include "data/key_index.h"
 
 namespace qx {

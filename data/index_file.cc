@@ -4,9 +4,9 @@
 
 #include "data/index_format.h"
 #include "data/key_index.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
-#include "runtime/services.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

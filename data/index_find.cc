@@ -2,11 +2,11 @@
 // the best key met so far for the mode.
 #include <cstring>
 
-#include "data/index_change.h"
-#include "data/index_hint.h"
+#include "data/index_change_internal.h"
+#include "data/index_hint_internal.h"
 #include "data/key_index.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
 
 namespace qx {
 namespace {

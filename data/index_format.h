@@ -30,7 +30,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/big_endian.h"
+#include "base/byte_order.h"
 
 namespace qx {
 

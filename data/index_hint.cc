@@ -1,10 +1,10 @@
-#include "data/index_hint.h"
+#include "data/index_hint_internal.h"
 
 #include <array>
 #include <cstring>
 #include <vector>
 
-#include "data/open_file_table.h"
+#include "services/open_file_table.h"
 
 namespace qx {
 namespace {

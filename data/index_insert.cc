@@ -3,8 +3,8 @@
 // splits, promoting its middle entry one level up. A split root gets a new root above.
 #include <cstring>
 
-#include "data/index_change.h"
-#include "data/index_hint.h"
+#include "data/index_change_internal.h"
+#include "data/index_hint_internal.h"
 #include "data/key_index.h"
 
 namespace qx {

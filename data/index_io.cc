@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "data/key_index.h"
-#include "data/open_file_table.h"
 #include "data/record_file.h"
-#include "runtime/services.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "console/format.h"
+#include "base/format.h"
 #include "data/key_index.h"
-#include "runtime/services.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "data/index_format.h"
-#include "runtime/status.h"
 
 namespace qx {
 

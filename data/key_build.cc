@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/messages.h"
+#include "base/byte_order.h"
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
-#include "data/index_change.h"
+#include "data/index_change_internal.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
 #include "data/record_file.h"
-#include "runtime/big_endian.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
 
 namespace qx {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/status.h"
+#include "base/status.h"
 
 namespace qx {
 
@@ -30,6 +30,13 @@ Status index_delete(const uint8_t* key, int16_t index_handle);
 // The record number of the key found (copied into key), -33 none, -32 damaged or no
 // root, -status when the header cannot be read.
 int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle);
+
+// For the rebuild of an index, which holds the header lock across all its inserts and
+// keeps the index marked damaged until it is complete: index_insert of a key of
+// `key_length` bytes without taking the lock or looking at the damaged flag, and the
+// forgetting of the root that this process remembers of the handle.
+Status index_insert_for_rebuild(const uint8_t* key, int32_t key_length, int16_t index_handle);
+void forget_root_hint(int16_t handle);
 
 }  // namespace qx
 

@@ -7,14 +7,14 @@
 #include <thread>
 #include <vector>
 
-#include "console/message_line.h"
 #include "data/index_format.h"
 #include "data/key_index.h"
 #include "platform/fault_platform.h"
-#include "runtime/environment.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/environment.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/index_file.h"
 #include "tests/support/temp_dir.h"

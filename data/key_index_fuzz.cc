@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "console/message_line.h"
+#include "base/byte_order.h"
 #include "data/index_verify.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
-#include "runtime/big_endian.h"
-#include "runtime/heap.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 
 namespace {
 

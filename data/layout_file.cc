@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "data/record_file.h"
-#include "runtime/big_endian.h"
-#include "runtime/services.h"
+#include "services/services.h"
 
 namespace qx {
 

@@ -7,11 +7,11 @@
 
 #include <cstring>
 
-#include "console/messages.h"
+#include "base/byte_order.h"
 #include "data/file_names.h"
 #include "data/record_file.h"
-#include "runtime/big_endian.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

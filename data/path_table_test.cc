@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/byte_order.h"
 #include "data/file_names.h"
-#include "runtime/big_endian.h"
-#include "runtime/environment.h"
+#include "services/environment.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
 

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <vector>
 
-#include "console/messages.h"
+#include "base/byte_order.h"
 #include "data/file_names.h"
 #include "data/layout_file.h"
 #include "data/value_slots.h"
-#include "runtime/big_endian.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
+#include "services/messages.h"
+#include "services/program_context.h"
+#include "services/services.h"
 
 namespace qx {
 

@@ -23,9 +23,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/status.h"
 #include "data/layout_file.h"
-#include "report/layout_item.h"
-#include "runtime/status.h"
+#include "data/layout_item.h"
 
 namespace qx {
 

@@ -1,13 +1,13 @@
 // Look-ups into the loaded print layout, and the names of a program's layouts.
 #include <cstring>
 
-#include "console/messages.h"
+#include "base/byte_order.h"
 #include "data/file_names.h"
 #include "data/layout_file.h"
 #include "data/print_layout.h"
-#include "runtime/big_endian.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/program_context.h"
+#include "services/services.h"
 
 namespace qx {
 

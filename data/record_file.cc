@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "console/messages.h"
+#include "base/byte_order.h"
 #include "data/file_names.h"
-#include "data/open_file_table.h"
-#include "runtime/big_endian.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

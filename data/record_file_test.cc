@@ -6,14 +6,14 @@
 #include <cstring>
 #include <thread>
 
-#include "console/message_line.h"
-#include "console/messages.h"
-#include "data/open_file_table.h"
+#include "base/byte_order.h"
 #include "platform/fault_platform.h"
-#include "runtime/big_endian.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"

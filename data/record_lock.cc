@@ -1,10 +1,10 @@
 // Record locks of the open data files and the waits for another station's lock.
 #include <algorithm>
 
-#include "data/open_file_table.h"
 #include "data/record_file.h"
 #include "platform/platform.h"
-#include "runtime/services.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

@@ -7,9 +7,9 @@
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
 #include "data/record_file.h"
-#include "runtime/services.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

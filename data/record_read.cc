@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "data/dictionary.h"
-#include "data/open_file_table.h"
 #include "data/record_file.h"
+#include "services/open_file_table.h"
 
 namespace qx {
 namespace {

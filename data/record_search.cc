@@ -2,9 +2,9 @@
 // the format maps are kept sorted by a key at a fixed offset).
 #include <cstring>
 
-#include "console/messages.h"
 #include "data/record_file.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

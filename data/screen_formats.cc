@@ -2,19 +2,18 @@
 
 #include <cstring>
 
-#include "console/format.h"
-#include "console/messages.h"
-#include "console/print.h"
-#include "console/screen_header.h"
+#include "base/byte_order.h"
+#include "base/format.h"
 #include "data/file_names.h"
 #include "data/layout_file.h"
 #include "data/record_file.h"
 #include "data/value_slots.h"
-#include "runtime/big_endian.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/services.h"
 
 namespace qx {
 
@@ -98,22 +97,6 @@ Status fail(ScreenFormats& f, Status status) {
   return status;
 }
 
-// The area of screen `screen` that its header names (bytes 8..11: top row, left
-// column, bottom row, right column; all zero: none), blanked for the screen header.
-void blank_screen_area(int16_t screen) {
-  const LayoutItem* header = find_screen_item(static_cast<uint8_t>(screen), kItemSetHeader);
-  if (header == nullptr) return;
-  const uint8_t* area = header->bytes + kItemAreaByte;
-  if (area[0] == 0 && area[1] == 0 && area[2] == 0 && area[3] == 0) return;
-  int bottom = area[2] < 24 ? area[2] : 24;
-  int right = area[3] < 79 ? area[3] : 79;
-  if (right < area[1]) return;
-  for (int row = area[0]; row <= bottom; ++row) {
-    print_at(static_cast<int16_t>(row), area[1], 0, "%*r",
-             static_cast<int16_t>(right - area[1] + 1), ' ');
-  }
-}
-
 }  // namespace
 
 ScreenFormats& screen_formats() {
@@ -155,7 +138,6 @@ Status load_screen_formats() {
   if (s != kOk) return fail(f, s);
   convert_block(f, count, slot_bytes);
   close_map(f);
-  set_screen_region_blanker(blank_screen_area);
   return kOk;
 }
 
@@ -175,6 +157,20 @@ LayoutItem* find_screen_item(uint8_t screen, uint8_t type) {
     if (item->set() == screen && item->type() == type) return item;
   }
   return nullptr;
+}
+
+void blank_screen_area(int16_t screen) {
+  const LayoutItem* header = find_screen_item(static_cast<uint8_t>(screen), kItemSetHeader);
+  if (header == nullptr) return;
+  const uint8_t* area = header->bytes + kItemAreaByte;
+  if (area[0] == 0 && area[1] == 0 && area[2] == 0 && area[3] == 0) return;
+  int bottom = area[2] < 24 ? area[2] : 24;
+  int right = area[3] < 79 ? area[3] : 79;
+  if (right < area[1]) return;
+  for (int row = area[0]; row <= bottom; ++row) {
+    print_at(static_cast<int16_t>(row), area[1], 0, "%*r",
+             static_cast<int16_t>(right - area[1] + 1), ' ');
+  }
 }
 
 int16_t screen_positions(uint8_t screen) {

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "report/layout_item.h"
-#include "runtime/status.h"
+#include "base/status.h"
+#include "data/layout_item.h"
 
 namespace qx {
 
@@ -44,6 +44,10 @@ int16_t release_screen_formats();
 
 // The first item of the screen table with that screen number and type, or null.
 LayoutItem* find_screen_item(uint8_t screen, uint8_t type);
+// Blanks the area of screen `screen` that its header item names (bytes 8..11: top
+// row, left column, bottom row, right column; all zero: none), for the screen header.
+// Nothing happens while no screen formats are loaded.
+void blank_screen_area(int16_t screen);
 
 // The number of positions of a repeated screen (its repetition record's count + 1), 0
 // when the screen is not repeated; 0 after message 42 at location 110 when the screen

@@ -16,7 +16,7 @@
 #include <map>
 #include <vector>
 
-#include "report/layout_item.h"
+#include "data/layout_item.h"
 
 namespace qx {
 

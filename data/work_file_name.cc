@@ -2,13 +2,13 @@
 // in the directory that the data dictionary's last record names for work files.
 #include <cstring>
 
-#include "console/messages.h"
+#include "base/byte_order.h"
 #include "data/dictionary.h"
 #include "data/file_names.h"
 #include "data/path_table.h"
-#include "runtime/big_endian.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/program_context.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-#include "runtime/dispatcher.h"
+#include "program/dispatcher.h"
 
 namespace qx {
 

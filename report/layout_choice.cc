@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "console/format.h"
-#include "console/messages.h"
+#include "base/format.h"
 #include "data/file_names.h"
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
-#include "report/screen_layout.h"
-#include "report/variable_binding.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "values/form_entry.h"
+#include "values/screen_layout.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 

@@ -7,7 +7,7 @@
 #include "console/screen_header.h"
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
-#include "runtime/program_context.h"
+#include "services/program_context.h"
 #include "tests/support/report_fixture.h"
 
 namespace qx {

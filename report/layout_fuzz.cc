@@ -12,7 +12,6 @@
 #include <random>
 #include <string>
 
-#include "console/message_line.h"
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
 #include "platform/fault_platform.h"
@@ -20,11 +19,12 @@
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
-#include "report/screen_layout.h"
-#include "report/variable_binding.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/program_context.h"
+#include "services/services.h"
+#include "values/screen_layout.h"
+#include "values/variable_binding.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "console/messages.h"
 #include "data/layout_file.h"
 #include "data/print_layout.h"
 #include "report/print_state.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/program_context.h"
+#include "services/services.h"
 
 namespace qx {
 

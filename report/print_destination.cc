@@ -4,12 +4,12 @@
 
 #include "console/field_editor.h"
 #include "console/help.h"
-#include "console/messages.h"
-#include "console/print.h"
 #include "platform/platform.h"
 #include "report/print_device.h"
 #include "report/print_state.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/services.h"
 #include "values/form_entry.h"
 
 namespace qx {

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "console/format.h"
+#include "base/format.h"
 #include "report/print_device.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
-#include "report/variable_binding.h"
-#include "runtime/services.h"
-#include "runtime/station_record.h"
+#include "services/services.h"
+#include "services/station_record.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/report_fixture.h"
 #include "values/calendar.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

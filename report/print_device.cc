@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/keys.h"
-#include "console/messages.h"
-#include "console/print.h"
 #include "console/screen_header.h"
-#include "console/screen_output.h"
 #include "data/file_names.h"
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
-#include "runtime/services.h"
-#include "runtime/station_record.h"
+#include "services/console_state.h"
+#include "services/keys.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/screen_output.h"
+#include "services/services.h"
+#include "services/station_record.h"
 
 namespace qx {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "console/messages.h"
 #include "report/print_state.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/services.h"
 
 namespace qx {
 

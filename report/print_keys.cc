@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "console/format.h"
-#include "console/keys.h"
-#include "console/print.h"
+#include "base/format.h"
+#include "data/chaining.h"
 #include "data/path_table.h"
 #include "report/print_device.h"
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
-#include "runtime/chaining.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
-#include "runtime/station_record.h"
+#include "services/keys.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/services.h"
+#include "services/station_record.h"
 
 namespace qx {
 

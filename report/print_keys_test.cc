@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "program/dispatcher.h"
 #include "report/print_device.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
-#include "report/variable_binding.h"
-#include "runtime/dispatcher.h"
 #include "tests/support/report_fixture.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

@@ -3,16 +3,16 @@
 #include <cstring>
 
 #include "console/abort_prompt.h"
-#include "console/console_state.h"
-#include "console/keys.h"
-#include "console/messages.h"
-#include "console/print.h"
 #include "data/print_layout.h"
 #include "report/print_file_buffer.h"
 #include "report/print_keys.h"
 #include "report/print_state.h"
-#include "runtime/services.h"
-#include "runtime/station_record.h"
+#include "services/console_state.h"
+#include "services/keys.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/services.h"
+#include "services/station_record.h"
 
 namespace qx {
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "console/messages.h"
+#include "base/scratch_text.h"
 #include "data/print_layout.h"
 #include "report/layout_reader.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
-#include "values/scratch_text.h"
+#include "services/messages.h"
 #include "values/value_formatter.h"
 #include "values/value_text.h"
 

@@ -11,12 +11,12 @@
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
-#include "report/variable_binding.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/report_fixture.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "data/layout_item.h"
 #include "data/print_layout.h"
-#include "report/layout_item.h"
-#include "runtime/station_record.h"
+#include "services/station_record.h"
 
 namespace qx {
 

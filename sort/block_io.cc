@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/services.h"
+#include "services/services.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 #include "sort/slot_order.h"
 
-#include "runtime/big_endian.h"
+#include "base/byte_order.h"
 
 namespace qx {
 namespace {

@@ -1,6 +1,6 @@
 // The order of slots. A slot is the unit the sort moves around: the key bytes copied
 // from the record, zero padding, and the record's number in the last 4 bytes
-// (32-bit, machine order). Its size is key length + 4 rounded up to a multiple of 4.
+// (32-bit, little-endian, the old machine's order). Its size is key length + 4 rounded up to a multiple of 4.
 //
 // Keys compare as unsigned bytes, or, for a key of typed parts, part by part:
 //   'D' 'H'      8-byte doubles (machine order)
@@ -17,21 +17,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "sort/sort_request.h"
 
 namespace qx {
 
 inline int32_t slot_record_number(const uint8_t* slot, int slot_size) {
-  const uint8_t* p = slot + slot_size - 4;
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
+  return static_cast<int32_t>(get_le32(slot + slot_size - 4));
 }
 
 inline void set_slot_record_number(uint8_t* slot, int slot_size, int32_t record) {
-  uint8_t* p = slot + slot_size - 4;
-  auto v = static_cast<uint32_t>(record);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  put_le32(slot + slot_size - 4, static_cast<uint32_t>(record));
 }
 
 // Slot size for a key length: key + record number, rounded up to a multiple of 4.

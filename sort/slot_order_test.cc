@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "runtime/big_endian.h"
+#include "base/byte_order.h"
 
 namespace qx {
 namespace {

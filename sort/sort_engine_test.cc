@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/services.h"
+#include "services/services.h"
 #include "sort/sort_job.h"
 #include "sort/sort_merge.h"
 #include "sort/sort_runs.h"
-#include "sort/sort_test_fixture.h"
+#include "tests/support/sort_fixture.h"
 
 namespace qx {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "sort/sort_test_fixture.h"
 #include "sort/sort_utility.h"
+#include "tests/support/sort_fixture.h"
 
 namespace qx {
 namespace {

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <new>
 
-#include "runtime/environment.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/heap.h"
-#include "runtime/services.h"
+#include "services/environment.h"
+#include "services/fatal_exit.h"
+#include "services/heap.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/print.h"
+#include "services/print.h"
 #include "sort/block_io.h"
 
 namespace qx {

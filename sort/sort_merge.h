@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "runtime/status.h"
+#include "base/status.h"
 #include "sort/sort_job.h"
 
 namespace qx {

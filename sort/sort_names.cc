@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "console/format.h"
-#include "console/messages.h"
+#include "base/byte_order.h"
+#include "base/format.h"
 #include "platform/platform.h"
-#include "runtime/big_endian.h"
-#include "runtime/environment.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/environment.h"
+#include "services/messages.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "sort/sort_memory.h"
 
 namespace qx {

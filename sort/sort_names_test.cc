@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/message_line.h"
-#include "sort/sort_test_fixture.h"
+#include "services/message_line.h"
+#include "tests/support/sort_fixture.h"
 
 namespace qx {
 namespace {

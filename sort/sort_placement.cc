@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/print.h"
 #include "platform/platform.h"
-#include "runtime/services.h"
+#include "services/print.h"
+#include "services/services.h"
 #include "sort/block_io.h"
 
 namespace qx {

@@ -14,7 +14,7 @@
 #ifndef QX_SORT_SORT_PLACEMENT_H_
 #define QX_SORT_SORT_PLACEMENT_H_
 
-#include "runtime/status.h"
+#include "base/status.h"
 #include "sort/sort_job.h"
 #include "sort/sort_merge.h"
 

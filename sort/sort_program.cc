@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "runtime/chaining.h"
-#include "runtime/dispatcher.h"
-#include "runtime/fatal_exit.h"
+#include "data/chaining.h"
+#include "services/fatal_exit.h"
+#include "services/next_program.h"
 #include "sort/sort_progress.h"
 #include "sort/sort_utility.h"
 

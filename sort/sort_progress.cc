@@ -1,8 +1,8 @@
 #include "sort/sort_progress.h"
 
-#include "console/format.h"
-#include "console/print.h"
-#include "runtime/services.h"
+#include "base/format.h"
+#include "services/print.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

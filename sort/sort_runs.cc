@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/print.h"
-#include "runtime/services.h"
+#include "services/print.h"
+#include "services/services.h"
 #include "sort/block_io.h"
 #include "sort/run_order.h"
 

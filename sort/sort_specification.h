@@ -5,7 +5,7 @@
 #ifndef QX_SORT_SORT_SPECIFICATION_H_
 #define QX_SORT_SORT_SPECIFICATION_H_
 
-#include "runtime/status.h"
+#include "base/status.h"
 #include "sort/sort_job.h"
 
 namespace qx {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/print.h"
-#include "runtime/services.h"
+#include "services/print.h"
+#include "services/services.h"
 #include "sort/sort_job.h"
 #include "sort/sort_names.h"
 #include "sort/sort_progress.h"

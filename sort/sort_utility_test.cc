@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/big_endian.h"
-#include "sort/sort_test_fixture.h"
+#include "base/byte_order.h"
+#include "tests/support/sort_fixture.h"
 
 namespace qx {
 namespace {
@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------
 // Randomized sorts of each key form against the reference, with budgets that give one
-// run, the Part's runs and merges, and more runs than two merge passes can take.
+// run, the runs and merges of the default 20,480-byte buffer, and more runs than two
+// merge passes can take.
 
 struct KeyForm {
   const char* name;

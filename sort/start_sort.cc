@@ -1,10 +1,10 @@
 #include "sort/start_sort.h"
 
-#include "console/format.h"
-#include "console/messages.h"
-#include "runtime/chaining.h"
-#include "runtime/dispatcher.h"
-#include "runtime/services.h"
+#include "base/format.h"
+#include "data/chaining.h"
+#include "services/messages.h"
+#include "services/next_program.h"
+#include "services/services.h"
 #include "sort/sort_memory.h"
 #include "sort/sort_names.h"
 

@@ -4,7 +4,7 @@
 #ifndef QX_SORT_START_SORT_H_
 #define QX_SORT_START_SORT_H_
 
-#include "runtime/status.h"
+#include "base/status.h"
 #include "sort/sort_request.h"
 
 namespace qx {

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "console/message_line.h"
-#include "runtime/dispatcher.h"
-#include "sort/sort_test_fixture.h"
+#include "program/dispatcher.h"
+#include "services/message_line.h"
+#include "tests/support/sort_fixture.h"
 
 namespace qx {
 namespace {

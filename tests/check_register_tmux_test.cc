@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "data/open_file_table.h"
-#include "runtime/heap.h"
+#include "qxkit/qxkit_cli.h"
+#include "services/heap.h"
+#include "services/open_file_table.h"
 #include "tests/support/child_process.h"
 #include "tests/support/register_output.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
-#include "tools/qxkit_cli.h"
 
 namespace qx {
 namespace {

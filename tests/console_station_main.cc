@@ -1,8 +1,8 @@
 // A station for the signal tests: starts the console (raw mode, signal handlers), says
 // "ready" and waits for keys until a signal or the end of its input ends it through
 // the fatal exit.
-#include "runtime/environment.h"
-#include "runtime/service_internal.h"
+#include "services/environment.h"
+#include "services/service_internal.h"
 
 int main() {
   qx::console_start_up();

@@ -5,15 +5,15 @@
 //   field_editor_demo [initial text]
 #include <cstdint>
 
-#include "console/console_state.h"
+#include "base/format.h"
 #include "console/field_editor.h"
-#include "console/format.h"
-#include "console/print.h"
-#include "console/screen_output.h"
 #include "console/screen_setup.h"
-#include "runtime/environment.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/station_record.h"
+#include "services/console_state.h"
+#include "services/environment.h"
+#include "services/fatal_exit.h"
+#include "services/print.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 #include "tests/support/ansi_station.h"
 
 int main(int argc, char** argv) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "data/dictionary.h"
 #include "data/field_access.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
-#include "runtime/big_endian.h"
-#include "runtime/services.h"
+#include "services/services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/keyed_files.h"

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "console/message_line.h"
 #include "data/dictionary.h"
 #include "data/index_format.h"
-#include "data/open_file_table.h"
 #include "data/record_file.h"
 #include "platform/fault_platform.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 

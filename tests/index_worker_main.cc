@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "console/message_line.h"
 #include "data/dictionary.h"
 #include "data/field_access.h"
 #include "data/record_file.h"
-#include "runtime/program_context.h"
+#include "services/message_line.h"
+#include "services/program_context.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The README's main-job command (tools/start.sh) in a real terminal: it makes a sample
+// The README's main-job command (scripts/start.sh) in a real terminal: it makes a sample
 // installation and starts the payroll module menu, whose Quit leads to the product menu
 // and from there to the operating system; and a console that is not set up is told how
 // to set it up with qxkit, after which it goes on to the product menu.
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "runtime/station_record.h"
+#include "qxkit/qxkit_cli.h"
+#include "services/station_record.h"
 #include "tests/support/child_process.h"
 #include "tests/support/data_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
-#include "tools/qxkit_cli.h"
 
 namespace qx {
 namespace {
@@ -24,7 +24,7 @@ class MainJobTest : public ::testing::Test {
   void SetUp() override {
     std::string kit = kit::default_kit_folder();
     ASSERT_FALSE(kit.empty()) << "the kit sources are not found from the test program";
-    script_ = kit + "/../tools/start.sh";
+    script_ = kit + "/../scripts/start.sh";
     folder_ = dir_.path() + "sample";
   }
   // The main-job command in tmux, with the programs of this build.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/services.h"
+#include "services/services.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;

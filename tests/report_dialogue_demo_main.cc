@@ -11,23 +11,23 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/console_state.h"
 #include "console/field_editor.h"
-#include "console/messages.h"
-#include "console/print.h"
-#include "console/screen_output.h"
 #include "console/screen_setup.h"
 #include "data/screen_formats.h"
 #include "report/print_destination.h"
 #include "report/print_state.h"
-#include "report/screen_layout.h"
-#include "report/variable_binding.h"
-#include "runtime/environment.h"
-#include "runtime/fatal_exit.h"
-#include "runtime/program_context.h"
-#include "runtime/station_record.h"
+#include "services/console_state.h"
+#include "services/environment.h"
+#include "services/fatal_exit.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 #include "tests/support/ansi_station.h"
 #include "values/form_entry.h"
+#include "values/screen_layout.h"
+#include "values/variable_binding.h"
 
 namespace {
 

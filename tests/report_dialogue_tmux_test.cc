@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/layout_item.h"
+#include "data/layout_item.h"
 #include "tests/support/layout_files.h"
 #include "tests/support/shown_messages.h"
 #include "tests/support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/big_endian.h"
+#include "base/byte_order.h"
 #include "sort/sort_request.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"

@@ -13,13 +13,13 @@
 
 #include "console/field_editor.h"
 #include "console/menu.h"
-#include "console/print.h"
 #include "console/screen_header.h"
+#include "data/chaining.h"
 #include "payroll/checks/qxpy0602_programs.h"
 #include "platform/platform.h"
-#include "runtime/chaining.h"
-#include "runtime/program_context.h"
-#include "runtime/program_start_up.h"
+#include "program/program_start_up.h"
+#include "services/print.h"
+#include "services/program_context.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/format.h"
+#include "base/format.h"
 
 namespace qx {
 

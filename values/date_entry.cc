@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "runtime/station_record.h"
+#include "base/scratch_text.h"
+#include "services/station_record.h"
 #include "values/calendar.h"
-#include "values/scratch_text.h"
 
 namespace qx {
 

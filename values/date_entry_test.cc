@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/station_record.h"
-#include "values/scratch_text.h"
+#include "base/scratch_text.h"
+#include "services/station_record.h"
 
 namespace qx {
 namespace {

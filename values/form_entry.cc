@@ -4,14 +4,14 @@
 
 #include <cstring>
 
+#include "base/format.h"
+#include "base/scratch_text.h"
 #include "console/field_editor.h"
-#include "console/format.h"
 #include "console/help.h"
-#include "console/messages.h"
 #include "data/screen_formats.h"
-#include "report/screen_layout.h"
-#include "runtime/program_context.h"
-#include "values/scratch_text.h"
+#include "services/messages.h"
+#include "services/program_context.h"
+#include "values/screen_layout.h"
 #include "values/value_formatter.h"
 #include "values/value_text.h"
 

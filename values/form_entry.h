@@ -25,8 +25,8 @@
 
 #include <cstdint>
 
-#include "report/layout_item.h"
-#include "runtime/status.h"
+#include "base/status.h"
+#include "data/layout_item.h"
 
 namespace qx {
 

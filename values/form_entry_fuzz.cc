@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/message_line.h"
+#include "base/scratch_text.h"
+#include "data/layout_item.h"
 #include "data/screen_formats.h"
-#include "report/layout_item.h"
-#include "runtime/heap.h"
+#include "services/heap.h"
+#include "services/message_line.h"
 #include "values/form_entry.h"
-#include "values/scratch_text.h"
 
 namespace {
 

@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
+#include "base/scratch_text.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
 #include "data/screen_formats.h"
-#include "report/variable_binding.h"
-#include "runtime/big_endian.h"
-#include "runtime/services.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/data_files.h"
 #include "tests/support/index_file.h"
 #include "tests/support/layout_files.h"
 #include "tests/support/report_fixture.h"
 #include "values/calendar.h"
-#include "values/scratch_text.h"
 #include "values/value_formatter.h"
 #include "values/value_text.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

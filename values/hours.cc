@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/format.h"
-#include "values/decimal_rounding.h"
+#include "base/decimal_rounding.h"
+#include "base/format.h"
 
 namespace qx {
 

@@ -1,13 +1,13 @@
 // The item check: a value item's validation record applied to an entry.
 #include <cstring>
 
-#include "console/format.h"
+#include "base/format.h"
+#include "base/scratch_text.h"
 #include "data/dictionary.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
 #include "values/calendar.h"
 #include "values/form_entry.h"
-#include "values/scratch_text.h"
 
 namespace qx {
 

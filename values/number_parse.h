@@ -2,7 +2,7 @@
 #ifndef QX_VALUES_NUMBER_PARSE_H_
 #define QX_VALUES_NUMBER_PARSE_H_
 
-#include "runtime/status.h"
+#include "base/status.h"
 
 namespace qx {
 

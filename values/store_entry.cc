@@ -1,16 +1,16 @@
 // Store entry: the checks by data type, the conversion and the store of one entry.
 #include <cstring>
 
-#include "console/format.h"
+#include "base/decimal_rounding.h"
+#include "base/format.h"
+#include "base/scratch_text.h"
 #include "data/dictionary.h"
 #include "data/field_access.h"
-#include "values/bound_variable.h"
 #include "values/calendar.h"
 #include "values/date_entry.h"
-#include "values/decimal_rounding.h"
 #include "values/form_entry.h"
 #include "values/number_parse.h"
-#include "values/scratch_text.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 

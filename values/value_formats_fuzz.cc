@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/decimal_rounding.h"
 #include "payroll/checks/amount_words.h"
 #include "values/calendar.h"
 #include "values/date_entry.h"
-#include "values/decimal_rounding.h"
 #include "values/number_parse.h"
 #include "values/value_text.h"
 

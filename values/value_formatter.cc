@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "console/messages.h"
-#include "console/print.h"
+#include "base/scratch_text.h"
 #include "data/dictionary.h"
 #include "data/field_access.h"
-#include "values/bound_variable.h"
-#include "values/scratch_text.h"
+#include "services/messages.h"
+#include "services/print.h"
 #include "values/value_text.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
+#include "base/scratch_text.h"
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
-#include "data/open_file_table.h"
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
-#include "report/variable_binding.h"
-#include "runtime/big_endian.h"
+#include "services/open_file_table.h"
 #include "tests/support/data_files.h"
 #include "tests/support/report_fixture.h"
-#include "values/scratch_text.h"
 #include "values/value_text.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

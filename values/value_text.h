@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "report/layout_item.h"
+#include "data/layout_item.h"
 
 namespace qx {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/format.h"
+#include "base/format.h"
 
 namespace qx {
 

@@ -7,7 +7,7 @@
 #define QX_PAYROLL_CHECKS_QXPY0602_PROGRAMS_H_
 
 #include "payroll/module_programs.h"
-#include "runtime/dispatcher.h"
+#include "program/dispatcher.h"
 
 namespace qx {
 

@@ -6,13 +6,13 @@
 #include "data/screen_formats.h"
 #include "payroll/register/register_run.h"
 #include "payroll/register/register_selection.h"
+#include "program/program_start_up.h"
 #include "report/layout_choice.h"
 #include "report/print_destination.h"
-#include "report/screen_layout.h"
-#include "report/variable_binding.h"
-#include "runtime/program_context.h"
-#include "runtime/program_start_up.h"
+#include "services/program_context.h"
 #include "values/form_entry.h"
+#include "values/screen_layout.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "console/format.h"
-#include "console/messages.h"
+#include "base/byte_order.h"
+#include "base/decimal_rounding.h"
+#include "base/format.h"
 #include "data/dictionary.h"
 #include "data/file_names.h"
 #include "data/record_file.h"
-#include "runtime/big_endian.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
-#include "values/decimal_rounding.h"
+#include "services/messages.h"
+#include "services/program_context.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/status.h"
 #include "data/path_table.h"
-#include "runtime/status.h"
 
 namespace qx {
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "runtime/big_endian.h"
-#include "runtime/services.h"
+#include "base/byte_order.h"
+#include "services/services.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "console/console_state.h"
-#include "console/print.h"
 #include "data/record_file.h"
 #include "payroll/register/first_equal_key.h"
 #include "payroll/register/payroll_bytes.h"
 #include "payroll/register/screen_row.h"
 #include "payroll/register/work_file.h"
-#include "runtime/services.h"
+#include "services/console_state.h"
+#include "services/print.h"
+#include "services/services.h"
 #include "tests/support/console_harness.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "payroll/module_programs.h"
 #include "payroll/register/check_register.h"
-#include "runtime/dispatcher.h"
+#include "program/dispatcher.h"
 #include "sort/sort_program.h"
 
 namespace qx {

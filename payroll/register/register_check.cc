@@ -5,11 +5,11 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "base/decimal_rounding.h"
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
 #include "payroll/register/register_pages.h"
-#include "values/decimal_rounding.h"
 #include "values/hours.h"
 
 namespace qx {

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "program/program_start_up.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
-#include "report/variable_binding.h"
-#include "runtime/program_context.h"
-#include "runtime/program_start_up.h"
-#include "runtime/station_record.h"
+#include "services/program_context.h"
+#include "services/station_record.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

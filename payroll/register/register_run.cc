@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "console/messages.h"
-#include "console/print.h"
+#include "base/byte_order.h"
 #include "data/field_values.h"
 #include "data/path_table.h"
 #include "data/print_layout.h"
@@ -15,9 +14,10 @@
 #include "payroll/register/work_file.h"
 #include "report/print_destination.h"
 #include "report/print_device.h"
-#include "runtime/big_endian.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "sort/sort_memory.h"
 #include "sort/start_sort.h"
 
@@ -30,18 +30,10 @@ constexpr int kCheckNumberBytes = 10;
 constexpr int16_t kWorkFileNameKind = 3;
 constexpr int16_t kSortCursorRow = 19;
 
-// The header's numbers in the order of the machine that wrote them: low byte first.
-void put_le16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-uint32_t get_le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t get_le32(const uint8_t* p) { return get_le16(p) | (get_le16(p + 2) << 16); }
-
+// The header's numbers are in the order of the machine that wrote them: low byte first.
 void encode_work_header(int32_t count, uint8_t report, uint8_t* header) {
   auto n = static_cast<uint32_t>(count);
-  put_le16(header, n);
-  put_le16(header + 2, n >> 16);
+  put_le32(header, n);
   put_le16(header + 4, kRegisterProgram);
   put_le16(header + 6, report);
 }

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "payroll/register/register_state.h"
-#include "runtime/status.h"
 
 namespace qx {
 

@@ -10,9 +10,9 @@
 #include "data/field_values.h"
 #include "data/index_format.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
 #include "data/record_file.h"
 #include "payroll/register/payroll_bytes.h"
+#include "services/open_file_table.h"
 
 namespace qx {
 namespace {

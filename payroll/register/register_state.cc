@@ -3,7 +3,7 @@
 #include "data/dictionary.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
-#include "runtime/program_context.h"
+#include "services/program_context.h"
 
 namespace qx {
 namespace {

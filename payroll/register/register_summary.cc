@@ -1,11 +1,11 @@
 #include "payroll/register/register_summary.h"
 
+#include "base/decimal_rounding.h"
 #include "data/field_values.h"
 #include "payroll/register/register_check.h"
 #include "payroll/register/register_pages.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
-#include "values/decimal_rounding.h"
 
 namespace qx {
 namespace {

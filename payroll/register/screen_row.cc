@@ -1,7 +1,7 @@
 #include "payroll/register/screen_row.h"
 
-#include "console/console_state.h"
-#include "console/print.h"
+#include "services/console_state.h"
+#include "services/print.h"
 
 namespace qx {
 

@@ -2,7 +2,7 @@
 
 #include "data/path_table.h"
 #include "payroll/register/payroll_bytes.h"
-#include "runtime/services.h"
+#include "services/services.h"
 
 namespace qx {
 namespace {

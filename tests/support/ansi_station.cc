@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/station_record.h"
+#include "services/station_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx::testing {

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "console/console_state.h"
 #include "console/field_editor.h"
-#include "console/message_line.h"
-#include "console/screen_output.h"
 #include "console/screen_setup.h"
-#include "runtime/environment.h"
-#include "runtime/heap.h"
-#include "runtime/station_record.h"
+#include "services/console_state.h"
+#include "services/environment.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/screen_output.h"
+#include "services/station_record.h"
 #include "tests/support/ansi_station.h"
 
 namespace qx::testing {

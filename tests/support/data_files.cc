@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/big_endian.h"
+#include "base/byte_order.h"
 
 namespace qx::testing {
 namespace {

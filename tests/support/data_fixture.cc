@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "console/message_line.h"
-#include "console/messages.h"
-#include "data/open_file_table.h"
-#include "runtime/heap.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/shown_messages.h"
 

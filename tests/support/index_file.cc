@@ -5,8 +5,8 @@
 
 #include "data/index_file.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
-#include "runtime/services.h"
+#include "services/open_file_table.h"
+#include "services/services.h"
 
 namespace qx::testing {
 

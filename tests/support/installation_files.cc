@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/big_endian.h"
+#include "base/byte_order.h"
 
 namespace qx::testing {
 namespace {

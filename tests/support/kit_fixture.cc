@@ -1,6 +1,6 @@
 #include "tests/support/kit_fixture.h"
 
-#include "tools/qxkit_cli.h"
+#include "qxkit/qxkit_cli.h"
 
 namespace qx::testing {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "runtime/big_endian.h"
+#include "base/byte_order.h"
 
 namespace qx::testing {
 namespace {

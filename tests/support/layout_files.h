@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "report/layout_item.h"
+#include "data/layout_item.h"
 
 namespace qx::testing {
 

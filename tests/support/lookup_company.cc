@@ -4,12 +4,12 @@
 #include <cstring>
 #include <map>
 
+#include "base/byte_order.h"
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
 #include "data/index_file.h"
 #include "data/key_index.h"
-#include "data/open_file_table.h"
-#include "runtime/big_endian.h"
+#include "services/open_file_table.h"
 #include "tests/support/data_files.h"
 #include "tests/support/shown_messages.h"
 #include "tests/support/temp_dir.h"

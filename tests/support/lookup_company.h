@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "report/layout_item.h"
-#include "runtime/status.h"
+#include "base/status.h"
+#include "data/layout_item.h"
 
 namespace qx::testing {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "console/messages.h"
-#include "data/open_file_table.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/shown_messages.h"
 
 namespace qx::testing {

@@ -9,8 +9,8 @@
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
-#include "runtime/services.h"
-#include "tools/qxkit_cli.h"
+#include "qxkit/qxkit_cli.h"
+#include "services/services.h"
 
 namespace qx::testing {
 namespace {

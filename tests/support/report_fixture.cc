@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "console/message_line.h"
-#include "console/messages.h"
-#include "data/open_file_table.h"
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
 #include "report/print_device.h"
 #include "report/print_state.h"
-#include "runtime/program_context.h"
-#include "runtime/services.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
 #include "tests/support/shown_messages.h"
 
 namespace qx::testing {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/big_endian.h"
+#include "base/byte_order.h"
 
 namespace qx::testing {
 

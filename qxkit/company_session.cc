@@ -1,0 +1,239 @@
+#include "qxkit/company_session.h"
+
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "base/format.h"
+#include "data/dictionary.h"
+#include "data/file_names.h"
+#include "data/path_table.h"
+#include "platform/platform.h"
+#include "qxkit/kit_install.h"
+#include "qxkit/kit_source.h"
+#include "services/environment.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
+
+namespace qx::kit {
+
+namespace {
+
+constexpr int kDescriptionRecord = 0;
+constexpr int kPathIndexOffset = 28;
+constexpr int kKindOffset = 31;
+constexpr int kKeySlotsOffset = 34;
+
+// Writes `bytes` over the file in place (its other stations keep the same file) and
+// cuts it to their length.
+bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes,
+                      std::string* why) {
+  Platform& p = platform();
+  int fd = p.open_file(path.c_str(), kOpenWrite);
+  if (fd < 0) {
+    *why = text_of("cannot open %s: %s", path.c_str(), std::strerror(-fd));
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    int64_t n =
+        p.write_at(fd, bytes.data() + done, bytes.size() - done, static_cast<int64_t>(done));
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && p.truncate_file(fd, static_cast<int64_t>(bytes.size())) == 0 && p.sync_file(fd) == 0;
+  p.close_file(fd);
+  if (!ok) *why = text_of("cannot write %s back", path.c_str());
+  return ok;
+}
+
+bool set_directory_variable(const char* name, const std::string& value, std::string* why) {
+  if (value.size() > static_cast<size_t>(kDirectoryVariableLimit)) {
+    *why = text_of("the folder %s is longer than the %d characters the stations allow for %s",
+                   value.c_str(), kDirectoryVariableLimit, name);
+    return false;
+  }
+  if (!platform().is_directory(value.c_str())) {
+    *why = text_of("the folder %s is missing", value.c_str());
+    return false;
+  }
+  platform().set_environment(name, value.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string status_text(Status st, const std::string& what) {
+  return text_of("%s: the record layer answered status %d", what.c_str(), st);
+}
+
+CompanySession::~CompanySession() { close(); }
+
+bool CompanySession::begin(const std::string& folder, const std::string& module,
+                           const std::string& company, std::string* why) {
+  if (!absolute_folder(folder, &folder_, why)) return false;
+  module_ = module;
+  company_ = company;
+  const std::string auser = folder_ + "AUSER/";
+  const std::string dictionary = auser + module + company + "FR.DAT";
+  for (const std::string& f : {auser + "UTCONFIG.DAT", dictionary, auser + "UTPATHTB.DAT"}) {
+    if (!platform().path_exists(f.c_str())) {
+      *why = text_of("%s holds no installation (%s is missing); make one with qxkit install %s",
+                     folder_.c_str(), f.c_str(), folder.c_str());
+      return false;
+    }
+  }
+  if (!set_directory_variable("AUSER", auser, why) ||
+      !set_directory_variable("AFILES", folder_ + "AFILES/", why) ||
+      !set_directory_variable("APROGS", folder_ + "APROGS/", why))
+    return false;
+  set_program_context("Installation Kit", module.c_str(), "02.01", 0);
+  format_to_buffer(program_context().company, "%s", company.c_str());
+  message_line_flag() = 1;
+
+  // The file descriptions of the installed dictionary.
+  char name[kFileNameSize];
+  dictionary_file_name(name, sizeof name, module.c_str(), company.c_str());
+  int16_t h = -1;
+  if (Status st = svc_open_file(name, 0, &h); st != kOk) {
+    *why = status_text(st, text_of("cannot open %s", dictionary.c_str()));
+    return false;
+  }
+  uint8_t record[kDictionaryRecordSize];
+  Status st = svc_read_block(record, 0, kFileHeaderSize, h);
+  const int32_t last = st == kOk ? get_be32s(record + 12) : 0;
+  for (int32_t n = 1; st == kOk && n < last; ++n) {
+    st = svc_read_block(record, n, kDictionaryRecordSize, h);
+    if (st != kOk || record[1] != kDescriptionRecord) continue;
+    InstalledFile f;
+    f.number = record[0];
+    f.record_length = get_be16(record + 2);
+    f.path_index = record[kPathIndexOffset];
+    f.kind = static_cast<char>(record[kKindOffset]);
+    for (int k = 0; k < kKeySlotCount && record[kKeySlotsOffset + 2 * k] != 0; ++k) {
+      f.indexes.push_back(record[kKeySlotsOffset + 2 * k]);
+    }
+    files_[f.number] = f;
+  }
+  svc_close_file(h);
+  if (st != kOk) {
+    *why = status_text(st, text_of("cannot read %s", dictionary.c_str()));
+    return false;
+  }
+  bool relative = false;
+  for (auto& [number, f] : files_) {
+    char directory[kPathEntrySize] = "";
+    int16_t r = lookup_path(f.path_index, directory);
+    if (r != kOk) {
+      *why =
+          text_of("file %d of %s names path-table entry %d, which %s", number, dictionary.c_str(),
+                  int{f.path_index}, r == -1 ? "the path table does not hold" : "cannot be read");
+      return false;
+    }
+    data_file_name(name, sizeof name, directory, module.c_str(), company.c_str(),
+                   static_cast<int16_t>(number));
+    f.path = name;
+    if (f.path[0] != '/') relative = true, f.path = folder_ + f.path;
+  }
+  // Relative path-table entries name folders inside the installation, as the stations
+  // started there see them.
+  if (int r = relative ? platform().change_directory(folder_.c_str()) : 0; r < 0) {
+    *why = text_of("cannot work in %s: %s", folder_.c_str(), std::strerror(-r));
+    return false;
+  }
+  return true;
+}
+
+const InstalledFile* CompanySession::file(int number) const {
+  auto it = files_.find(number);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+bool CompanySession::open(const std::vector<int>& numbers, std::string* why) {
+  close();
+  std::vector<FileOpenEntry> list;
+  std::vector<int16_t> handles(numbers.size(), -1);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (!file(numbers[i])) {
+      *why = text_of("the installation's dictionary has no file %d", numbers[i]);
+      return false;
+    }
+    if (i > 0 && numbers[i] <= numbers[i - 1]) {
+      *why = "the files to open must be given in ascending order";
+      return false;
+    }
+    list.push_back({static_cast<int16_t>(-numbers[i]), 0, 0, &handles[i]});
+  }
+  list.push_back({0, 0, 0, nullptr});
+  Status st = open_company_files(module_.c_str(), company_.c_str(), list.data());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (handles[i] >= 0) handles_[numbers[i]] = handles[i];
+  }
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (st == kOk && handles[i] >= 0) continue;
+    *why = text_of("cannot open %s: it is missing or unreadable, or a station holds it for "
+                   "itself",
+                   file(numbers[i])->path.c_str());
+    close();
+    return false;
+  }
+  return true;
+}
+
+int16_t CompanySession::handle(int number) const {
+  auto it = handles_.find(number);
+  return it == handles_.end() ? int16_t{-1} : it->second;
+}
+
+void CompanySession::close() {
+  for (auto& [number, h] : handles_) {
+    open_file_entry(h) = OpenFileEntry{};
+    svc_close_file(h);
+  }
+  if (!handles_.empty()) heap_reset();
+  handles_.clear();
+  release_all_held_locks();
+}
+
+bool CompanySession::header(int number, FileHeader* h, std::string* why) const {
+  int16_t handle_number = handle(number);
+  Status st = handle_number < 0 ? kBadHandle : read_file_header(h, handle_number);
+  if (st != kOk) {
+    *why = status_text(st, text_of("cannot read the header of file %d", number));
+    return false;
+  }
+  return true;
+}
+
+bool CompanySession::keep(const std::vector<int>& numbers, std::string* why) {
+  for (int number : numbers) {
+    const InstalledFile* f = file(number);
+    if (!f) {
+      *why = text_of("the installation's dictionary has no file %d", number);
+      return false;
+    }
+    std::string bytes;
+    if (!read_whole_file(f->path, &bytes, why)) return false;
+    kept_[number].assign(bytes.begin(), bytes.end());
+  }
+  return true;
+}
+
+bool CompanySession::restore(std::string* why) {
+  close();
+  bool ok = true;
+  for (const auto& [number, bytes] : kept_) {
+    std::string failed;
+    if (!write_whole_file(file(number)->path, bytes, &failed)) {
+      if (ok) *why = failed;
+      ok = false;
+    }
+  }
+  kept_.clear();
+  return ok;
+}
+
+}  // namespace qx::kit

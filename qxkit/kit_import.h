@@ -1,0 +1,39 @@
+// qxkit import: loads pay types, deduction types, employees, checks and their detail
+// lines from CSV files into the company of an installation, through the record layer.
+//
+// A file's kind comes from its name: pay_types*.csv, deduction_types*.csv,
+// employees*.csv, checks*.csv, check_lines*.csv (any case). Its first row names its
+// columns (kImportColumns below tells which, the required ones first); the files are
+// read in that order of kinds, whatever the order they are given in, so a later kind can
+// name what an earlier one brings (a check's employee, a line's check and type).
+//
+// Every row of every file is checked before anything is written: its values (numbers,
+// dates MM.DD.YY, MM/DD/YY or YYYY-MM-DD, amounts with at most two decimals, texts within
+// their fields' widths), what it names (a type, an employee, a check of this import),
+// duplicates, and the sums (a check's net amount is its gross less its deductions; its
+// lines add up to its gross and its deductions). A file with a refused row is written
+// not at all, and each refused row is reported with its row number and the reason; the
+// files whose rows all pass are written. When writing fails on the way, every file is
+// put back as it was.
+#ifndef QX_QXKIT_KIT_IMPORT_H_
+#define QX_QXKIT_KIT_IMPORT_H_
+
+#include <string>
+#include <vector>
+
+#include "qxkit/kit_compile.h"
+
+namespace qx::kit {
+
+// The columns of each kind, for the usage text.
+extern const char kImportColumns[];
+
+// Imports the files into the company of `folder`. Returns 0 when every file was
+// written, 1 when one was refused or writing failed; what was written goes to out, the
+// refusals to err.
+int import_csv_files(const Kit& kit, const std::string& folder,
+                     const std::vector<std::string>& files, std::string* out, std::string* err);
+
+}  // namespace qx::kit
+
+#endif  // QX_QXKIT_KIT_IMPORT_H_

@@ -1,0 +1,494 @@
+#include "qxkit/qxkit_cli.h"
+
+#include "platform/platform.h"
+#include "qxkit/kit_compile.h"
+#include "qxkit/kit_dump.h"
+#include "qxkit/kit_import.h"
+#include "qxkit/kit_install.h"
+#include "qxkit/kit_sample.h"
+#include "qxkit/kit_station.h"
+#include "qxkit/qxkit_index.h"
+#include "values/calendar.h"
+
+namespace qx::kit {
+
+namespace {
+
+const char kUsage[] =
+    "usage: qxkit <command> [options]\n"
+    "\n"
+    "The installation kit of the payroll module: it compiles the kit's text sources into\n"
+    "the product files and shows product files as text.\n"
+    "\n"
+    "commands:\n"
+    "  install FOLDER   make a complete installation in FOLDER\n"
+    "  check            compile the kit sources and report every error, writing nothing\n"
+    "  dump FILE...     show product files as readable text\n"
+    "  index check|rebuild FILE...\n"
+    "                   check index files against their data files, or rebuild them\n"
+    "  sample FOLDER    fill the company of an installation with a sample payroll\n"
+    "  station FOLDER CONSOLE...  set consoles up from the kit's station definitions\n"
+    "  import FOLDER CSV...       load types, employees and checks from CSV files\n"
+    "\n"
+    "qxkit <command> --help tells more.\n";
+
+const char kInstallUsage[] =
+    "usage: qxkit install [--kit DIR] [--replace] [--relative] [--date MM.DD.YY] FOLDER\n"
+    "\n"
+    "Compiles the kit sources and writes a complete installation into FOLDER: the AUSER,\n"
+    "APROGS and AFILES folders, the station and printer configuration, the applications\n"
+    "table, the company file, the path table, the data dictionary, every data file with\n"
+    "all its records present and free, every index empty, the screen map, the print\n"
+    "layouts, the messages and the help files. A kit source with an error is reported\n"
+    "with its file and line and nothing is written.\n"
+    "\n"
+    "  --kit DIR      the kit sources (default: found from the qxkit program)\n"
+    "  --replace      overwrite an installation that FOLDER holds already (its company\n"
+    "                 data is lost); without it such a folder is refused\n"
+    "  --relative     write the path table relative to FOLDER (the stations then run with\n"
+    "                 FOLDER as their working directory); for folders whose absolute\n"
+    "                 names make path entries longer than 51 characters\n"
+    "  --date D       the working date of stations whose kit date is \"today\"\n"
+    "                 (MM.DD.YY for 2000 to 2099, MM/DD/YY for 1900 to 1999)\n";
+
+const char kCheckUsage[] =
+    "usage: qxkit check [--kit DIR]\n"
+    "\n"
+    "Compiles the kit sources and reports every error with its file and line; writes\n"
+    "nothing.\n";
+
+const char kDumpUsage[] =
+    "usage: qxkit dump [--kit DIR] [--dictionary FILE] [--as KIND] [--all] FILE...\n"
+    "\n"
+    "Shows each product file as text: its header and its records; for data files each\n"
+    "field by number (and by name, when the kit sources are found). The kind of file\n"
+    "comes from its name; a truncated file is reported and shown as far as it goes, a\n"
+    "foreign one shown as raw bytes.\n"
+    "\n"
+    "  --dictionary FILE  the data dictionary of data and index files (default: the\n"
+    "                     <module><company>FR.DAT beside the file, then in $AUSER)\n"
+    "  --as KIND          read the file as: config, applications, paths, messages, help,\n"
+    "                     screens, layouts, dictionary, company, data, index\n"
+    "  --all              show free records one by one instead of as runs\n";
+
+const char kSampleUsage[] =
+    "usage: qxkit sample [--kit DIR] [--employees N] [--seed S] [--date MM.DD.YY]\n"
+    "                    [--periods P] FOLDER\n"
+    "\n"
+    "Fills the empty company of the installation in FOLDER (made by qxkit install) with a\n"
+    "sample payroll, written through the system's own record layer so that every index\n"
+    "is built as the stations build it: pay types, deduction types and unions; employees\n"
+    "with their leave balances and month, quarter and year totals; the checks of the\n"
+    "last pay periods (two weeks each, ending on Fridays) with their pay and deduction\n"
+    "lines, printed, manual and voided, and the current run ready to print; and the\n"
+    "period-to-date pay and deduction records. The same options give the same company.\n"
+    "A company that holds records already is refused; when writing fails, the files are\n"
+    "put back as they were.\n"
+    "\n"
+    "  --kit DIR        the kit sources, for the module and company (default: found from\n"
+    "                   the qxkit program)\n"
+    "  --employees N    employees (default 24)\n"
+    "  --seed S         the seed of the sample's choices (default 1)\n"
+    "  --date D         \"today\" for the sample (MM.DD.YY, 2001 to 2099; default: today)\n"
+    "  --periods P      pay periods, the current run included (1 to 26, default 6)\n";
+
+const char kStationUsage[] =
+    "usage: qxkit station [--kit DIR] [--date MM.DD.YY] FOLDER CONSOLE... | all\n"
+    "\n"
+    "Sets the consoles up (0 to 31, or all of them) in the station file UTCONFIG.DAT of\n"
+    "FOLDER (an installation folder, or its AUSER folder) from the kit's station\n"
+    "definitions (stations.kit), leaving every other station and printer as it is. A\n"
+    "missing station file is made whole from the kit. Stations may keep working: the\n"
+    "file is changed under an exclusive open, as the working-date update changes it.\n"
+    "\n"
+    "  --kit DIR   the kit sources (default: found from the qxkit program)\n"
+    "  --date D    the working date of consoles whose kit date is \"today\"\n"
+    "              (MM.DD.YY; default: today)\n";
+
+const char kImportUsage[] =
+    "usage: qxkit import [--kit DIR] FOLDER CSV...\n"
+    "\n"
+    "Loads pay types, deduction types, employees, checks and check lines from CSV files\n"
+    "into the company of the installation in FOLDER, through the system's own record\n"
+    "layer. A file's name tells what it holds (pay_types*.csv, deduction_types*.csv,\n"
+    "employees*.csv, checks*.csv, check_lines*.csv) and its first row names its columns;\n"
+    "they are read in that order of kinds, so a check may name an employee and a line a\n"
+    "check and a type of the same import. Every row is checked before anything is\n"
+    "written: a file with a refused row is not written at all, and each refused row is\n"
+    "reported with its row number and the reason. A check's net amount must be its gross\n"
+    "less its deductions, and its lines must add up to both. Dates are MM.DD.YY,\n"
+    "MM/DD/YY or YYYY-MM-DD; amounts have at most two decimals. The check column of a\n"
+    "checks file names each check for the lines of a check_lines file (it is not stored).\n"
+    "\n"
+    "Columns (the required ones before the bar):\n";
+
+struct Options {
+  std::string kit;
+  bool replace = false;
+  bool relative = false;
+  bool all = false;
+  std::string date;
+  std::string dictionary;
+  std::string kind;
+  std::string employees;
+  std::string seed;
+  std::string periods;
+  std::vector<std::string> operands;
+};
+
+// Reads the options of a subcommand; false with err set on an unknown or incomplete one.
+bool read_options(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
+                  Options* o, std::string* err) {
+  auto allows = [&](const std::string& a) {
+    for (const std::string& x : allowed) {
+      if (x == a) return true;
+    }
+    return false;
+  };
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
+      o->operands.push_back(a);
+      continue;
+    }
+    if (!allows(a)) {
+      *err += "qxkit " + args[0] + ": unknown option " + a + "\n";
+      return false;
+    }
+    if (a == "--replace")
+      o->replace = true;
+    else if (a == "--relative")
+      o->relative = true;
+    else if (a == "--all")
+      o->all = true;
+    else {
+      if (i + 1 == args.size()) {
+        *err += "qxkit " + args[0] + ": " + a + " needs a value\n";
+        return false;
+      }
+      const std::string& v = args[++i];
+      if (a == "--kit")
+        o->kit = v;
+      else if (a == "--date")
+        o->date = v;
+      else if (a == "--dictionary")
+        o->dictionary = v;
+      else if (a == "--as")
+        o->kind = v;
+      else if (a == "--employees")
+        o->employees = v;
+      else if (a == "--seed")
+        o->seed = v;
+      else if (a == "--periods")
+        o->periods = v;
+    }
+  }
+  return true;
+}
+
+bool kit_folder(const Options& o, std::string* folder, std::string* err) {
+  *folder = o.kit.empty() ? default_kit_folder() : o.kit;
+  if (folder->empty()) {
+    *err += "qxkit: the kit sources were not found beside the program; give them with --kit DIR\n";
+    return false;
+  }
+  return true;
+}
+
+bool compile(const Options& o, const std::string& date, Kit* kit, std::string* err) {
+  std::string folder;
+  if (!kit_folder(o, &folder, err)) return false;
+  Diagnostics d;
+  if (!compile_kit(folder, date, kit, &d)) {
+    for (const std::string& m : d.messages()) *err += m + "\n";
+    *err += text_of("qxkit: %d error(s) in the kit sources; nothing was written\n",
+                    static_cast<int>(d.messages().size()));
+    return false;
+  }
+  return true;
+}
+
+// A day of the calendar written MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999).
+bool real_date(const std::string& d) {
+  if (d.size() != 8 || (d[2] != '/' && d[2] != '.') || d[5] != d[2]) return false;
+  for (int i : {0, 1, 3, 4, 6, 7}) {
+    if (d[i] < '0' || d[i] > '9') return false;
+  }
+  char checked[kDateTextSize];
+  return write_valid_date(std::stoi(d.substr(0, 2)), std::stoi(d.substr(3, 2)),
+                          std::stoi(d.substr(6, 2)), d[2], checked);
+}
+
+// The --date of the stations' working date: today when not given; false with err set
+// when it is not a day of the calendar.
+bool working_date(const Options& o, const char* command, std::string* date, std::string* err) {
+  *date = o.date.empty() ? date_text(platform().local_time()) : o.date;
+  if (real_date(*date)) return true;
+  *err += text_of("qxkit %s: --date takes MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999)\n",
+                  command);
+  return false;
+}
+
+int install(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit", "--replace", "--relative", "--date"}, &o, err)) return 2;
+  if (o.operands.size() != 1) {
+    *err += std::string("qxkit install: give one installation folder\n") + kInstallUsage;
+    return 2;
+  }
+  std::string date;
+  if (!working_date(o, "install", &date, err)) return 2;
+  Kit kit;
+  if (!compile(o, date, &kit, err)) return 1;
+  InstallPlan plan;
+  std::string why;
+  if (!plan_installation(kit, o.operands[0], o.relative, &plan, &why) ||
+      !write_installation(plan, o.replace, &why)) {
+    *err += "qxkit install: " + why + "\n";
+    return 1;
+  }
+  *out += text_of("installed %d files into %s\n", static_cast<int>(plan.files.size()),
+                  plan.folder.c_str());
+  *out += "  AUSER=" + plan.folder + "AUSER/ AFILES=" + plan.folder +
+          "AFILES/ APROGS=" + plan.folder + "APROGS/\n";
+  if (kit.company_file.reprint_code != 0) {
+    *out +=
+        "  the company file asks for the kit's sample authorization code for Reprint; change it\n"
+        "  in the kit's company.kit before a real installation\n";
+  }
+  return 0;
+}
+
+int check(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit"}, &o, err)) return 2;
+  if (!o.operands.empty()) {
+    *err += std::string("qxkit check: takes no operands\n") + kCheckUsage;
+    return 2;
+  }
+  Kit kit;
+  if (!compile(o, "00/00/00", &kit, err)) return 1;
+  *out += "the kit sources in " + kit.folder + " are correct\n";
+  return 0;
+}
+
+int dump(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit", "--dictionary", "--as", "--all"}, &o, err)) return 2;
+  if (o.operands.empty()) {
+    *err += std::string("qxkit dump: give one or more files\n") + kDumpUsage;
+    return 2;
+  }
+  // Field names come from the kit sources when they are at hand; dumping works without.
+  Kit kit;
+  std::string folder = o.kit.empty() ? default_kit_folder() : o.kit;
+  Diagnostics d;
+  bool named = !folder.empty() && compile_kit(folder, "00/00/00", &kit, &d);
+  if (!o.kit.empty() && !named)
+    *err +=
+        "qxkit dump: the kit in " + o.kit + " does not compile; fields are shown without names\n";
+  DumpOptions dopt;
+  dopt.dictionary = o.dictionary;
+  dopt.kind = o.kind;
+  dopt.all = o.all;
+  dopt.kit = named ? &kit : nullptr;
+  int code = 0;
+  for (const std::string& f : o.operands) {
+    std::string text;
+    std::string why;
+    if (!dump_file(f, dopt, &text, &why)) {
+      *err += "qxkit dump: " + why + "\n";
+      code = 1;
+      continue;
+    }
+    *out += text;
+  }
+  return code;
+}
+
+// A number option: empty keeps `fallback`; false with err set when it is not a number
+// from low to high.
+bool number_option(const std::string& value, const char* name, int64_t low, int64_t high,
+                   int64_t fallback, int64_t* out, std::string* err) {
+  if (value.empty()) {
+    *out = fallback;
+    return true;
+  }
+  if (!parse_number(value, low, high, out)) {
+    *err += text_of("qxkit sample: %s takes a number from %ld to %ld\n", name,
+                    static_cast<int32_t>(low), static_cast<int32_t>(high));
+    return false;
+  }
+  return true;
+}
+
+int sample(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit", "--employees", "--seed", "--date", "--periods"}, &o, err))
+    return 2;
+  if (o.operands.size() != 1) {
+    *err += std::string("qxkit sample: give one installation folder\n") + kSampleUsage;
+    return 2;
+  }
+  int64_t employees = 0, seed = 0, periods = 0;
+  if (!number_option(o.employees, "--employees", 1, 9999, 24, &employees, err) ||
+      !number_option(o.seed, "--seed", 0, 2147483647, 1, &seed, err) ||
+      !number_option(o.periods, "--periods", 1, kSampleMaxPeriods, 6, &periods, err))
+    return 2;
+  std::string date = o.date.empty() ? date_text(platform().local_time()) : o.date;
+  if (!real_date(date) || date[2] != '.' || date.compare(6, 2, "00") == 0) {
+    *err += "qxkit sample: --date takes a date MM.DD.YY from 2001 to 2099\n";
+    return 2;
+  }
+  // The module and the company come from the kit; without one, those of the payroll kit.
+  std::string module = "QXPY", company = "01";
+  Kit kit;
+  Diagnostics d;
+  std::string folder = o.kit.empty() ? default_kit_folder() : o.kit;
+  if (!folder.empty() && compile_kit(folder, "00/00/00", &kit, &d)) {
+    module = kit.module;
+    company = kit.company;
+  } else if (!o.kit.empty()) {
+    return compile(o, "00/00/00", &kit, err) ? 0 : 1;
+  }
+  SampleOptions so;
+  so.employees = static_cast<int>(employees);
+  so.seed = static_cast<uint64_t>(seed);
+  so.periods = static_cast<int>(periods);
+  so.date = parse_date(date.c_str());
+  SampleCounts n;
+  std::string why;
+  if (!fill_sample_company(o.operands[0], module, company, so, &n, &why)) {
+    *err += "qxkit sample: " + why + "\n";
+    return 1;
+  }
+  *out += text_of("filled company %s of %s with the sample dated %s (seed %ld):\n", company.c_str(),
+                  o.operands[0].c_str(), date.c_str(), static_cast<int32_t>(seed));
+  *out += text_of("  %d employees, %d pay types, %d deduction types, %d unions\n", n.employees,
+                  n.pay_types, n.deduction_types, n.unions);
+  *out += text_of(
+      "  %d checks (%d printed, %d manual, %d voided, %d ready to print) with %d "
+      "lines\n",
+      n.checks, n.printed, n.manual, n.voided, n.to_print, n.lines);
+  *out += text_of("  %d period-to-date records; every index checked sound\n", n.period_records);
+  return 0;
+}
+
+int station(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit", "--date"}, &o, err)) return 2;
+  if (o.operands.size() < 2) {
+    *err += std::string("qxkit station: give the folder and the consoles\n") + kStationUsage;
+    return 2;
+  }
+  std::vector<int> consoles;
+  for (size_t i = 1; i < o.operands.size(); ++i) {
+    int64_t c = 0;
+    if (o.operands[i] == "all") {
+      for (int k = 0; k < kConsoles; ++k) consoles.push_back(k);
+    } else if (parse_number(o.operands[i], 0, kConsoles - 1, &c)) {
+      consoles.push_back(static_cast<int>(c));
+    } else {
+      *err += "qxkit station: " + o.operands[i] + " is not a console (0 to 31, or all)\n";
+      return 2;
+    }
+  }
+  std::string date;
+  if (!working_date(o, "station", &date, err)) return 2;
+  Kit kit;
+  if (!compile(o, date, &kit, err)) return 1;
+  std::string done, why;
+  if (!set_up_stations(kit, o.operands[0], consoles, &done, &why)) {
+    *err += "qxkit station: " + why + "\n";
+    return 1;
+  }
+  *out += done;
+  return 0;
+}
+
+int import(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  Options o;
+  if (!read_options(args, {"--kit"}, &o, err)) return 2;
+  if (o.operands.size() < 2) {
+    *err += std::string("qxkit import: give the installation folder and the CSV files\n") +
+            kImportUsage + kImportColumns;
+    return 2;
+  }
+  Kit kit;
+  if (!compile(o, "00/00/00", &kit, err)) return 1;
+  std::vector<std::string> files(o.operands.begin() + 1, o.operands.end());
+  return import_csv_files(kit, o.operands[0], files, out, err);
+}
+
+std::string parent(const std::string& dir) {
+  size_t slash = dir.find_last_of('/', dir.size() > 1 ? dir.size() - 2 : 0);
+  return slash == std::string::npos || slash == 0 ? "/" : dir.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool asks_for_help(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+std::string default_kit_folder() {
+  char self[4096];
+  int n = platform().executable_path(self, sizeof self);
+  if (n <= 0) return "";
+  std::string dir = std::string(self, static_cast<size_t>(n));
+  dir = dir.substr(0, dir.find_last_of('/') + 1);
+  std::string program_dir = dir;
+  for (int level = 0; level < 6 && !dir.empty(); ++level) {
+    std::string candidate = dir + "kit";
+    if (platform().path_exists((candidate + "/installation.kit").c_str())) return candidate;
+    if (dir == "/") break;
+    dir = parent(dir);
+  }
+  std::string shared = program_dir + "../share/qxpay/kit";
+  if (platform().path_exists((shared + "/installation.kit").c_str())) return shared;
+  return "";
+}
+
+int run_qxkit(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  if (args.empty()) {
+    *err += kUsage;
+    return 2;
+  }
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h" || command == "help") {
+    *out += kUsage;
+    return 0;
+  }
+  if (command == "install") {
+    if (asks_for_help(args)) return *out += kInstallUsage, 0;
+    return install(args, out, err);
+  }
+  if (command == "check") {
+    if (asks_for_help(args)) return *out += kCheckUsage, 0;
+    return check(args, out, err);
+  }
+  if (command == "sample") {
+    if (asks_for_help(args)) return *out += kSampleUsage, 0;
+    return sample(args, out, err);
+  }
+  if (command == "station") {
+    if (asks_for_help(args)) return *out += kStationUsage, 0;
+    return station(args, out, err);
+  }
+  if (command == "import") {
+    if (asks_for_help(args)) return *out += std::string(kImportUsage) + kImportColumns, 0;
+    return import(args, out, err);
+  }
+  if (command == "dump") {
+    if (asks_for_help(args)) return *out += kDumpUsage, 0;
+    return dump(args, out, err);
+  }
+  if (command == "index") return run_index_command(args, out, err);
+  *err += "qxkit: unknown command " + command + "\n" + kUsage;
+  return 2;
+}
+
+}  // namespace qx::kit

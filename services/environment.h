@@ -1,0 +1,35 @@
+// The environment check and the console start-up: what runs once per executable
+// before the first program (OS type, directory variables, console number, signals).
+#ifndef QX_SERVICES_ENVIRONMENT_H_
+#define QX_SERVICES_ENVIRONMENT_H_
+
+#include <cstdint>
+
+namespace qx {
+
+// Longest value of AUSER, APROGS or AFILES that the built names can hold.
+inline constexpr int kDirectoryVariableLimit = 68;
+
+// Runs once (the first service call runs it): OS type, handle 3 closed, highest
+// printer, and the directory variables, each of which must name a usable directory or
+// the executable ends with "Invalid Environment Variable".
+void environment_check();
+bool environment_checked();
+
+// First call: initialises the console (window table, console number from the platform
+// or TERMNO, signal handlers) and returns the console number; later calls return it.
+int16_t console_start_up();
+int16_t console_number();
+
+// 0 when a file can be created in the directory named by `prefix`, -1 otherwise.
+int16_t directory_test(const char* prefix);
+
+// The value of an environment variable, or "" when it is not set.
+const char* env_or_empty(const char* name);
+
+// Forgets that the check and the start-up ran (tests only).
+void reset_environment_for_testing();
+
+}  // namespace qx
+
+#endif  // QX_SERVICES_ENVIRONMENT_H_

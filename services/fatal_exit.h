@@ -1,0 +1,26 @@
+// The ways out of an executable other than the launcher: the fatal exit, which every
+// unrecoverable condition and every handled signal ends in, the out-of-memory exit,
+// and the console shut-down that both use.
+#ifndef QX_SERVICES_FATAL_EXIT_H_
+#define QX_SERVICES_FATAL_EXIT_H_
+
+#include <cstdint>
+
+namespace qx {
+
+// Signal number 0 is an ordinary fatal end (exit code 0); any other number prints the
+// signal line and ends with exit code 255. Locks are released, the printer and files
+// closed and the terminal given back in its original mode.
+[[noreturn]] void fatal_exit(int16_t signal_number);
+// Reports that `size` bytes could not be had at `location` (on row 23 in full-screen
+// mode, as a line otherwise) and takes the fatal exit.
+[[noreturn]] void out_of_memory_exit(int16_t location, uint16_t size);
+// "Allocation Error." for the release of a block that is not allocated.
+[[noreturn]] void fatal_allocation_error(uint32_t data_offset);
+// Frees the window buffers, clears the console-initialised flag and leaves full-screen
+// mode on a directly driven screen. Returns 0.
+int16_t console_shut_down();
+
+}  // namespace qx
+
+#endif  // QX_SERVICES_FATAL_EXIT_H_

@@ -1,0 +1,7 @@
+// QAVIK.EXE, the product menu: a stand-in for a program outside check processing
+// (standins/standin_programs.h). Started by the launcher with an overlay name.
+#include "standins/standin_programs.h"
+
+int main(int argc, char** argv) {
+  qx::executable_entry(argc, argv, qx::product_menu_programs(), qx::kProductMenuExecutableName);
+}

@@ -1,7 +1,0 @@
-// QAVIK.EXE, the product menu: a stand-in for a program outside check processing
-// (tools/standin_programs.h). Started by the launcher with an overlay name.
-#include "tools/standin_programs.h"
-
-int main(int argc, char** argv) {
-  qx::executable_entry(argc, argv, qx::product_menu_programs(), qx::kProductMenuExecutableName);
-}
