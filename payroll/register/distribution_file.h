@@ -39,14 +39,6 @@ struct DistributionFile {
   std::vector<uint8_t> state;  // per record: 0 not accumulated, 1 written, 2 to be written
 };
 
-// The directory of the distribution files: the work directory that the company's data
-// dictionary names (its last record's path-table entry). An open of the dictionary that
-// answers 7 is tried again after a short pause for as long as it does; a dictionary that
-// does not exist gives the current directory (empty). Returns 0, or the failing status
-// after it has been shown: with location 96 and the dictionary's name for the
-// dictionary, by the path table's look-up for its own failures.
-Status distribution_directory(char directory[kPathEntrySize]);
-
 // Makes the file of that kind in `directory` (an old one is emptied) and writes its
 // record 0. Returns 0, or the status of the create or the write, shown at location 96
 // with the file's name; the file then has handle -1.

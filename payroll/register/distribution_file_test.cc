@@ -26,33 +26,6 @@ class DistributionFileTest : public testing::DataFixture {
   }
 };
 
-TEST_F(DistributionFileTest, TheDirectoryIsTheDictionarysWorkDirectory) {
-  char directory[kPathEntrySize];
-  ASSERT_EQ(distribution_directory(directory), kOk);
-  EXPECT_EQ(std::string(directory), dir_.path() + "WORK/");
-  // While another station holds the dictionary exclusively (7) the open is repeated.
-  fp_.only_paths_containing("FR.DAT");
-  fp_.fail(Call::kOpen, 1, EACCES);
-  fp_.fail(Call::kOpen, 2, EACCES);
-  ASSERT_EQ(distribution_directory(directory), kOk);
-  EXPECT_GE(fp_.count(Call::kOpen), 3);
-  EXPECT_EQ(std::string(directory), dir_.path() + "WORK/");
-  EXPECT_EQ(fp_.console_output(), "");
-  // Another failure is shown with location 96 and leaves no directory.
-  fp_.fail(Call::kOpen, 1, EMFILE);
-  EXPECT_EQ(distribution_directory(directory), kTooManyFiles);
-  EXPECT_TRUE(shown(kDistributionLocation, kTooManyFiles));
-  fp_.clear_faults();
-  fp_.only_paths_containing("");
-  // Without a dictionary the current directory is used, and nothing is shown.
-  std::filesystem::remove(dir_.file("QXPY01FR.DAT"));
-  forget_messages();
-  std::strcpy(directory, "x");
-  EXPECT_EQ(distribution_directory(directory), kOk);
-  EXPECT_STREQ(directory, "");
-  EXPECT_EQ(fp_.console_output(), "");
-}
-
 TEST_F(DistributionFileTest, AmountsAccumulatePerTypeRoundedAndTagged) {
   std::string work = dir_.path() + "WORK/";
   DistributionFile pay, deductions;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_set>
 
 #include "base/decimal_rounding.h"
 #include "data/field_access.h"
@@ -183,28 +182,6 @@ void print_deduction_lines(RegisterState& state, int32_t first) {
 }
 
 }  // namespace
-
-void ChainGuard::start() {
-  count_ = 0;
-  overflowed_ = false;
-}
-
-bool ChainGuard::first_visit(int32_t record) {
-  // Chains are short: the records of the chain are kept in a small array and, for the
-  // rare long one, in a set beside it.
-  static std::unordered_set<int32_t> long_chain;
-  if (count_ < kShortChain) {
-    if (std::find(seen_, seen_ + count_, record) != seen_ + count_) return false;
-    seen_[count_++] = record;
-    return true;
-  }
-  if (!overflowed_) {
-    long_chain.clear();
-    long_chain.insert(seen_, seen_ + kShortChain);
-    overflowed_ = true;
-  }
-  return long_chain.insert(record).second;
-}
 
 double pay_amount(const RegisterState& state) {
   int16_t details = state.files.details;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "payroll/chain_guard.h"
 #include "payroll/register/register_state.h"
 
 namespace qx {
@@ -25,20 +26,6 @@ double pay_amount(const RegisterState& state);
 // record is free (or beyond the file, or no record at all) leaves the buffer cleared,
 // so that its fields print blank or zero.
 void read_type_record(int16_t handle, int32_t type);
-
-// A detail chain's guard against a link that leads back to a record of the same
-// chain: first_visit is false for a record met before since start.
-class ChainGuard {
- public:
-  void start();
-  bool first_visit(int32_t record);
-
- private:
-  static constexpr int kShortChain = 64;
-  int32_t seen_[kShortChain] = {};
-  int count_ = 0;
-  bool overflowed_ = false;
-};
 
 }  // namespace qx
 

@@ -12,6 +12,7 @@
 #include "payroll/register/register_selection.h"
 #include "payroll/register/register_summary.h"
 #include "payroll/register/work_file.h"
+#include "payroll/work_directory.h"
 #include "report/print_destination.h"
 #include "report/print_device.h"
 #include "services/messages.h"
@@ -112,7 +113,7 @@ void prepare_report(RegisterState& state) {
   char directory[kPathEntrySize];
   state.pay_distribution = DistributionFile{};
   state.deduction_distribution = DistributionFile{};
-  if (distribution_directory(directory) == kOk) {
+  if (company_work_directory(directory) == kOk) {
     create_distribution_file(Distribution::kPay, directory, &state.pay_distribution);
     create_distribution_file(Distribution::kDeduction, directory, &state.deduction_distribution);
   }
