@@ -132,13 +132,16 @@ bool parse_attribute(const std::string& w, bool screen, ValueSpec* out, std::str
       ok = out->low.size() <= 11 && out->high.size() <= 13;
     }
   } else if (screen && key == "list") {
+    // A trailing '|' adds the empty entry: the blank answer is accepted too.
     out->list.clear();
     size_t start = 0;
     while (ok && start <= value.size()) {
       size_t bar = value.find('|', start);
       if (bar == std::string::npos) bar = value.size();
       out->list.push_back(value.substr(start, bar - start));
-      ok = !out->list.back().empty() && out->list.back().size() <= 15;
+      bool last = bar == value.size();
+      bool empty_allowed = last && out->list.size() > 1;
+      ok = (!out->list.back().empty() || empty_allowed) && out->list.back().size() <= 15;
       start = bar + 1;
     }
   } else {

@@ -150,6 +150,27 @@ TEST_F(PictureTest, ATagStandingTwiceMakesARepeatedScreen) {
   EXPECT_EQ(values, 2);
 }
 
+// A list ending in '|' also accepts the empty answer; an empty entry anywhere else, or
+// a list of the empty entry alone, is an authoring error.
+TEST_F(PictureTest, ATrailingBarListsTheEmptyAnswer) {
+  ProgramScreens p;
+  ASSERT_TRUE(screens("[screen 1]\npicture at row 3:\n|  @f\n@f = V1 T width=1 list=Y|N|\n", &p))
+      << errors();
+  const LayoutItem* list = item(p.items, 1, kItemValidation, 3, 2);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->bytes[kItemListCountByte], 3);
+  EXPECT_STREQ(reinterpret_cast<const char*>(list->bytes + kItemListEntriesByte), "Y|N||");
+  for (const char* bad : {"list=|", "list=Y||N", "list=|Y"}) {
+    d_ = Diagnostics{};
+    ProgramScreens q;
+    EXPECT_FALSE(screens(std::string("[screen 1]\npicture at row 3:\n|  @f\n@f = V1 T width=1 ") +
+                             bad + "\n",
+                         &q))
+        << bad;
+    EXPECT_NE(errors().find("bad value in"), std::string::npos) << bad << ": " << errors();
+  }
+}
+
 TEST_F(PictureTest, ScreenAuthoringErrorsNameTheirLines) {
   struct Case {
     std::string text;
