@@ -11,6 +11,7 @@
 #include "data/field_access.h"
 #include "data/layout_item.h"
 #include "platform/platform.h"
+#include "qxkit/kit_dump_journal.h"
 #include "qxkit/record_image.h"
 #include "services/station_record.h"
 
@@ -18,7 +19,7 @@ namespace qx::kit {
 
 const char* const kDumpKinds =
     "config, applications, paths, messages, help, screens, layouts, dictionary, company, data, "
-    "index";
+    "index, journal";
 
 namespace {
 
@@ -94,6 +95,8 @@ class Dumper {
       company();
     else if (kind == "data" || kind == "index")
       data_or_index(kind == "index");
+    else if (kind == "journal")
+      out_ += dump_journal(shown_path_, b_);
     else
       foreign(kind);
     return out_;
@@ -123,6 +126,7 @@ class Dumper {
       if (tail == "PL.DAT") return "layouts";
       if (tail == "FR.DAT") return "dictionary";
       if (tail == "DS.DAT") return "company";
+      if (tail == "SV.DAT") return "journal";
       if (digits(n, 6, 2) && tail.compare(2, 4, ".DAT") == 0) return "data";
     }
     return "";

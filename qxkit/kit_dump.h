@@ -22,7 +22,7 @@ struct DumpOptions {
   // Field names, when the kit sources were found; may be null.
   const Kit* kit = nullptr;
   // config, applications, paths, messages, help, screens, layouts, dictionary,
-  // company, data, index; empty: from the name.
+  // company, data, index, journal; empty: from the name.
   std::string kind;
   // Show every free record instead of runs of them.
   bool all = false;

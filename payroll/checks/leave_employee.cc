@@ -1,0 +1,154 @@
+#include "payroll/checks/leave_employee.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "data/field_values.h"
+#include "data/record_file.h"
+#include "payroll/chain_guard.h"
+#include "values/screen_layout.h"
+#include "values/hours.h"
+
+namespace qx {
+namespace {
+
+constexpr int16_t kDataRecord = 2;
+constexpr uint8_t kEmployeeScreen = 3;
+constexpr Status kDamagedChain = 5;
+
+double number(int16_t field, int16_t handle) {
+  double v = 0;
+  get_number_field(kDataRecord, field, handle, &v);
+  return v;
+}
+
+// A record number held in a field; a value that is no record number gives -1.
+int32_t record_number(int16_t field, int16_t handle) {
+  double v = std::trunc(number(field, handle));
+  if (!(v >= 0 && v <= INT32_MAX)) return -1;
+  return static_cast<int32_t>(v);
+}
+
+bool blank(const char* text) {
+  for (; *text; ++text) {
+    if (*text != ' ') return false;
+  }
+  return true;
+}
+
+// Reads check `check` of the chain; 0, or the failing status after it was shown.
+Status read_chained_check(int16_t checks, ChainGuard& guard, int32_t check) {
+  if (check < 0 || !guard.first_visit(check)) return report_file_error(kDamagedChain, checks);
+  Status s = read_record_in_use(kDataRecord, check, checks);
+  if (s == kRecordInUse) return kOk;
+  return report_file_error(s == kOk ? kDamagedChain : s, checks);
+}
+
+Status basis_hours(const LeaveRun& run, double* basis) {
+  *basis = 0;
+  if (run.rule.method == kAccrualNone || !basis_counts(run.rule.basis_number)) return kOk;
+  if (run.rule.basis_number == 1) return check_hours(run, basis);
+  *basis = number(basis_field(run.rule.basis_number), run.state->files.employees);
+  return kOk;
+}
+
+Status write_hours(const LeaveRun& run, int32_t record, const PostedHours& posted) {
+  int16_t employees = run.state->files.employees;
+  Status s = put_number_field(kDataRecord, run.fields.balance, posted.balance, employees);
+  if (s == kOk) s = put_number_field(kDataRecord, run.fields.used, posted.used, employees);
+  if (s == kOk) s = record_op(kDataRecord, &record, employees, kRecordPut);
+  return s;
+}
+
+}  // namespace
+
+void prepare_leave_run(LeaveRun* run) {
+  const LeaveOptions& o = run->state->options;
+  run->fields = leave_fields(run->kind);
+  run->rule.subtract_used = o.subtract[0] == 'Y';
+  run->rule.method = o.method[0] == '\0' ? kAccrualNone : o.method[0];
+  run->rule.maximum_applies = o.maximum[0];
+  run->rule.basis_number = basis_number(o);
+  run->rule.hours_minutes = run->state->hours_minutes;
+  run->anniversaries = anniversary_range(o);
+  run->posted = 0;
+}
+
+LeaveEmployee read_leave_employee(const LeaveRun& run) {
+  int16_t employees = run.state->files.employees;
+  LeaveEmployee e;
+  get_text_field(kDataRecord, kEmployeeNumberField, employees, e.number, sizeof e.number);
+  e.division = number(kDivisionField, employees);
+  e.job_class = number(kJobClassField, employees);
+  e.department = number(kDepartmentField, employees);
+  double day = number(kAnniversaryField, employees);
+  e.anniversary = day >= 0 && day <= INT32_MAX ? static_cast<int32_t>(day) : 0;
+  char status[kLeaveTextSize];
+  get_text_field(kDataRecord, kEmployeeStatusField, employees, status, sizeof status);
+  e.status = status[0];
+  double pay_kind = number(kPayKindField, employees);
+  e.pay_kind = pay_kind >= 0 && pay_kind <= 255 ? static_cast<int>(pay_kind) : -1;
+  get_text_field(kDataRecord, run.fields.leave_class, employees, e.leave_class,
+                 sizeof e.leave_class);
+  return e;
+}
+
+LeaveHours read_leave_hours(const LeaveRun& run) {
+  int16_t employees = run.state->files.employees;
+  return {number(run.fields.balance, employees), number(run.fields.used, employees),
+          number(run.fields.rate, employees), number(run.fields.maximum, employees)};
+}
+
+Status check_hours(const LeaveRun& run, double* hours) {
+  const bool hm = run.state->hours_minutes;
+  int16_t checks = run.state->files.checks;
+  ChainGuard guard;
+  guard.start();
+  double total = 0;
+  for (int32_t check = record_number(kFirstCheckField, run.state->files.employees); check != 0;
+       check = record_number(kNextCheckField, checks)) {
+    Status s = read_chained_check(checks, guard, check);
+    if (s != kOk) return s;
+    char posted[kLeaveTextSize];
+    get_text_field(kDataRecord, kCheckPostedField, checks, posted, sizeof posted);
+    if (!blank(posted)) continue;
+    double h[3];
+    for (int i = 0; i < 3; ++i) h[i] = number(kCheckHoursFields[i], checks);
+    total = add_check_hours(total, h, hm);
+  }
+  *hours = hm ? to_hours_minutes(total) : total;
+  return kOk;
+}
+
+Status post_employee(LeaveRun& run, int32_t record) {
+  LeaveState& state = *run.state;
+  int16_t employees = state.files.employees;
+  get_text_field(kDataRecord, kEmployeeNumberField, employees, state.shown_employee,
+                 sizeof state.shown_employee);
+  show_screen_values(kEmployeeScreen, 0);
+  LeaveHours stored = read_leave_hours(run);
+  double basis = 0;
+  Status s = basis_hours(run, &basis);
+  if (s != kOk) return s;
+  PostedHours posted = post_leave_hours(stored, basis, run.rule);
+
+  JournalEntry entry;
+  entry.run = run.run_record;
+  std::memcpy(entry.employee, state.shown_employee, kJournalEmployeeSize - 1);
+  entry.record = record;
+  entry.balance_before = stored.balance;
+  entry.used_before = stored.used;
+  entry.balance_after = posted.balance;
+  entry.used_after = posted.used;
+  int32_t noted = 0;
+  s = note_journal_entry(run.journal, entry, &noted);
+  if (s != kOk) return s;
+  s = write_hours(run, record, posted);
+  if (s != kOk) return s;
+  s = mark_journal_entry_done(run.journal, noted);
+  if (s != kOk) return s;
+  ++run.posted;
+  return kOk;
+}
+
+}  // namespace qx

@@ -1,0 +1,40 @@
+#include "payroll/checks/leave_posting.h"
+
+#include "console/menu.h"
+#include "console/screen_header.h"
+#include "data/screen_formats.h"
+#include "payroll/checks/leave_run.h"
+#include "payroll/checks/leave_state.h"
+#include "values/screen_layout.h"
+#include "services/program_context.h"
+#include "program/program_start_up.h"
+
+namespace qx {
+namespace {
+
+constexpr char kTitle[] = "Post Sick/Vacation";
+constexpr char kModule[] = "QXPY";
+constexpr char kVersion[] = "02.00";
+constexpr uint8_t kProgramScreen = 1;
+
+constexpr const char* kMenuItems[] = {nullptr, "Sick", "Vacation", "Other"};
+constexpr int16_t kMenuItemCount = 3;
+
+}  // namespace
+
+int16_t post_sick_vacation_entry() {
+  set_program_context(kTitle, kModule, kVersion, kLeaveProgram);
+  program_start_up();
+  load_screen_formats();
+  screen_header(kHeaderResetAndDraw);
+  paint_screen(kProgramScreen);
+  LeaveState& state = leave_state();
+  state = LeaveState{};
+  open_leave_files(state);
+  for (;;) {
+    int16_t choice = menu(kMenuItems, kMenuItemCount, kProgramMenu);
+    if (choice >= 1 && choice <= kMenuItemCount) run_leave_posting(state, choice - 1);
+  }
+}
+
+}  // namespace qx
