@@ -151,4 +151,19 @@ std::pair<int, int> TmuxSession::cursor() {
   return {r, c};
 }
 
+int TmuxSession::program_pid() {
+  std::istringstream in(tmux("display-message -p -t " + std::string(kSession) + " '#{pane_pid}'"));
+  int shell = -1;
+  in >> shell;
+  if (shell <= 0) return -1;
+  // The pane runs a shell around the program (for its exit status): the program is the
+  // shell's child.
+  std::string path = "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
+                     "/children";
+  std::istringstream children(read_file(path));
+  int child = -1;
+  children >> child;
+  return child;
+}
+
 }  // namespace qx::testing

@@ -63,6 +63,8 @@ class TmuxSession {
   int wait_for_exit(int timeout_ms = 5000);
   // The cursor's row and column.
   std::pair<int, int> cursor();
+  // The process id of the program (not of the shell around it), or -1.
+  int program_pid();
 
  private:
   // Runs one tmux command on the private server; returns its standard output.
