@@ -82,6 +82,86 @@ TEST_F(WorkFileTest, WithoutAWorkDirectoryNothingIsMade) {
   EXPECT_EQ(delete_work_file(), kNotFound);
 }
 
+// A work file of 6-byte records tagged at bytes 4..5: the count, the tag, and records
+// of one byte that the report's check below wants to be 'r'.
+std::string tagged_work_file(uint32_t count, uint16_t tag, const std::string& records) {
+  std::string f = {static_cast<char>(count), static_cast<char>(count >> 8),
+                   static_cast<char>(count >> 16), static_cast<char>(count >> 24),
+                   static_cast<char>(tag), static_cast<char>(tag >> 8)};
+  for (char r : records) f += std::string(1, r) + std::string(5, '\0');
+  return f;
+}
+
+TEST_F(WorkFileTest, ALeftoverIsTakenOnlyWhenTagSizeAndRecordsAgree) {
+  const WorkFileForm form{23, 4, 6, 4};
+  const WorkRecordCheck check = [](const uint8_t*, const uint8_t* record, int32_t, int32_t) {
+    return record[0] == 'r';
+  };
+  struct Case {
+    const char* name;
+    std::string file;  // empty: no work file
+    LeftoverWorkFile want;
+    int32_t count;
+  } cases[] = {
+      {"none", "", LeftoverWorkFile::kNone, 0},
+      {"own", tagged_work_file(3, 23, "rrr"), LeftoverWorkFile::kOwn, 3},
+      {"own and empty", tagged_work_file(0, 23, ""), LeftoverWorkFile::kOwn, 0},
+      {"another report's", tagged_work_file(3, 18, "rrr"), LeftoverWorkFile::kDeleted, 0},
+      {"untagged", tagged_work_file(3, 0, "rrr"), LeftoverWorkFile::kDeleted, 0},
+      {"fewer records than counted", tagged_work_file(4, 23, "rrr"), LeftoverWorkFile::kDeleted,
+       0},
+      {"more records than counted", tagged_work_file(2, 23, "rrr"), LeftoverWorkFile::kDeleted,
+       0},
+      {"a count past any size", tagged_work_file(0xFFFFFFFF, 23, "rrr"),
+       LeftoverWorkFile::kDeleted, 0},
+      {"cut inside its header", tagged_work_file(3, 23, "rrr").substr(0, 5),
+       LeftoverWorkFile::kDeleted, 0},
+      {"a record that makes no sense", tagged_work_file(3, 23, "rxr"),
+       LeftoverWorkFile::kDeleted, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forget_messages();
+    std::filesystem::remove(work_file());
+    if (!c.file.empty()) testing::write_file(work_file(), c.file);
+    uint8_t header[4] = {};
+    int16_t handle = 0;
+    int32_t count = -1;
+    EXPECT_EQ(take_leftover_work_file(form, check, header, &handle, &count), c.want);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(shown(kWorkFileLocation, kForeignWorkFileMessage),
+              c.want == LeftoverWorkFile::kDeleted);
+    // A leftover found at entry is said to be one before it is printed.
+    EXPECT_EQ(shown(kWorkFileLocation, kLeftoverWorkFileMessage),
+              c.want == LeftoverWorkFile::kOwn);
+    if (c.want == LeftoverWorkFile::kOwn) {
+      EXPECT_GE(handle, 3);
+      EXPECT_EQ(header[0], c.count);
+      svc_close_file(handle);
+    } else {
+      EXPECT_EQ(handle, -1);
+    }
+    EXPECT_EQ(std::filesystem::exists(work_file()), c.want == LeftoverWorkFile::kOwn);
+  }
+}
+
+TEST_F(WorkFileTest, AFileHandedToTheSortIsTakenWithoutTheLeftoverMessage) {
+  const WorkFileForm form{23, 4, 6, 6};
+  uint8_t header[6];
+  int16_t handle = -1;
+  int32_t count = 0;
+  testing::write_file(work_file(), tagged_work_file(1, 23, "r"));
+  hand_work_file_to_sort(23);
+  ASSERT_EQ(take_leftover_work_file(form, {}, header, &handle, &count), LeftoverWorkFile::kOwn);
+  EXPECT_FALSE(shown(kWorkFileLocation, kLeftoverWorkFileMessage));
+  svc_close_file(handle);
+  // Said for the one entry after the sort, and for that program only.
+  hand_work_file_to_sort(24);
+  ASSERT_EQ(take_leftover_work_file(form, {}, header, &handle, &count), LeftoverWorkFile::kOwn);
+  EXPECT_TRUE(shown(kWorkFileLocation, kLeftoverWorkFileMessage));
+  svc_close_file(handle);
+}
+
 // Ten-byte records keyed by their first two bytes, sorted: AA BB BB BB CC at 1..5.
 class FirstEqualKeyTest : public DataFixture {
  protected:

@@ -1,13 +1,24 @@
 #include "payroll/register/work_file.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "base/byte_order.h"
 #include "data/path_table.h"
 #include "payroll/register/payroll_bytes.h"
+#include "services/messages.h"
 #include "services/services.h"
 
 namespace qx {
 namespace {
 
 constexpr int16_t kWorkFileNameKind = 3;  // report_name_error: "%s%02dWK.DAT"
+// Records read at a time when a leftover file's records are checked.
+constexpr int32_t kCheckBlockBytes = 64 * 1024;
+
+// The program whose work file was handed to the sort last (0: none since the entry
+// that took it).
+uint16_t handed_to_sort = 0;
 
 // The failure of a work file that could not be made: it is shown, and what may have
 // been made of the file goes again.
@@ -16,6 +27,41 @@ Status work_file_failure(char* name, int16_t* handle, Status s) {
   *handle = -1;
   svc_delete_file(name);
   return report_name_error(kWorkFileNameKind, s);
+}
+
+// Records 1..count through the report's check, a block at a time.
+bool records_make_sense(const WorkFileForm& form, const WorkRecordCheck& check,
+                        const uint8_t* header, int32_t count, int16_t handle) {
+  if (!check) return true;
+  const int32_t per_block = std::max<int32_t>(1, kCheckBlockBytes / form.record_length);
+  std::vector<uint8_t> block(static_cast<size_t>(per_block) * form.record_length);
+  for (int32_t first = 1; first <= count; first += per_block) {
+    int32_t n = std::min(per_block, count - first + 1);
+    int64_t offset = static_cast<int64_t>(first) * form.record_length;
+    if (svc_read_at(block.data(), offset, n * form.record_length, handle) != kOk) return false;
+    for (int32_t i = 0; i < n; ++i) {
+      if (!check(header, block.data() + static_cast<size_t>(i) * form.record_length, first + i,
+                 count)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The tag, the size and the records of the open file; its record 0 in `record0`.
+bool own_work_file(const WorkFileForm& form, const WorkRecordCheck& check, int16_t handle,
+                   std::vector<uint8_t>& record0, int32_t* count) {
+  if (svc_read_block(record0.data(), 0, form.record_length, handle) != kOk) return false;
+  if (get_le16(record0.data() + form.tag_offset) != form.program) return false;
+  uint32_t n = get_le32(record0.data());
+  if (n > static_cast<uint32_t>(INT32_MAX) - 1) return false;
+  int64_t size = svc_file_size(handle);
+  if (size != static_cast<int64_t>(form.record_length) * (static_cast<int64_t>(n) + 1)) {
+    return false;
+  }
+  *count = static_cast<int32_t>(n);
+  return records_make_sense(form, check, record0.data(), *count, handle);
 }
 
 }  // namespace
@@ -40,5 +86,33 @@ Status delete_work_file() {
   if (all_spaces(name)) return kNotFound;
   return svc_delete_file(name);
 }
+
+LeftoverWorkFile take_leftover_work_file(const WorkFileForm& form, const WorkRecordCheck& check,
+                                         uint8_t* header, int16_t* handle, int32_t* count) {
+  *handle = -1;
+  *count = 0;
+  const bool handed = handed_to_sort == form.program;
+  handed_to_sort = 0;
+  char name[kWorkFileNameSize];
+  work_file_name(name);
+  if (all_spaces(name) || svc_open_file(name, 0, handle) != kOk) {
+    *handle = -1;
+    return LeftoverWorkFile::kNone;
+  }
+  std::vector<uint8_t> record0(static_cast<size_t>(form.record_length));
+  if (!own_work_file(form, check, *handle, record0, count)) {
+    svc_close_file(*handle);
+    *handle = -1;
+    *count = 0;
+    svc_delete_file(name);
+    show_message(kWorkFileLocation, kForeignWorkFileMessage, name);
+    return LeftoverWorkFile::kDeleted;
+  }
+  copy_bytes(record0.data(), header, static_cast<size_t>(form.header_length));
+  if (!handed) show_message(kWorkFileLocation, kLeftoverWorkFileMessage, "");
+  return LeftoverWorkFile::kOwn;
+}
+
+void hand_work_file_to_sort(uint16_t program) { handed_to_sort = program; }
 
 }  // namespace qx
