@@ -87,6 +87,13 @@ Status delete_work_file() {
   return svc_delete_file(name);
 }
 
+Status report_work_file_status(int16_t location, Status status) {
+  char name[kWorkFileNameSize];
+  work_file_name(name);
+  show_message(location, status, name);
+  return status;
+}
+
 LeftoverWorkFile take_leftover_work_file(const WorkFileForm& form, const WorkRecordCheck& check,
                                          uint8_t* header, int16_t* handle, int32_t* count) {
   *handle = -1;

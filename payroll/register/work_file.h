@@ -37,6 +37,9 @@ Status create_work_file(const void* data, int16_t length, int16_t* handle);
 // the delete (1 when there was none).
 Status delete_work_file();
 
+// Shows `status` at `location` with the work file's name; returns the status.
+Status report_work_file_status(int16_t location, Status status);
+
 // What one report's work file looks like, as far as a file found at entry is checked.
 struct WorkFileForm {
   uint16_t program;        // the tag
