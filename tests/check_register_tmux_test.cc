@@ -4,63 +4,26 @@
 // and the print file compared with the expected one beside this test (testdata/).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "qxkit/qxkit_cli.h"
-#include "services/heap.h"
-#include "services/open_file_table.h"
-#include "tests/support/child_process.h"
 #include "tests/support/register_output.h"
+#include "tests/support/sample_installation.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace qx {
 namespace {
 
+using testing::SampleInstallation;
 using testing::TmuxSession;
+using testing::type_entry;
 
-std::string testdata(const std::string& name) {
-  std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/testdata/" + name;
+// The sample company with the register started on console 0.
+std::unique_ptr<TmuxSession> start_register(const SampleInstallation& company) {
+  return company.start({"QXPY0702.EXE", "QXPY1802.OVR"});
 }
-
-// The sample company: an installation with the kit's sample payroll, as the
-// installation kit makes it.
-class SampleCompany {
- public:
-  SampleCompany() : folder_(dir_.path() + "inst/") {
-    std::string out, err;
-    ok_ = kit::run_qxkit({"install", "--date", "03.15.26", folder_}, &out, &err) == 0 &&
-          kit::run_qxkit({"sample", "--date", "03.15.26", folder_}, &out, &err) == 0;
-    clear_open_file_table();
-    heap_reset();
-    why_ = out + err;
-  }
-  bool ok() const { return ok_; }
-  const std::string& why() const { return why_; }
-  std::string file(const std::string& name) const { return folder_ + name; }
-  std::string work(const std::string& name) const { return folder_ + "AUSER/WORK/" + name; }
-
-  // The station in tmux, in the company's folder, as console 0.
-  std::unique_ptr<TmuxSession> start() const {
-    TmuxSession::Options o;
-    o.directory = folder_;
-    std::string bin = testing::built_program("bin/QXPY0702.EXE");
-    o.env = {"AUSER=" + folder_ + "AUSER/", "AFILES=" + folder_ + "AFILES/",
-             "APROGS=" + bin.substr(0, bin.rfind('/') + 1), "TERMNO=0"};
-    return std::make_unique<TmuxSession>(std::vector<std::string>{bin, "QXPY1802.OVR"}, o);
-  }
-
- private:
-  testing::TempDir dir_;
-  std::string folder_;
-  bool ok_ = false;
-  std::string why_;
-};
 
 // What the clerk types for one run: the options of screen 4 field by field (an empty
 // entry keeps the field's value), and the print file's name.
@@ -68,12 +31,6 @@ struct Run {
   std::string first_date, last_date, manual, computer, sort, voided, without_net_pay;
   std::string file;
 };
-
-void type_entry(TmuxSession& s, const std::string& text) {
-  if (!text.empty()) s.send_text(text);
-  s.send_keys({"Enter"});
-  s.wait_for_settle(120);
-}
 
 // The destination and the print file: "F", the name, the confirmation.
 bool choose_print_file(TmuxSession& s, const std::string& file) {
@@ -97,22 +54,14 @@ void start_run(TmuxSession& s, const Run& r) {
   }
 }
 
-// With QX_WRITE_EXPECTED set the print file is written as the expected one, for review
-// (when the sample or the kit's layout changes), and the test fails.
 void expect_file(const std::string& printed, const std::string& expected_name) {
-  if (std::getenv("QX_WRITE_EXPECTED")) {
-    testing::write_file(testdata(expected_name), printed);
-    FAIL() << "testdata/" << expected_name << " written for review";
-  }
-  std::string expected = testing::read_file(testdata(expected_name));
-  ASSERT_FALSE(expected.empty()) << "missing " << testdata(expected_name);
-  EXPECT_EQ(printed, expected) << "the print file differs from testdata/" << expected_name;
+  testing::expect_printed_file(printed, testing::testdata_path(__FILE__, expected_name));
 }
 
 TEST(CheckRegisterTerminalTest, ADateRangePrintedToAFile) {
-  SampleCompany company;
+  SampleInstallation company;
   ASSERT_TRUE(company.ok()) << company.why();
-  auto s = company.start();
+  auto s = start_register(company);
   ASSERT_TRUE(s->started());
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
   EXPECT_NE(s->row(0).find("Check Register"), std::string::npos);
@@ -122,9 +71,9 @@ TEST(CheckRegisterTerminalTest, ADateRangePrintedToAFile) {
 }
 
 TEST(CheckRegisterTerminalTest, SortedByCheckNumberThroughTheSortUtility) {
-  SampleCompany company;
+  SampleInstallation company;
   ASSERT_TRUE(company.ok()) << company.why();
-  auto s = company.start();
+  auto s = start_register(company);
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
   start_run(*s, {.sort = "Y"});
   // The checks go to the work file and the sort utility; the register is entered again
@@ -144,9 +93,9 @@ TEST(CheckRegisterTerminalTest, SortedByCheckNumberThroughTheSortUtility) {
 }
 
 TEST(CheckRegisterTerminalTest, VoidedAndZeroAmountChecksLeftOut) {
-  SampleCompany company;
+  SampleInstallation company;
   ASSERT_TRUE(company.ok()) << company.why();
-  auto s = company.start();
+  auto s = start_register(company);
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
   start_run(*s, {.voided = "N", .without_net_pay = "N"});
   ASSERT_TRUE(choose_print_file(*s, "PAID.PRN")) << s->screen_text();
@@ -162,9 +111,9 @@ TEST(CheckRegisterTerminalTest, VoidedAndZeroAmountChecksLeftOut) {
 // to the menu, from the options' first field to the layout, from the destination to
 // the options' last field; then the run goes on to the end.
 TEST(CheckRegisterTerminalTest, EachStepBacksOutToTheOneBefore) {
-  SampleCompany company;
+  SampleInstallation company;
   ASSERT_TRUE(company.ok()) << company.why();
-  auto s = company.start();
+  auto s = start_register(company);
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
   type_entry(*s, "P");
   ASSERT_TRUE(s->wait_for_text("01  Check Register"));

@@ -1,0 +1,59 @@
+// The kit's sample company as a clerk meets it, for the terminal tests of the payroll
+// programs: an installation made by qxkit install and qxkit sample with a fixed date
+// (so that every print file is the same from run to run), the built programs linked
+// into its APROGS as tools/start.sh links them, and a station started in tmux in the
+// installation's folder as console 0.
+//
+//   SampleInstallation company;
+//   ASSERT_TRUE(company.ok()) << company.why();
+//   auto s = company.start({"QXPY0702.EXE", "QXPY1802.OVR"});
+//   ...
+//   testing::expect_printed_file(testing::read_file(company.file("RANGE.PRN")),
+//                                testing::testdata_path(__FILE__, "check_register_range.txt"));
+#ifndef QX_TESTS_SUPPORT_SAMPLE_INSTALLATION_H_
+#define QX_TESTS_SUPPORT_SAMPLE_INSTALLATION_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace qx::testing {
+
+class SampleInstallation {
+ public:
+  explicit SampleInstallation(const std::string& date = "03.15.26");
+
+  bool ok() const { return ok_; }
+  const std::string& why() const { return why_; }
+  // A file of the installation's folder (where print files without a folder land).
+  std::string file(const std::string& name) const { return folder_ + name; }
+  // A file of the work folder (the consoles' work files).
+  std::string work(const std::string& name) const { return folder_ + "AUSER/WORK/" + name; }
+
+  // The program `argv[0]` of APROGS started with the other arguments, in tmux.
+  std::unique_ptr<TmuxSession> start(const std::vector<std::string>& argv) const;
+
+ private:
+  TempDir dir_;
+  std::string folder_;
+  bool ok_ = false;
+  std::string why_;
+};
+
+// Types `text` (nothing when empty) and Enter, and waits for the screen to settle.
+void type_entry(TmuxSession& s, const std::string& text);
+
+// The path of `name` in the testdata/ folder beside the test source `source_file`.
+std::string testdata_path(const std::string& source_file, const std::string& name);
+
+// The print file compared with the expected one. With QX_WRITE_EXPECTED set the print
+// file is written as the expected one instead, for review (when the sample or a kit
+// layout changes), and the test fails.
+void expect_printed_file(const std::string& printed, const std::string& expected_path);
+
+}  // namespace qx::testing
+
+#endif  // QX_TESTS_SUPPORT_SAMPLE_INSTALLATION_H_
