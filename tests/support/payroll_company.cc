@@ -117,6 +117,14 @@ int32_t PayrollCompany::add_employee(const std::string& number, const std::strin
   return record_op(kData, &record, employees, kRecordAdd) == kOk ? record : -1;
 }
 
+void PayrollCompany::set_employee_field(int32_t employee, int16_t field, double value) {
+  int16_t employees = handles_[1];
+  int32_t record = employee;
+  record_op(kData, &record, employees, kRecordGet);
+  put_number(field, value, employees);
+  record_op(kData, &record, employees, kRecordPut);
+}
+
 void PayrollCompany::put_pay_type(int16_t type, const std::string& name, char memo,
                                   char paid_on_check) {
   int16_t pay_types = handles_[5];

@@ -80,6 +80,9 @@ class PayrollCompany {
   // The payroll control record's fields 26, 27 and 29.
   void set_control(bool hours_minutes, bool clock, int decimals);
   int32_t add_employee(const std::string& number, const std::string& name);
+  // Field `field` of employee record `employee` set to the number `value` (a group
+  // code, a date's day number, an amount).
+  void set_employee_field(int32_t employee, int16_t field, double value);
   // Pay type and deduction type records at record number `type`; memo (116) and
   // paid_on_check (146) are the pay type's one-letter flags.
   void put_pay_type(int16_t type, const std::string& name, char memo = ' ',

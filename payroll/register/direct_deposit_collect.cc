@@ -1,0 +1,247 @@
+#include "payroll/register/direct_deposit_collect.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "data/dictionary.h"
+#include "data/field_access.h"
+#include "data/field_descriptor.h"
+#include "data/field_values.h"
+#include "data/index_format.h"
+#include "data/key_index.h"
+#include "data/path_table.h"
+#include "data/record_file.h"
+#include "payroll/register/direct_deposit_fields.h"
+#include "payroll/register/direct_deposit_print.h"
+#include "payroll/register/payroll_bytes.h"
+#include "payroll/register/work_file.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/print.h"
+#include "services/program_context.h"
+#include "services/services.h"
+#include "sort/sort_memory.h"
+#include "sort/start_sort.h"
+
+namespace qx {
+namespace {
+
+using deposit::kDataRecord;
+
+constexpr int16_t kSortCursorRow = 19;
+constexpr uint8_t kKeyFieldList = 1;  // an index file's key fields: its control-record list
+
+// The index walked and the data file it indexes.
+struct IndexWalk {
+  int16_t data;
+  int16_t index;
+};
+
+IndexWalk walk_of(const DepositState& state) {
+  const DepositFiles& f = state.files;
+  return state.mode == DepositMode::kAudit ? IndexWalk{f.checks, f.check_index}
+                                           : IndexWalk{f.employees, f.employee_index};
+}
+
+double number(int16_t field, int16_t handle) {
+  double v = 0;
+  get_number_field(kDataRecord, field, handle, &v);
+  return v;
+}
+
+// A record number held in a field: a whole number within 32 bits (NaN gives 0).
+int32_t record_number(int16_t field, int16_t handle) {
+  double v = std::trunc(number(field, handle));
+  if (!(v > 0)) return 0;
+  return v < INT32_MAX ? static_cast<int32_t>(v) : INT32_MAX;
+}
+
+// Room for a key of the index, whatever widths the dictionary gives it: what build_key
+// writes (the key fields and the record number) and what index_find hands back (a key
+// of the index header's length, which a node, one record of the index file, holds at
+// least twice).
+size_t key_room(const IndexWalk& w) {
+  if (!valid_file_handle(w.index)) return kRecordNumberSize;
+  const OpenFileEntry& index = open_file_entry(w.index);
+  size_t fields = kRecordNumberSize;
+  for (const FieldDescriptor* d = index.fields; d && !is_terminator(*d); ++d) {
+    if (d->record_type != kKeyFieldList) continue;
+    const FieldDescriptor* field = find_field(kDataRecord, d->field_number, w.data);
+    if (field) fields += field->length;
+  }
+  return std::max<size_t>(fields, index.record_length);
+}
+
+// The options' bounds in the record buffer of the walked file: the employee number,
+// and in Audit mode the check date.
+void put_bounds(const DepositState& state, const char* number_bound, double date_bound) {
+  IndexWalk w = walk_of(state);
+  int16_t number_field = state.mode == DepositMode::kAudit ? deposit::kCheckEmployeeNumberField
+                                                           : deposit::kEmployeeNumberField;
+  put_field(kDataRecord, number_field, number_bound, w.data);
+  if (state.mode == DepositMode::kAudit) {
+    put_number_field(kDataRecord, deposit::kCheckPeriodDateField, date_bound, w.data);
+  }
+}
+
+// The low key (the first number and date, the rest at its lowest) and the high key
+// (the last number and date, the rest at its highest).
+Status build_key_range(const DepositState& state, uint8_t* low, uint8_t* high,
+                       int16_t* key_length) {
+  IndexWalk w = walk_of(state);
+  const DepositOptions& o = state.options;
+  fill_record_buffer(w.data);
+  put_bounds(state, o.last_number, o.last_date);
+  Status s = build_key(high, INT32_MAX, w.data, w.index, key_length);
+  if (s != kOk) return s;
+  clear_record_buffer(kDataRecord, w.data);
+  put_bounds(state, o.first_number, o.first_date);
+  return build_key(low, 0, w.data, w.index, key_length);
+}
+
+// A find that gives no record: the end of the index, or a failure to show.
+Status end_of_walk(int32_t found, int16_t index) {
+  if (found == -kKeyNotFound) return kOk;
+  Status s = static_cast<Status>(-found);
+  report_file_error(s, index);
+  return s;
+}
+
+// The text of a field as the selection compares it: zero-filled past its end, so that
+// a comparison over a bound's length never reads what another record left.
+void field_text(int16_t field, int16_t handle, char (&text)[kDepositTextSize]) {
+  fill_bytes(text, sizeof text, 0);
+  get_text_field(kDataRecord, field, handle, text, sizeof text);
+}
+
+// The records of one index entry read and the work record filled; false when the entry
+// is not selected or its records cannot be read (the record layer has shown why).
+bool take_entry(const DepositState& state, int32_t found, DepositRecord* r) {
+  const DepositFiles& f = state.files;
+  const DepositOptions& o = state.options;
+  int32_t employee = found;
+  if (state.mode == DepositMode::kAudit) {
+    int32_t check = found;
+    if (record_op(kDataRecord, &check, f.checks, kRecordGet) != kOk) return false;
+    double date = number(deposit::kCheckPeriodDateField, f.checks);
+    if (date < o.first_date || date > o.last_date) return false;
+    r->check = found;
+    employee = record_number(deposit::kCheckEmployeeRecordField, f.checks);
+  }
+  if (record_op(kDataRecord, &employee, f.employees, kRecordGet) != kOk) return false;
+  char number_text[kDepositTextSize], name[kDepositTextSize];
+  field_text(deposit::kEmployeeNumberField, f.employees, number_text);
+  field_text(deposit::kEmployeeNameField, f.employees, name);
+  double group = number(deposit::kDepositGroupField, f.employees);
+  if (!(group >= 0 && group <= UINT8_MAX)) return false;  // no group code: one byte
+  if (!employee_selected(o, number_text, name, group)) return false;
+  r->group = static_cast<uint8_t>(group);
+  copy_bytes(number_text, r->employee_number, kEmployeeNumberBytes - 1);
+  r->employee = employee;
+  return true;
+}
+
+// The work file of a collection given up: closed and deleted, so that no entry takes
+// it for a report.
+Status discard_work_file(int16_t work, Status s) {
+  svc_close_file(work);
+  delete_work_file();
+  return s;
+}
+
+// Writes every selected entry of the walk as records 1, 2, ... of the work file. A
+// failure has been shown.
+Status collect_records(const DepositState& state, int16_t work, int32_t* count) {
+  IndexWalk w = walk_of(state);
+  std::vector<uint8_t> key(key_room(w)), high(key.size());
+  int16_t length = 0;
+  Status s = build_key_range(state, key.data(), high.data(), &length);
+  if (s != kOk) return s;
+  for (;;) {
+    int32_t found = index_find(key.data(), length, kFindGreater, w.index);
+    if (found <= 0) return end_of_walk(found, w.index);
+    if (compare_bytes(key.data(), high.data(), static_cast<size_t>(length)) > 0) return kOk;
+    DepositRecord r;
+    if (!take_entry(state, found, &r)) continue;
+    uint8_t bytes[kDepositRecordSize];
+    encode_deposit_record(r, bytes);
+    s = svc_write_block(bytes, *count + 1, kDepositRecordSize, work);
+    if (s != kOk) return report_work_file_status(kDepositLocation, s);
+    ++*count;
+  }
+}
+
+DepositHeader header_of(const DepositState& state, int32_t count) {
+  DepositHeader h;
+  h.count = count;
+  h.report = program_context().report_number;
+  h.period = state.mode == DepositMode::kReport ? state.options.period[0] : '\0';
+  h.mode = state.mode;
+  return h;
+}
+
+Status start_deposit_sort(int32_t count) {
+  SortSpec spec{};
+  char name[kWorkFileNameSize];
+  Status s = work_file_name(name);
+  if (s != kOk) return s;
+  if (std::strlen(name) >= sizeof spec.file) return kNotFound;
+  std::strcpy(spec.file, name);
+  std::strcpy(spec.chain, kDepositChainName);
+  spec.first = 1;
+  spec.end = count + 1;
+  spec.record_length = kDepositRecordSize;
+  spec.key_length = kDepositKeyLength;
+  spec.key_offset = 0;
+  const SortSpec* specs[] = {&spec, nullptr};
+  print_at(kSortCursorRow, 0, 0, "");
+  hand_work_file_to_sort(kDepositProgram);
+  s = start_sort(specs);  // returns only after a failure
+  hand_work_file_to_sort(0);
+  return s;
+}
+
+}  // namespace
+
+bool employee_selected(const DepositOptions& o, const char* number, const char* name,
+                       double group) {
+  auto number_compare = [number](const char* bound) {
+    return compare_bytes(number, bound, std::strlen(bound) + 1);
+  };
+  auto name_compare = [name](const char* bound) {
+    return compare_bytes(name, bound, std::strlen(bound));
+  };
+  if (number_compare(o.first_number) < 0 || number_compare(o.last_number) > 0) return false;
+  if (name_compare(o.first_name) < 0 || name_compare(o.last_name) > 0) return false;
+  return group >= o.lowest_group && group <= o.highest_group;
+}
+
+Status collect_deposits(DepositState& state) {
+  uint8_t header[kDepositRecordSize];
+  encode_deposit_header(header_of(state, 0), header);
+  int16_t work = -1;
+  Status s = create_work_file(header, kDepositRecordSize, &work);
+  if (s != kOk) return s;
+  int32_t count = 0;
+  s = collect_records(state, work, &count);
+  if (s != kOk) return discard_work_file(work, s);
+  encode_deposit_header(header_of(state, count), header);
+  s = svc_write_block(header, 0, kDepositRecordSize, work);
+  if (s != kOk) return discard_work_file(work, report_work_file_status(kDepositLocation, s));
+  if (state.options.lowest_group == state.options.highest_group) {
+    print_deposit_work_file(state, work);
+    return kOk;
+  }
+  svc_close_file(work);
+  s = start_deposit_sort(count);
+  // A request file that could not be made has been shown; one that could not be
+  // written is shown here (the message line shows only the first of the two).
+  show_message(kSortLocation, s, "");
+  delete_work_file();
+  return s;
+}
+
+}  // namespace qx

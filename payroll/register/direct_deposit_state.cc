@@ -1,0 +1,71 @@
+#include "payroll/register/direct_deposit_state.h"
+
+#include <cstring>
+
+#include "data/dictionary.h"
+#include "data/field_values.h"
+#include "data/record_file.h"
+#include "payroll/register/direct_deposit_fields.h"
+#include "payroll/register/payroll_bytes.h"
+#include "services/program_context.h"
+
+namespace qx {
+namespace {
+
+constexpr int kNumberWidth = 6;
+constexpr int kNameWidth = 25;
+
+void set_text(char* text, char c, int n) {
+  fill_bytes(text, static_cast<size_t>(n), static_cast<uint8_t>(c));
+  text[n] = '\0';
+}
+
+// Control field 29, a one-byte number; the decimal rounding takes it modulo 16, 7 to
+// 15 as 6.
+int amount_decimals(int16_t employees) {
+  int32_t record = 0;
+  if (record_op(deposit::kControlRecord, &record, employees, kRecordGet) != kOk) return 2;
+  double v = 0;
+  get_number_field(deposit::kControlRecord, deposit::kAmountDecimalsField, employees, &v);
+  return v >= 0 && v <= 255 ? static_cast<int>(v) : 0;
+}
+
+}  // namespace
+
+DepositState& deposit_state() {
+  static DepositState state;
+  return state;
+}
+
+void open_deposit_files(DepositState& state) {
+  DepositFiles& f = state.files;
+  FileOpenEntry list[] = {
+      {deposit::kEmployeeFile, 0, 0, &f.employees},
+      {deposit::kEmployeeIndexFile, 0, 0, &f.employee_index},
+      {deposit::kNameIndexFile, 0, 0, &f.name_index},
+      {deposit::kDepartmentIndexFile, 0, 0, &f.department_index},
+      {deposit::kCheckFile, 0, 0, &f.checks},
+      {deposit::kCheckIndexFile, 0, 0, &f.check_index},
+      {0, 0, 0, nullptr},
+  };
+  const ProgramContext& p = program_context();
+  open_company_files(p.module, p.company, list);
+  state.decimals = amount_decimals(f.employees);
+}
+
+void set_default_options(DepositMode mode, DepositOptions* o) {
+  set_text(o->first_number, ' ', kNumberWidth);
+  set_text(o->last_number, 'z', kNumberWidth);
+  set_text(o->first_name, ' ', kNameWidth);
+  set_text(o->last_name, 'z', kNameWidth);
+  o->lowest_group = 1;
+  o->highest_group = 255;
+  if (mode == DepositMode::kAudit) {
+    o->first_date = 0;
+    o->last_date = parse_date(kLastDateText);
+  } else {
+    o->period[0] = '\0';
+  }
+}
+
+}  // namespace qx
