@@ -159,7 +159,8 @@ TEST_F(PictureTest, ATrailingBarListsTheEmptyAnswer) {
   const LayoutItem* list = item(p.items, 1, kItemValidation, 3, 2);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->bytes[kItemListCountByte], 3);
-  EXPECT_STREQ(reinterpret_cast<const char*>(list->bytes + kItemListEntriesByte), "Y|N||");
+  // The blank answer as the form entry checks it: the field's width of blanks.
+  EXPECT_STREQ(reinterpret_cast<const char*>(list->bytes + kItemListEntriesByte), "Y|N| |");
   for (const char* bad : {"list=|", "list=Y||N", "list=|Y"}) {
     d_ = Diagnostics{};
     ProgramScreens q;

@@ -199,10 +199,12 @@ class ScreenParser {
     bool checked = s.has_range || !s.list.empty();
     item.bytes[kItemCheckByte] = checked ? 'Y' : 'N';
     add(item, p.marker.line);
-    if (checked) validation(screen, p);
+    if (checked) validation(screen, p, width);
   }
 
-  void validation(int screen, const Placed& p) {
+  // The field's validation record. An empty list entry is the blank answer, which the
+  // form entry checks as the field's width of blanks (a text entered padded).
+  void validation(int screen, const Placed& p, int width) {
     LayoutItem v = make_item(screen, kItemValidation, p.row, p.marker.column);
     if (p.spec.has_range) {
       std::memcpy(v.bytes + kItemLowBoundByte, p.spec.low.data(), p.spec.low.size());
@@ -210,7 +212,9 @@ class ScreenParser {
       v.bytes[kItemCheckKindByte] = 'R';
     } else {
       std::string entries;
-      for (const std::string& e : p.spec.list) entries += e + "|";
+      for (const std::string& e : p.spec.list) {
+        entries += (e.empty() ? std::string(static_cast<size_t>(width), ' ') : e) + "|";
+      }
       if (entries.size() > 25) {
         error(p.spec.line, "the list does not fit its 25 bytes");
         return;

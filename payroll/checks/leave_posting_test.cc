@@ -26,6 +26,7 @@
 #include "program/program_start_up.h"
 #include "services/services.h"
 #include "services/station_record.h"
+#include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
 #include "tests/support/leave_records.h"
 #include "tests/support/payroll_company.h"
@@ -375,6 +376,37 @@ TEST_F(LeavePostingTest, NothingToDoAsksNothingMore) {
   EXPECT_EQ(console_.output().find("ARE YOU SURE"), std::string::npos);
 }
 
+// Going back: the up key on a form's first field returns to the form before, at its last
+// field; a letter that is not offered is refused with message 62 and asked again, a
+// blank pay kind taken; method N after going back asks neither the maximum nor the
+// basis, and the confirmation refused ends the dialogue.
+TEST_F(LeavePostingTest, EachFormGoesBackToTheOneBeforeAndTakesOnlyItsLetters) {
+  start_program();
+  using namespace testing::ansi_keys;
+  std::string keys(12, '\r');
+  keys += "B\rX\r\rY\rY\rY\r";  // status B; X refused for pay kind 1, then blank
+  keys += std::string(kUp) + "Y\r";   // form 6: back to form 1's last field, Y again
+  keys += "X\rY\r";                  // form 6: X refused, then Y
+  keys += "A\r";                      // form 2: add
+  keys += std::string(kUp);           // form 7: back to form 2
+  keys += "N\r";                      // form 2: none, so the maximum and basis are skipped
+  keys += "N\r";                      // the confirmation refused
+  console_.type(keys);
+  LeaveOptions& o = leave_state().options;
+  EXPECT_FALSE(run_leave_dialogue(o));
+  EXPECT_STREQ(o.pay_kinds[0], " ");  // a blank, padded as texts are entered
+  EXPECT_STREQ(o.pay_kinds[3], "Y");
+  EXPECT_STREQ(o.subtract, "Y");
+  EXPECT_STREQ(o.method, "N");
+  EXPECT_STREQ(o.maximum, "");
+  EXPECT_TRUE(shown(76, 62));
+  EXPECT_NE(console_.output().find("ARE YOU SURE"), std::string::npos);
+
+  // The up key on the first form's first field cancels the dialogue.
+  console_.type(kUp);
+  EXPECT_FALSE(run_leave_dialogue(o));
+}
+
 std::vector<Staff> five_staff() {
   std::vector<Staff> staff;
   for (int i = 1; i <= 5; ++i) {
@@ -423,6 +455,34 @@ TEST_F(LeavePostingTest, AFailedWriteStopsTheRunAndTheRestPostsEachEmployeeOnce)
   EXPECT_EQ(rest.posted, 3);
   expect_posted_once(employees());
   EXPECT_EQ(journal().runs[0].run.state, kRunFinished);
+}
+
+// Restart, asked about an unfinished run: that run is given up and a new one, with the
+// choices typed again, posts every employee chosen; the journal then holds it alone.
+TEST_F(LeavePostingTest, RestartPostsEveryEmployeeAgainInANewRun) {
+  add(five_staff());
+  fp().only_paths_containing("QXPY0101.DAT");
+  fp().fail(Call::kWriteAt, 3, ENOSPC);
+  EXPECT_FALSE(post(kSickLeave, options("3000", "3099")).finished);
+  fp().clear_faults();
+  fp().only_paths_containing("");
+  LeaveState& state = start_program();
+  std::string keys = "R\r";                                     // the question: Restart
+  keys += "3000\r3099\r" + std::string(10, '\r') + "B\rY\rY\rY\rY\r";  // form 1
+  keys += "N\rA\rE\r0\rY\r";  // no subtraction, add the rate, maximum on the balance, confirmed
+  console_.type(keys);
+  RunOutcome outcome = run_leave_posting(state, kSickLeave);
+  EXPECT_TRUE(outcome.finished);
+  EXPECT_EQ(outcome.posted, 5);
+  EXPECT_NE(console_.terminal().row(23).find("Sick: 5 employees posted"), std::string::npos)
+      << console_.terminal().row(23);
+  std::map<std::string, LeaveRecord> after = employees();
+  EXPECT_EQ(after["3001"].leave[kSickLeave].balance, 12);  // posted by both runs
+  EXPECT_EQ(after["3003"].leave[kSickLeave].balance, 11);
+  JournalContents j = journal();
+  ASSERT_EQ(j.runs.size(), 1u);
+  EXPECT_EQ(j.runs[0].run.state, kRunFinished);
+  EXPECT_EQ(j.done_entries(j.runs[0].record), 5);
 }
 
 // The journal's mark after the third employee's write is lost: the rest of the run
