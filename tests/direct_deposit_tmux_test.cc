@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/sample_installation.h"
 #include "tests/support/temp_dir.h"
@@ -30,12 +31,21 @@ bool choose_print_file(TmuxSession& s, const std::string& file) {
   return s.wait_for_text(kDepositMenu, 20000);
 }
 
-// From the menu: the mode, layout 1, and the selection of screen 4 as it stands.
-void start_run(TmuxSession& s, const std::string& mode) {
+// From the menu: the mode, layout 1, and the selection of screen 4: the employee
+// numbers as given (an empty entry keeps the field's value; typed over it otherwise),
+// the names and groups as they stand.
+void start_run(TmuxSession& s, const std::string& mode, const std::string& first_number = "",
+               const std::string& last_number = "") {
   type_entry(s, mode);
   ASSERT_TRUE(s.wait_for_text("01  Direct Deposit")) << s.screen_text();
   type_entry(s, "");  // layout 1
-  for (int field = 0; field < 6; ++field) type_entry(s, "");  // numbers, names, groups
+  type_entry(s, first_number);
+  if (!last_number.empty()) {
+    // The field emptied first (zzzzzz deleted), so that it holds what is typed alone.
+    s.send_keys(std::vector<std::string>(6, "DC"));
+  }
+  type_entry(s, last_number);
+  for (int field = 0; field < 4; ++field) type_entry(s, "");  // names, groups
 }
 
 std::string expected(const std::string& name) { return testing::testdata_path(__FILE__, name); }
@@ -62,12 +72,13 @@ TEST(DirectDepositTerminalTest, AnAuditOfTwoPayPeriodsFromTheModuleMenu) {
   EXPECT_FALSE(std::filesystem::exists(company.work("QXPY00WK.DAT")));
 }
 
-TEST(DirectDepositTerminalTest, TheQuarterToDateReport) {
+// Employees 1002 to 1018 as the clerk types them, both included.
+TEST(DirectDepositTerminalTest, TheQuarterToDateReportOfARangeOfEmployees) {
   testing::SampleInstallation company;
   ASSERT_TRUE(company.ok()) << company.why();
   auto s = company.start({"QXPY0702.EXE", "QXPY2302.OVR"});
   ASSERT_TRUE(s->wait_for_text(kDepositMenu, 10000)) << s->screen_text();
-  start_run(*s, "R");
+  start_run(*s, "R", "1002", "1018");
   type_entry(*s, "Q");
   ASSERT_TRUE(choose_print_file(*s, "QUARTER.PRN")) << s->screen_text();
   testing::expect_printed_file(testing::read_file(company.file("QUARTER.PRN")),
