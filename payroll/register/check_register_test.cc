@@ -429,6 +429,73 @@ TEST_F(RegisterTest, SortedByCheckNumberThenRecordNumber) {
   EXPECT_EQ(out.listed, count);
 }
 
+// A work file found at entry is printed only when it is the register's own: its tag,
+// its size and its records (checks inside the check file, in the sort's order) agree.
+// Any other is deleted with message 420 naming it, and nothing is printed; a leftover
+// of a run that did not end is said (421) before it is printed, the file the sort has
+// just handed back is not.
+TEST_F(RegisterTest, AWorkFileAtEntryIsPrintedOnlyWhenItIsTheRegistersOwn) {
+  add_sample();
+  RegisterState& state = open_register(defaults());
+  state.options.sort[0] = 'Y';
+  program_context().report_number = 1;
+  EXPECT_THROW(collect_for_sort(state), ReturnToDispatcher);  // on to SORT00
+  ASSERT_TRUE(run_sort_requests().completed);
+  const std::string work = company_->work() + "QXPY00WK.DAT";
+  const std::string sorted = testing::read_file(work);
+  ASSERT_EQ(sorted.size() % kWorkRecordSize, 0u);
+  const size_t count = sorted.size() / kWorkRecordSize - 1;
+  ASSERT_GT(count, 2u);
+  auto record = [&](size_t k) { return sorted.substr(k * kWorkRecordSize, kWorkRecordSize); };
+  auto with_record = [&](size_t k, const std::string& r) {
+    return sorted.substr(0, k * kWorkRecordSize) + r + sorted.substr((k + 1) * kWorkRecordSize);
+  };
+  std::string beyond = record(2);
+  beyond[10] = '\x7f';  // a record number far past the check file's last record
+  std::string untagged = sorted;
+  untagged[4] = 0;
+  std::string deposit = untagged;  // as the direct deposit report tags its own
+  deposit[8] = 23;
+  std::string collecting = sorted;  // the hang-up came before the count was written
+  collecting.replace(0, 4, std::string(4, '\0'));
+  struct Case {
+    const char* name;
+    std::string file;
+    bool handed_back;  // by the sort of this process, just before the entry
+    bool printed;
+  } cases[] = {
+      {"the sort's result, just handed back", sorted, true, true},
+      {"the same, left by a run that did not end", sorted, false, true},
+      {"collecting when it was cut short", collecting, false, false},
+      {"a record short", sorted.substr(0, sorted.size() - 1), false, false},
+      {"a check beyond the check file", with_record(2, beyond), false, false},
+      {"a sort that did not finish", with_record(1, record(2)).replace(2 * kWorkRecordSize,
+                                                                       kWorkRecordSize, record(1)),
+       false, false},
+      {"without the register's tag", untagged, false, false},
+      {"the direct deposit report's tag", deposit, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_register(defaults());
+    message_line_flag() = 0;
+    fp_.clear_console_output();
+    testing::write_file(work, c.file);
+    hand_work_file_to_sort(c.handed_back ? kRegisterProgram : 0);
+    const std::string file = dir_.file("ENTRY.PRN");
+    std::filesystem::remove(file);
+    const bool said = !c.handed_back;  // 420, or 421 before the print
+    fp_.script_console(std::string(said ? "\r" : "") + "F\r" + file + "\r", true);
+    EXPECT_EQ(resume_after_sort(register_state()), c.printed);
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_EQ(shown(kWorkFileLocation, kForeignWorkFileMessage), !c.printed);
+    EXPECT_EQ(shown(kWorkFileLocation, kLeftoverWorkFileMessage), c.printed && said);
+    RegisterOutput out = testing::read_register(testing::read_file(file));
+    EXPECT_EQ(out.listed, c.printed ? static_cast<long>(count) : -1);
+    close_everything();
+  }
+}
+
 // Checks whose heading and pay lines fill a page to its last usable line exactly: the
 // check after them starts the next page under its page heading, with its own hours.
 TEST_F(RegisterTest, ACheckAfterAFullPageStartsTheNextPageWithItsOwnHeading) {

@@ -11,6 +11,7 @@
 #include "payroll/register/register_pages.h"
 #include "payroll/register/register_selection.h"
 #include "payroll/register/register_summary.h"
+#include "payroll/register/register_work.h"
 #include "payroll/register/work_file.h"
 #include "payroll/work_directory.h"
 #include "report/print_destination.h"
@@ -26,32 +27,15 @@ namespace qx {
 namespace {
 
 constexpr int16_t kDataRecord = 2;
-constexpr int16_t kCheckNumberField = 262;
-constexpr int kCheckNumberBytes = 10;
 constexpr int16_t kWorkFileNameKind = 3;
 constexpr int16_t kSortCursorRow = 19;
-
-// The header's numbers are in the order of the machine that wrote them: low byte first.
-void encode_work_header(int32_t count, uint8_t report, uint8_t* header) {
-  auto n = static_cast<uint32_t>(count);
-  put_le32(header, n);
-  put_le16(header + 4, kRegisterProgram);
-  put_le16(header + 6, report);
-}
-
-void encode_work_record(int16_t checks, int32_t check, uint8_t* record) {
-  char number[kCheckNumberBytes] = {};
-  get_text_field(kDataRecord, kCheckNumberField, checks, number, sizeof number);
-  std::memcpy(record, number, kCheckNumberBytes);
-  put_be32(record + kCheckNumberBytes, static_cast<uint32_t>(check));
-}
 
 void print_visited(RegisterState& state, int32_t check) { print_check(state, check); }
 
 void collect_visited(RegisterState& state, int32_t check) {
   if (state.work_file < 0) return;  // a write has failed: the run is given up
   uint8_t record[kWorkRecordSize];
-  encode_work_record(state.files.checks, check, record);
+  encode_register_work_record(state.files.checks, check, record);
   Status s = svc_write_block(record, state.work_records, kWorkRecordSize, state.work_file);
   if (s != kOk) {
     report_name_error(kWorkFileNameKind, s);
@@ -84,7 +68,10 @@ Status start_register_sort(int32_t count) {
   spec.key_offset = 0;
   const SortSpec* specs[] = {&spec, nullptr};
   print_at(kSortCursorRow, 0, 0, "");
-  return start_sort(specs);
+  hand_work_file_to_sort(kRegisterProgram);
+  s = start_sort(specs);  // returns only after a failure
+  hand_work_file_to_sort(0);
+  return s;
 }
 
 // Prints the checks of the work file in its (sorted) order.
@@ -96,7 +83,7 @@ void print_work_file_checks(RegisterState& state, int16_t work, int32_t count) {
       report_name_error(kWorkFileNameKind, s);
       return;
     }
-    auto check = static_cast<int32_t>(get_be32(record + kCheckNumberBytes));
+    int32_t check = register_work_check(record);
     if (check <= 0) continue;
     if (record_op(kDataRecord, &check, state.files.checks, kRecordGet) != kOk) continue;
     print_check(state, check);
@@ -144,7 +131,7 @@ void print_sorted_register(RegisterState& state, int16_t work, int32_t count) {
 Status collect_for_sort(RegisterState& state) {
   uint8_t header[kWorkHeaderSize];
   uint8_t report = program_context().report_number;
-  encode_work_header(0, report, header);
+  encode_register_work_header(0, report, header);
   Status s = create_work_file(header, kWorkHeaderSize, &state.work_file);
   if (s != kOk) return s;
   state.work_records = 1;
@@ -154,7 +141,7 @@ Status collect_for_sort(RegisterState& state) {
     return kDiskFull;
   }
   int32_t count = state.work_records - 1;
-  encode_work_header(count, report, header);
+  encode_register_work_header(count, report, header);
   s = svc_write_block(header, 0, kWorkHeaderSize, state.work_file);
   if (s != kOk) {
     report_name_error(kWorkFileNameKind, s);
@@ -176,24 +163,23 @@ Status collect_for_sort(RegisterState& state) {
 }
 
 bool resume_after_sort(RegisterState& state) {
-  char name[kWorkFileNameSize];
-  work_file_name(name);
-  int16_t work = -1;
-  if (name[0] == '\0' || svc_open_file(name, 0, &work) != kOk) return false;
   uint8_t header[kWorkHeaderSize];
-  if (svc_read_block(header, 0, kWorkHeaderSize, work) != kOk ||
-      get_le16(header + 4) != kRegisterProgram) {
-    discard_work_file(&work);
+  int16_t work = -1;
+  int32_t count = 0;
+  FileHeader checks{};
+  if (read_file_header(&checks, state.files.checks) != kOk) checks.high_water = 0;
+  if (take_leftover_work_file(kRegisterWorkForm, register_record_check(checks.high_water), header,
+                              &work, &count) != LeftoverWorkFile::kOwn) {
     return false;
   }
-  program_context().report_number = static_cast<uint8_t>(get_le16(header + 6));
+  program_context().report_number = register_work_report(header);
   load_print_layout();
   if (select_destination() == kSelectionCancelled) {
     release_print_layout();
     discard_work_file(&work);
     return true;
   }
-  print_sorted_register(state, work, static_cast<int32_t>(get_le32(header)));
+  print_sorted_register(state, work, count);
   discard_work_file(&work);
   return true;
 }

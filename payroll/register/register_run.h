@@ -1,16 +1,6 @@
 // One run of the check register once its options are taken: printed in the order of
 // the check index, or collected in the console's work file for the sort utility and
-// printed from it when the program is entered again after the sort.
-//
-// Work file (the console's, data/path_table.h):
-//   record 0, bytes 0..3   number of check records n, low byte first
-//   record 0, bytes 4..5   program number that wrote the file (18), low byte first
-//   record 0, bytes 6..7   report (layout) number of the run, low byte first
-//   record k (k = 1..n), 14 bytes at 14 x k:
-//     0..9    field 262 of the check (its check number text, zero-filled)
-//     10..13  the check's record number, high byte first, so that the sort on the
-//             whole record orders equal check numbers by record number
-// Bytes 8..13 of the file are not written.
+// printed from it when the program is entered again after the sort (its work file: payroll/register/register_work.h).
 #ifndef QX_PAYROLL_REGISTER_REGISTER_RUN_H_
 #define QX_PAYROLL_REGISTER_REGISTER_RUN_H_
 
@@ -18,11 +8,10 @@
 
 #include "base/status.h"
 #include "payroll/register/register_state.h"
+#include "payroll/register/register_work.h"
 
 namespace qx {
 
-inline constexpr int kWorkHeaderSize = 8;
-inline constexpr int kWorkRecordSize = 14;
 inline constexpr char kRegisterChainName[] = "PQXPY18";
 
 // Prints the register of the options in check-index order to the destination chosen:
@@ -35,10 +24,12 @@ void print_register(RegisterState& state);
 // failure that has been shown (location 96 for the work file, 80 for the sort).
 Status collect_for_sort(RegisterState& state);
 
-// At the program's entry: when the console's work file was written by program 18,
-// prints the register from it after the user has chosen a destination (the layout is
-// the one of the run that wrote it), and deletes it. A work file of another program is
-// deleted. Returns true when a work file of program 18 was found.
+// At the program's entry: when the console's work file is the register's own (its tag,
+// its size and its records agree, payroll/register/register_work.h), prints the
+// register from it after the user has chosen a destination (the layout is the one of
+// the run that wrote it), and deletes it; a leftover of a run that did not end is said
+// first. Any other work file is deleted with a message naming it. Returns true when a
+// work file of the register was found.
 bool resume_after_sort(RegisterState& state);
 
 // Prints the register from the `count` work records of the sorted work file open on
