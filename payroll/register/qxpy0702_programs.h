@@ -11,6 +11,7 @@
 #include "payroll/module_programs.h"
 #include "payroll/register/check_register.h"
 #include "payroll/register/direct_deposit.h"
+#include "payroll/register/union_report.h"
 #include "program/dispatcher.h"
 #include "sort/sort_program.h"
 
@@ -21,8 +22,9 @@ inline constexpr char kQxpy0702Name[] = "QXPY0702.OVR";
 // 38 entries and the end entry (name null).
 inline constexpr int kQxpy0702ProgramCount = 38;
 inline constexpr auto kQxpy0702Table = program_table<kQxpy0702ProgramCount>(
-    std::array<ProgramEntryOf, 3>{{{"QXPY18", check_register_entry},
+    std::array<ProgramEntryOf, 4>{{{"QXPY18", check_register_entry},
                                    {"QXPY23", direct_deposit_entry},
+                                   {"QXPY24", union_report_entry},
                                    {"SORT00", sort00_entry}}});
 inline constexpr const ProgramTableEntry* kQxpy0702Programs = kQxpy0702Table.data();
 

@@ -1,0 +1,79 @@
+#include "payroll/register/union_lookup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "data/field_access.h"
+#include "data/field_values.h"
+#include "data/key_index.h"
+#include "services/open_file_table.h"
+#include "data/record_file.h"
+#include "payroll/register/union_fields.h"
+
+namespace qx {
+namespace {
+
+namespace uf = union_fields;
+
+constexpr int16_t kUnionKeyLength = 6;
+constexpr int16_t kWholeKey = INT16_MAX;  // index_find takes the index's own key length
+
+// Room for any key of the index: a node (one record of the index file) holds at least
+// two keys, and index_find writes the key it finds into the buffer.
+size_t key_room(int16_t index) {
+  size_t room = 64;
+  if (valid_file_handle(index)) room = std::max<size_t>(room, open_file_entry(index).record_length);
+  return room;
+}
+
+}  // namespace
+
+bool read_union(const UnionFiles& files, int number, UnionInfo* info) {
+  if (info) *info = UnionInfo{};
+  std::vector<uint8_t> key(key_room(files.union_index));
+  std::snprintf(reinterpret_cast<char*>(key.data()), key.size(), "~~~%03d", number);
+  int32_t record = index_find(key.data(), kUnionKeyLength, kFindEqual, files.union_index);
+  if (record <= 0 || record_op(uf::kDataRecord, &record, files.unions, kRecordGet) != kOk) {
+    clear_record_buffer(uf::kDataRecord, files.unions);
+    return false;
+  }
+  if (info) {
+    char code[4];
+    get_text_field(uf::kDataRecord, uf::kUnionCode, files.unions, code, sizeof code);
+    double type = 0;
+    get_number_field(uf::kDataRecord, uf::kUnionDeductionType, files.unions, &type);
+    info->found = true;
+    info->code = code[0];
+    get_number_field(uf::kDataRecord, uf::kUnionClass, files.unions, &info->union_class);
+    info->deduction_type = static_cast<int16_t>(type);
+  }
+  return true;
+}
+
+void union_name(const UnionFiles& files, int number, char* name, size_t size) {
+  name[0] = '\0';
+  if (read_union(files, number, nullptr)) {
+    get_text_field(uf::kDataRecord, uf::kUnionName, files.unions, name, size);
+  }
+}
+
+const UnionInfo& UnionCache::get(const UnionFiles& files, uint8_t number) {
+  if (!looked_up_[number]) {
+    read_union(files, number, &info_[number]);
+    looked_up_[number] = true;
+  }
+  return info_[number];
+}
+
+IndexWalk::IndexWalk(int16_t index) : index_(index), key_(key_room(index), 0) {}
+
+int32_t IndexWalk::next() {
+  int32_t record = index_find(key_.data(), kWholeKey, kFindGreater, index_);
+  if (record > 0) return record;
+  if (record == -kKeyNotFound) return 0;
+  report_file_error(static_cast<Status>(-record), index_);
+  return record;
+}
+
+}  // namespace qx

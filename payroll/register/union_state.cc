@@ -1,0 +1,92 @@
+#include "payroll/register/union_state.h"
+
+#include <cstring>
+
+#include "data/dictionary.h"
+#include "data/field_values.h"
+#include "data/record_file.h"
+#include "payroll/register/union_fields.h"
+#include "services/program_context.h"
+#include "values/calendar.h"
+
+namespace qx {
+namespace {
+
+namespace uf = union_fields;
+
+double control_number(int16_t field, int16_t handle) {
+  double v = 0;
+  get_number_field(uf::kControlRecord, field, handle, &v);
+  return v;
+}
+
+void read_control_values(UnionState& state) {
+  int16_t employees = state.files.employees;
+  int32_t record = 0;
+  record_op(uf::kControlRecord, &record, employees, kRecordGet);
+  state.control.hours_minutes = control_number(uf::kHoursMinutes, employees) != 0;
+  state.control.clock = control_number(uf::kClock, employees) != 0;
+  // A one-byte number; the decimal rounding takes it modulo 16, 7 to 15 as 6.
+  double decimals = control_number(uf::kDecimals, employees);
+  state.control.decimals = decimals >= 0 && decimals <= 255 ? static_cast<int>(decimals) : 0;
+}
+
+void set_letter(char* option, const char* value) {
+  std::strncpy(option, value, kUnionOptionSize - 1);
+  option[kUnionOptionSize - 1] = '\0';
+}
+
+}  // namespace
+
+UnionState& union_state() {
+  static UnionState state;
+  return state;
+}
+
+void open_union_files(UnionState& state) {
+  UnionFiles& f = state.files;
+  FileOpenEntry list[] = {
+      {uf::kEmployeeFile, 0, 0, &f.employees},
+      {uf::kEmployeeIndex, 0, 0, &f.employee_index},
+      {uf::kPayTypeFile, 0, 0, &f.pay_types},
+      {uf::kDeductionTypeFile, 0, 0, &f.deduction_types},
+      {uf::kUnionFile, 0, 0, &f.unions},
+      {uf::kUnionIndex, 0, 0, &f.union_index},
+      {uf::kCheckFile, 0, 0, &f.checks},
+      {uf::kDetailFile, 0, 0, &f.details},
+      {uf::kCheckIndex, 0, 0, &f.check_index},
+      {uf::kPeriodDeductionFile, 0, 0, &f.period_deductions},
+      {uf::kPeriodPayFile, 0, 0, &f.period_pay},
+      {0, 0, 0, nullptr},
+  };
+  const ProgramContext& p = program_context();
+  open_company_files(p.module, p.company, list);
+  read_control_values(state);
+}
+
+void set_union_defaults(UnionState& state, UnionMode mode) {
+  UnionOptions& o = state.options;
+  set_letter(o.lowest_code, " ");
+  set_letter(o.highest_code, "z");
+  o.lowest_class = 1;
+  o.highest_class = 9;
+  if (mode == UnionMode::kAudit) {
+    o.first_date = 0;
+    o.last_date = parse_date(kLastDateText);
+  }
+  o.period[0] = '\0';
+  o.columns[0] = '\0';
+  o.entry[0] = '\0';
+  state.mode = mode;
+  state.period = UnionPeriod::kYear;
+  std::memset(state.union_list, 0, sizeof state.union_list);
+  std::memset(state.entries, 0, sizeof state.entries);
+}
+
+UnionPeriod period_of(const char* letter) {
+  if (letter[0] == 'M') return UnionPeriod::kMonth;
+  if (letter[0] == 'Q') return UnionPeriod::kQuarter;
+  return UnionPeriod::kYear;
+}
+
+}  // namespace qx
