@@ -1,7 +1,7 @@
 #include "qxkit/kit_dump_journal.h"
 
-#include "payroll/checks/leave_journal_form.h"
 #include "base/byte_order.h"
+#include "payroll/checks/leave_journal_form.h"
 #include "qxkit/kit_source.h"
 #include "values/calendar.h"
 
@@ -38,45 +38,45 @@ std::string day_text(double day) {
 void run_lines(const JournalContents::Run& r, std::string* out) {
   const JournalRun& run = r.run;
   const LeaveOptions& o = run.options;
-  *out += text_of("run (record %ld): %s, started %s %s on console %d, %s\n",
-                  static_cast<long>(r.record), kKindNames[run.kind],
-                  printable_text(run.date).c_str(), printable_text(run.time).c_str(), run.console,
-                  run_state(run.state).c_str());
+  *out +=
+      text_of("run (record %ld): %s, started %s %s on console %d, %s\n",
+              static_cast<long>(r.record), kKindNames[run.kind], printable_text(run.date).c_str(),
+              printable_text(run.time).c_str(), run.console, run_state(run.state).c_str());
   *out += "  employees " + quoted(o.first_employee) + " to " + quoted(o.last_employee) + ", " +
           range("divisions", o.lowest_division, o.highest_division) + ", " +
           range("job classes", o.lowest_job_class, o.highest_job_class) + ", " +
           range("departments", o.lowest_department, o.highest_department) + "\n";
-  *out += "  anniversaries " + day_text(o.first_anniversary) + " to " + day_text(o.last_anniversary) +
-          ", leave classes " + quoted(o.first_class) + " to " + quoted(o.last_class) +
-          ", status " + quoted(o.status) + ", pay kinds " + quoted(o.pay_kinds[0]) + " " +
-          quoted(o.pay_kinds[1]) + " " + quoted(o.pay_kinds[2]) + " " + quoted(o.pay_kinds[3]) +
-          "\n";
+  *out += "  anniversaries " + day_text(o.first_anniversary) + " to " +
+          day_text(o.last_anniversary) + ", leave classes " + quoted(o.first_class) + " to " +
+          quoted(o.last_class) + ", status " + quoted(o.status) + ", pay kinds " +
+          quoted(o.pay_kinds[0]) + " " + quoted(o.pay_kinds[1]) + " " + quoted(o.pay_kinds[2]) +
+          " " + quoted(o.pay_kinds[3]) + "\n";
   *out += "  subtract used " + quoted(o.subtract) + ", accrual method " + quoted(o.method) +
-          ", maximum applies to " + quoted(o.maximum) + ", accrual basis " + number(o.basis) +
-          "\n";
+          ", maximum applies to " + quoted(o.maximum) + ", accrual basis " + number(o.basis) + "\n";
 }
 
 void entry_line(const JournalContents::Entry& e, std::string* out) {
   const JournalEntry& j = e.entry;
-  *out += text_of("  record %ld: employee %s (record %ld): balance %s used %s -> balance %s "
-                  "used %s, %s\n",
-                  static_cast<long>(e.record), quoted(j.employee).c_str(),
-                  static_cast<long>(j.record), number(j.balance_before).c_str(),
-                  number(j.used_before).c_str(), number(j.balance_after).c_str(),
-                  number(j.used_after).c_str(),
-                  j.state == kEntryDone ? "written" : "NOT MARKED WRITTEN");
+  *out += text_of(
+      "  record %ld: employee %s (record %ld): balance %s used %s -> balance %s "
+      "used %s, %s\n",
+      static_cast<long>(e.record), quoted(j.employee).c_str(), static_cast<long>(j.record),
+      number(j.balance_before).c_str(), number(j.used_before).c_str(),
+      number(j.balance_after).c_str(), number(j.used_after).c_str(),
+      j.state == kEntryDone ? "written" : "NOT MARKED WRITTEN");
 }
 
 }  // namespace
 
 std::string dump_journal(const std::string& shown_path, const std::vector<uint8_t>& bytes) {
-  std::string out = text_of("%s: posting journal of post sick/vacation, %ld bytes, %d-byte records\n",
-                            shown_path.c_str(), static_cast<long>(bytes.size()),
-                            kJournalRecordSize);
+  std::string out =
+      text_of("%s: posting journal of post sick/vacation, %ld bytes, %d-byte records\n",
+              shown_path.c_str(), static_cast<long>(bytes.size()), kJournalRecordSize);
   if (bytes.size() >= 16) {
-    out += text_of("header: next free %ld, in use %ld, capacity %ld, last %ld\n",
-                   static_cast<long>(get_be32s(&bytes[0])), static_cast<long>(get_be32s(&bytes[4])),
-                   static_cast<long>(get_be32s(&bytes[8])), static_cast<long>(get_be32s(&bytes[12])));
+    out +=
+        text_of("header: next free %ld, in use %ld, capacity %ld, last %ld\n",
+                static_cast<long>(get_be32s(&bytes[0])), static_cast<long>(get_be32s(&bytes[4])),
+                static_cast<long>(get_be32s(&bytes[8])), static_cast<long>(get_be32s(&bytes[12])));
   }
   JournalContents c;
   std::string why;

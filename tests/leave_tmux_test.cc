@@ -3,20 +3,19 @@
 // 03.15.26); every answer typed, and the employee file read back afterwards and compared
 // field by field with the hours worked out here from what it held before.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "services/open_file_table.h"
+#include "qxkit/qxkit_cli.h"
 #include "services/heap.h"
+#include "services/open_file_table.h"
 #include "tests/support/child_process.h"
 #include "tests/support/leave_records.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
-#include "qxkit/qxkit_cli.h"
 
 namespace qx {
 namespace {
@@ -95,8 +94,8 @@ void type_run(TmuxSession& s, const Answers& a) {
   // status and the pay kinds.
   for (const std::string* field :
        {&keep, &keep, &keep, &keep, &a.first_job_class, &a.last_job_class, &a.first_department,
-        &a.last_department, &keep, &keep, &keep, &keep, &a.status, &a.pay_kinds[0],
-        &a.pay_kinds[1], &a.pay_kinds[2], &a.pay_kinds[3]}) {
+        &a.last_department, &keep, &keep, &keep, &keep, &a.status, &a.pay_kinds[0], &a.pay_kinds[1],
+        &a.pay_kinds[2], &a.pay_kinds[3]}) {
     type_entry(s, *field);
   }
   type_entry(s, a.subtract);
@@ -192,15 +191,26 @@ TEST(LeaveTerminalTest, ASickAndAVacationRunPostTheEmployeesChosen) {
 
   // Sick: the hourly staff of job classes 2 to 4 gain the hours of their checks not yet
   // posted at their rate, the accrual kept within the maximum.
-  Answers sick{.menu = 'S', .kind = 0, .first_job_class = "2", .last_job_class = "4",
-               .pay_kinds = {"Y", "N", "N", "N"}, .maximum = "B", .basis = "1"};
+  Answers sick{.menu = 'S',
+               .kind = 0,
+               .first_job_class = "2",
+               .last_job_class = "4",
+               .pay_kinds = {"Y", "N", "N", "N"},
+               .maximum = "B",
+               .basis = "1"};
   type_run(*s, sick);
   std::string done = "Sick: " + std::to_string(count_selected(before, sick)) + " employees posted";
   ASSERT_TRUE(s->wait_for_text(done)) << s->screen_text();
   // Vacation: the active staff of departments 10 to 30 take their used hours off and
   // gain their rate, the ending balance kept within the maximum.
-  Answers vacation{.menu = 'V', .kind = 1, .first_department = "10", .last_department = "30",
-                   .status = "A", .subtract = "Y", .maximum = "E", .basis = "0"};
+  Answers vacation{.menu = 'V',
+                   .kind = 1,
+                   .first_department = "10",
+                   .last_department = "30",
+                   .status = "A",
+                   .subtract = "Y",
+                   .maximum = "E",
+                   .basis = "0"};
   type_run(*s, vacation);
   done = "Vacation: " + std::to_string(count_selected(before, vacation)) + " employees posted";
   ASSERT_TRUE(s->wait_for_text(done)) << s->screen_text();
@@ -208,7 +218,8 @@ TEST(LeaveTerminalTest, ASickAndAVacationRunPostTheEmployeesChosen) {
 
   std::vector<LeaveRecord> after = company.employees();
   std::vector<LeaveRecord> after_sick = before;
-  for (size_t i = 0; i < before.size(); ++i) after_sick[i].leave[0] = expected_after(before[i], sick);
+  for (size_t i = 0; i < before.size(); ++i)
+    after_sick[i].leave[0] = expected_after(before[i], sick);
   ASSERT_GT(count_selected(before, sick), 2);
   ASSERT_GT(count_selected(before, vacation), 2);
   expect_posted(after_sick, after, vacation);
@@ -261,7 +272,8 @@ TEST(LeaveTerminalTest, AKilledRunGoesOnAfterItsLastEmployeePostedOnce) {
   auto holder = std::make_unique<testing::ChildProcess>(
       testing::built_program("tests/lock_holder"),
       std::vector<std::string>{company.file("QXPY0113.DAT"), "0",
-                               std::to_string(chosen[9]->checks[0].record), std::to_string(length)});
+                               std::to_string(chosen[9]->checks[0].record),
+                               std::to_string(length)});
   ASSERT_TRUE(holder->wait_for_line("ready"));
 
   auto s = company.start();
@@ -282,7 +294,8 @@ TEST(LeaveTerminalTest, AKilledRunGoesOnAfterItsLastEmployeePostedOnce) {
   EXPECT_NE(out.find("Sick, started"), std::string::npos) << out;
   EXPECT_NE(out.find("NOT FINISHED"), std::string::npos) << out;
   size_t written = 0;
-  for (size_t at = out.find(", written"); at != std::string::npos; at = out.find(", written", at + 1))
+  for (size_t at = out.find(", written"); at != std::string::npos;
+       at = out.find(", written", at + 1))
     ++written;
   EXPECT_EQ(written, 9u) << out;
   std::vector<LeaveRecord> killed = company.employees();
@@ -298,7 +311,7 @@ TEST(LeaveTerminalTest, AKilledRunGoesOnAfterItsLastEmployeePostedOnce) {
   type_entry(*s, "S");
   ASSERT_TRUE(s->wait_for_text("did not finish")) << s->screen_text();
   EXPECT_NE(s->screen_text().find("9 employees were posted, the last " +
-                                   chosen[8]->number.substr(0, 4) + "."),
+                                  chosen[8]->number.substr(0, 4) + "."),
             std::string::npos)
       << s->screen_text();
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Continue,Restart:")) << s->screen_text();

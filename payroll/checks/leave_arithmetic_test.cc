@@ -21,6 +21,7 @@ constexpr bool kKeepUsed = false;
 constexpr bool kHoursMinutes = true;
 constexpr bool kDecimal = false;
 
+// clang-format off
 const PostingCase kCases[] = {
     {"used off the balance below the maximum",
      {40, 8, 0, 35}, 0, {kSubtract, 'N', 'E', 0, kDecimal}, {32, 0}},
@@ -47,6 +48,7 @@ const PostingCase kCases[] = {
     {"hours.minutes: used kept, turned back as it was",
      {10.15, 2.45, 0.5, 0}, 0, {kKeepUsed, 'A', 'E', 0, kHoursMinutes}, {10.45, 2.45}},
 };
+// clang-format on
 
 TEST(LeaveArithmeticTest, PostsEachCase) {
   for (const PostingCase& c : kCases) {

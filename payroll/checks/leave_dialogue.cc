@@ -1,11 +1,11 @@
 #include "payroll/checks/leave_dialogue.h"
 
+#include "base/status.h"
 #include "console/confirm.h"
 #include "payroll/checks/leave_arithmetic.h"
 #include "payroll/checks/leave_state.h"
-#include "values/screen_layout.h"
-#include "base/status.h"
 #include "values/form_entry.h"
+#include "values/screen_layout.h"
 
 namespace qx {
 namespace {
@@ -52,7 +52,8 @@ bool run_leave_dialogue(LeaveOptions& options) {
         break;
       case Step::kMethod:
         r = form_entry(kMethodForm, 0, &start_code);
-        step = after(r, Step::kSubtract, no_accrual(options) ? Step::kDecide : Step::kMaximum, step);
+        step =
+            after(r, Step::kSubtract, no_accrual(options) ? Step::kDecide : Step::kMaximum, step);
         break;
       case Step::kMaximum:
         r = form_entry(kMaximumForm, 0, &start_code);

@@ -6,8 +6,8 @@
 #include "data/field_values.h"
 #include "data/record_file.h"
 #include "payroll/chain_guard.h"
-#include "values/screen_layout.h"
 #include "values/hours.h"
+#include "values/screen_layout.h"
 
 namespace qx {
 namespace {

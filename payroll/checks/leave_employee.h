@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "payroll/checks/leave_arithmetic.h"
 #include "payroll/checks/leave_fields.h"
 #include "payroll/checks/leave_journal.h"
 #include "payroll/checks/leave_selection.h"
 #include "payroll/checks/leave_state.h"
-#include "base/status.h"
 
 namespace qx {
 

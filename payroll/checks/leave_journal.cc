@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/format.h"
-#include "services/messages.h"
-#include "payroll/work_directory.h"
 #include "base/byte_order.h"
+#include "base/format.h"
+#include "payroll/work_directory.h"
+#include "services/messages.h"
 #include "services/program_context.h"
 #include "services/services.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "payroll/checks/leave_journal_form.h"
 #include "base/status.h"
+#include "payroll/checks/leave_journal_form.h"
 
 namespace qx {
 

@@ -60,10 +60,9 @@ void get_text(const uint8_t* p, int width, char* out) {
 }
 
 double* run_numbers(LeaveOptions& o, int i) {
-  double* numbers[kNumbersInRun] = {&o.lowest_division,   &o.highest_division,
-                                    &o.lowest_job_class,  &o.highest_job_class,
-                                    &o.lowest_department, &o.highest_department,
-                                    &o.first_anniversary, &o.last_anniversary};
+  double* numbers[kNumbersInRun] = {
+      &o.lowest_division,   &o.highest_division,   &o.lowest_job_class,  &o.highest_job_class,
+      &o.lowest_department, &o.highest_department, &o.first_anniversary, &o.last_anniversary};
   return numbers[i];
 }
 
@@ -77,7 +76,8 @@ void decode_run(const uint8_t* r, JournalRun* run) {
   LeaveOptions& o = run->options;
   get_text(r + kRunFirstEmployee, kEmployeeNumberWidth, o.first_employee);
   get_text(r + kRunLastEmployee, kEmployeeNumberWidth, o.last_employee);
-  for (int i = 0; i < kNumbersInRun; ++i) *run_numbers(o, i) = get_le_double(r + kRunNumbers + 8 * i);
+  for (int i = 0; i < kNumbersInRun; ++i)
+    *run_numbers(o, i) = get_le_double(r + kRunNumbers + 8 * i);
   get_text(r + kRunFirstClass, kClassWidth, o.first_class);
   get_text(r + kRunLastClass, kClassWidth, o.last_class);
   get_text(r + kRunStatus, 1, o.status);
@@ -124,8 +124,8 @@ bool decode_record(const uint8_t* r, int32_t n, JournalContents* c, std::string*
   if (r[0] == kJournalRunType) {
     JournalRun run;
     decode_run(r, &run);
-    bool state_known = run.state == kRunUnfinished || run.state == kRunFinished ||
-                       run.state == kRunGivenUp;
+    bool state_known =
+        run.state == kRunUnfinished || run.state == kRunFinished || run.state == kRunGivenUp;
     if (!state_known || run.kind >= kLeaveKinds) {
       *why = "record " + std::to_string(n) + " is a run of an unknown state or kind";
       return false;
@@ -174,7 +174,8 @@ void encode_journal_run(const JournalRun& run, uint8_t* r) {
   LeaveOptions o = run.options;
   put_text(r + kRunFirstEmployee, o.first_employee, kEmployeeNumberWidth);
   put_text(r + kRunLastEmployee, o.last_employee, kEmployeeNumberWidth);
-  for (int i = 0; i < kNumbersInRun; ++i) put_le_double(r + kRunNumbers + 8 * i, *run_numbers(o, i));
+  for (int i = 0; i < kNumbersInRun; ++i)
+    put_le_double(r + kRunNumbers + 8 * i, *run_numbers(o, i));
   put_text(r + kRunFirstClass, o.first_class, kClassWidth);
   put_text(r + kRunLastClass, o.last_class, kClassWidth);
   put_text(r + kRunStatus, o.status, 1);

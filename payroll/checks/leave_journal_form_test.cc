@@ -146,10 +146,10 @@ TEST(LeaveJournalFormTest, DamagedJournalsAreRefused) {
       {"shorter than its header", [](Bytes& b) { b.resize(40); }, "shorter"},
       {"a record of another type", [](Bytes& b) { b[kJournalRecordSize] = 'Z'; }, "neither"},
       {"a run of kind 3", [](Bytes& b) { b[kJournalRecordSize + 2] = 3; }, "kind"},
-      {"an employee of an unknown state",
-       [](Bytes& b) { b[2 * kJournalRecordSize + 1] = 'Q'; }, "unknown state"},
-      {"an employee naming no run",
-       [](Bytes& b) { put_be32(&b[2 * kJournalRecordSize + 2], 2); }, "no earlier run"},
+      {"an employee of an unknown state", [](Bytes& b) { b[2 * kJournalRecordSize + 1] = 'Q'; },
+       "unknown state"},
+      {"an employee naming no run", [](Bytes& b) { put_be32(&b[2 * kJournalRecordSize + 2], 2); },
+       "no earlier run"},
   };
   for (const Case& c : cases) {
     Bytes b = good;

@@ -20,20 +20,20 @@ struct LeaveOptions {
   char last_employee[kLeaveTextSize] = {};   // 2
   double lowest_division = 0;                // 3, 4: employee field 51
   double highest_division = 0;
-  double lowest_job_class = 0;               // 5, 6: field 52
+  double lowest_job_class = 0;  // 5, 6: field 52
   double highest_job_class = 0;
-  double lowest_department = 0;              // 7, 8: field 50
+  double lowest_department = 0;  // 7, 8: field 50
   double highest_department = 0;
-  double first_anniversary = 0;              // 9, 10: field 35, by month and day
+  double first_anniversary = 0;  // 9, 10: field 35, by month and day
   double last_anniversary = 0;
-  char first_class[kLeaveTextSize] = {};     // 11, 12: the kind's leave class
+  char first_class[kLeaveTextSize] = {};  // 11, 12: the kind's leave class
   char last_class[kLeaveTextSize] = {};
-  char status[kLeaveTextSize] = {};          // 13: B any, or the status letter
+  char status[kLeaveTextSize] = {};                // 13: B any, or the status letter
   char pay_kinds[kPayKinds][kLeaveTextSize] = {};  // 14 to 17: Y posts pay kind 1 to 4
-  char method[kLeaveTextSize] = {};          // screen 2: 1, A add, R replace, N none
-  double basis = 0;                          // screen 4: 1, the accrual basis number
-  char subtract[kLeaveTextSize] = {};        // screen 6: 1, Y subtract the used hours
-  char maximum[kLeaveTextSize] = {};         // screen 7: 1, E the balance, B the accrual
+  char method[kLeaveTextSize] = {};                // screen 2: 1, A add, R replace, N none
+  double basis = 0;                                // screen 4: 1, the accrual basis number
+  char subtract[kLeaveTextSize] = {};              // screen 6: 1, Y subtract the used hours
+  char maximum[kLeaveTextSize] = {};               // screen 7: 1, E the balance, B the accrual
 };
 
 // The defaults of every new dialogue: every employee ("      " to "zzzzzz"), every

@@ -5,9 +5,9 @@
 #include "data/screen_formats.h"
 #include "payroll/checks/leave_run.h"
 #include "payroll/checks/leave_state.h"
-#include "values/screen_layout.h"
-#include "services/program_context.h"
 #include "program/program_start_up.h"
+#include "services/program_context.h"
+#include "values/screen_layout.h"
 
 namespace qx {
 namespace {

@@ -11,19 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "services/message_line.h"
-#include "services/messages.h"
 #include "data/field_values.h"
-#include "services/open_file_table.h"
 #include "data/record_file.h"
 #include "data/screen_formats.h"
 #include "payroll/checks/leave_dialogue.h"
 #include "payroll/checks/leave_journal.h"
 #include "payroll/checks/leave_run.h"
 #include "payroll/checks/leave_state.h"
-#include "services/heap.h"
-#include "services/program_context.h"
 #include "program/program_start_up.h"
+#include "qxkit/company_session.h"
+#include "qxkit/payroll_writer.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
 #include "services/services.h"
 #include "services/station_record.h"
 #include "tests/support/ansi_station.h"
@@ -32,8 +34,6 @@
 #include "tests/support/payroll_company.h"
 #include "tests/support/shown_messages.h"
 #include "tests/support/temp_dir.h"
-#include "qxkit/company_session.h"
-#include "qxkit/payroll_writer.h"
 #include "values/calendar.h"
 
 namespace qx {
@@ -230,6 +230,7 @@ struct PostingCase {
   std::vector<Expected> expected;  // the case's employees; those not named stay as they were
 };
 
+// clang-format off
 std::vector<PostingCase> posting_cases() {
   using C = testing::CheckOfEmployee;
   return {
@@ -327,6 +328,7 @@ std::vector<PostingCase> posting_cases() {
        {{"2201", 6, 0}}},
   };
 }
+// clang-format on
 
 TEST_F(LeavePostingTest, EachCasePostsItsEmployeesAndNoOthers) {
   std::vector<PostingCase> cases = posting_cases();
@@ -384,13 +386,13 @@ TEST_F(LeavePostingTest, EachFormGoesBackToTheOneBeforeAndTakesOnlyItsLetters) {
   start_program();
   using namespace testing::ansi_keys;
   std::string keys(12, '\r');
-  keys += "B\rX\r\rY\rY\rY\r";  // status B; X refused for pay kind 1, then blank
-  keys += std::string(kUp) + "Y\r";   // form 6: back to form 1's last field, Y again
+  keys += "B\rX\r\rY\rY\rY\r";       // status B; X refused for pay kind 1, then blank
+  keys += std::string(kUp) + "Y\r";  // form 6: back to form 1's last field, Y again
   keys += "X\rY\r";                  // form 6: X refused, then Y
-  keys += "A\r";                      // form 2: add
-  keys += std::string(kUp);           // form 7: back to form 2
-  keys += "N\r";                      // form 2: none, so the maximum and basis are skipped
-  keys += "N\r";                      // the confirmation refused
+  keys += "A\r";                     // form 2: add
+  keys += std::string(kUp);          // form 7: back to form 2
+  keys += "N\r";                     // form 2: none, so the maximum and basis are skipped
+  keys += "N\r";                     // the confirmation refused
   console_.type(keys);
   LeaveOptions& o = leave_state().options;
   EXPECT_FALSE(run_leave_dialogue(o));
@@ -467,7 +469,7 @@ TEST_F(LeavePostingTest, RestartPostsEveryEmployeeAgainInANewRun) {
   fp().clear_faults();
   fp().only_paths_containing("");
   LeaveState& state = start_program();
-  std::string keys = "R\r";                                     // the question: Restart
+  std::string keys = "R\r";                                            // the question: Restart
   keys += "3000\r3099\r" + std::string(10, '\r') + "B\rY\rY\rY\rY\r";  // form 1
   keys += "N\rA\rE\r0\rY\r";  // no subtraction, add the rate, maximum on the balance, confirmed
   console_.type(keys);
@@ -525,7 +527,8 @@ TEST_F(LeavePostingTest, ADamagedJournalIsRefusedAndNothingIsPosted) {
 TEST_F(LeavePostingTest, ACheckChainThatLoopsStopsTheRun) {
   using C = testing::CheckOfEmployee;
   add({{.number = "4001", .leave = {10, 0, 0.1, 0, "FT"}, .checks = {C{true, {40, 0, 0}}}},
-       {.number = "4002", .leave = {10, 0, 0.1, 0, "FT"},
+       {.number = "4002",
+        .leave = {10, 0, 0.1, 0, "FT"},
         .checks = {C{true, {40, 0, 0}}, C{true, {40, 0, 0}}}}});
   {
     kit::CompanySession session;

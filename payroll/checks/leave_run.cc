@@ -3,23 +3,21 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/format.h"
 #include "console/menu.h"
-#include "services/message_line.h"
-#include "services/print.h"
 #include "console/screen_header.h"
-#include "data/field_values.h"
-#include "data/index_format.h"
 #include "data/key_index.h"
-#include "services/open_file_table.h"
 #include "data/record_file.h"
 #include "payroll/checks/leave_dialogue.h"
 #include "payroll/checks/leave_employee.h"
-#include "values/screen_layout.h"
-#include "values/variable_binding.h"
-#include "base/byte_order.h"
+#include "services/message_line.h"
+#include "services/open_file_table.h"
+#include "services/print.h"
 #include "services/services.h"
 #include "values/date_entry.h"
+#include "values/screen_layout.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {
@@ -115,7 +113,8 @@ enum class Unfinished { kContinue, kRestart, kStop };
 
 Unfinished ask_about(const LeaveJournal& journal, const JournalContents::Run& last, int kind) {
   char text[96];
-  format_to_buffer(text, sizeof text, "The last %s run, started %s %s on console %d, did not finish.",
+  format_to_buffer(text, sizeof text,
+                   "The last %s run, started %s %s on console %d, did not finish.",
                    kKindNames[kind], last.run.date, last.run.time, last.run.console);
   show_line(kNoticeRow, text);
   const JournalContents::Entry* e = journal.contents.last_entry_of_run(last.record);
@@ -193,7 +192,8 @@ RunOutcome post_from(LeaveRun& run, const WalkKey& start) {
   o.ran = true;
   o.failure = walk_and_post(run, start);
   o.posted = run.posted;
-  if (o.failure == kOk) o.failure = set_journal_run_state(run.journal, run.run_record, kRunFinished);
+  if (o.failure == kOk)
+    o.failure = set_journal_run_state(run.journal, run.run_record, kRunFinished);
   o.finished = o.failure == kOk;
   return o;
 }

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "payroll/checks/leave_journal.h"
 #include "payroll/checks/leave_state.h"
-#include "base/status.h"
 
 namespace qx {
 

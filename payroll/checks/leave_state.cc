@@ -4,9 +4,9 @@
 #include "data/field_values.h"
 #include "data/record_file.h"
 #include "payroll/checks/leave_fields.h"
+#include "services/program_context.h"
 #include "values/screen_layout.h"
 #include "values/variable_binding.h"
-#include "services/program_context.h"
 
 namespace qx {
 namespace {
@@ -56,12 +56,14 @@ void open_leave_files(LeaveState& state) {
 }
 
 void bind_leave_options(LeaveOptions& o) {
+  // clang-format off
   void* selection[] = {o.first_employee,     o.last_employee,      &o.lowest_division,
                        &o.highest_division,  &o.lowest_job_class,  &o.highest_job_class,
                        &o.lowest_department, &o.highest_department, &o.first_anniversary,
                        &o.last_anniversary,  o.first_class,        o.last_class,
                        o.status,             o.pay_kinds[0],       o.pay_kinds[1],
                        o.pay_kinds[2],       o.pay_kinds[3]};
+  // clang-format on
   uint16_t variable = 1;
   for (void* address : selection) bind_variable(kBindScreen, kSelectionScreen, variable++, address);
   bind_variable(kBindScreen, kMethodScreen, 1, o.method);

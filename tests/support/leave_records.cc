@@ -4,9 +4,9 @@
 
 #include "data/field_values.h"
 #include "data/record_file.h"
-#include "services/open_file_table.h"
-#include "services/heap.h"
 #include "qxkit/company_session.h"
+#include "services/heap.h"
+#include "services/open_file_table.h"
 
 namespace qx::testing {
 namespace {

@@ -23,9 +23,9 @@ struct CheckOfEmployee {
 
 struct LeaveRecord {
   int32_t record = 0;
-  std::string number;  // 16, with its padding
-  char status = ' ';   // 43
-  int pay_kind = 0;    // 41
+  std::string number;                               // 16, with its padding
+  char status = ' ';                                // 43
+  int pay_kind = 0;                                 // 41
   int department = 0, division = 0, job_class = 0;  // 50, 51, 52
   int32_t anniversary = 0;                          // 35
   LeaveOfKind leave[3];
@@ -35,8 +35,7 @@ struct LeaveRecord {
 
 // Every employee of company 01 of the installation in `folder`, in record order. False
 // with *why set when the files cannot be read (another station holds them).
-bool read_leave_records(const std::string& folder, std::vector<LeaveRecord>* out,
-                        std::string* why);
+bool read_leave_records(const std::string& folder, std::vector<LeaveRecord>* out, std::string* why);
 
 // The record length of data file `file` of company 01 of the installation (0 when it
 // cannot be read).
