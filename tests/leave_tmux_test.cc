@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +239,7 @@ TEST(LeaveTerminalTest, ARefusedConfirmationWritesNothing) {
   EXPECT_EQ(s->screen_text().find("employees posted"), std::string::npos);
   quit(*s);
   EXPECT_EQ(testing::read_file(company.file("QXPY0101.DAT")), employees);
+  EXPECT_FALSE(std::filesystem::exists(company.journal()));
 }
 
 // While a station runs the program, no other station opens the employee file: the

@@ -87,10 +87,9 @@ Status open_journal(LeaveJournal* j) {
   if (s != kOk) return s;
   format_to_buffer(j->name, sizeof j->name, "%s%s", directory, journal_display_name());
   s = svc_open_file(j->name, kExclusive, &j->handle);
-  if (s == kNotFound) {
-    s = create_journal(j);
-    if (s != kOk) return s;
-    s = svc_open_file(j->name, kExclusive, &j->handle);
+  if (s == kNotFound) {  // made when the first run begins
+    j->handle = -1;
+    return kOk;
   }
   if (s != kOk) {
     j->handle = -1;
@@ -107,6 +106,15 @@ void close_journal(LeaveJournal* j) {
 }
 
 Status begin_journal_run(LeaveJournal* j, const JournalRun& run, int32_t* record) {
+  if (j->handle < 0) {
+    Status s = create_journal(j);
+    if (s != kOk) return s;
+    s = svc_open_file(j->name, kExclusive, &j->handle);
+    if (s != kOk) {
+      j->handle = -1;
+      return shown(s);
+    }
+  }
   if (!j->contents.any_unfinished() && j->contents.high_water > 0) {
     Status s = write_header(j, 0);
     if (s != kOk) return s;

@@ -25,15 +25,17 @@ struct LeaveJournal {
 // The journal's name without its directory: "%s%sSV.DAT" of module and company.
 const char* journal_display_name();
 
-// Opens the company's journal (made when there is none) and reads it. Returns 0, or
-// the failing status after it has been shown with the journal's name at location 96:
-// a service's status, or 470 for a file that is not a journal or is damaged. The
-// journal is then closed.
+// Opens the company's journal and reads it; a company without one has an empty journal,
+// made when its first run begins (so that a run given up before it begins leaves no
+// file). Returns 0, or the failing status after it has been shown with the journal's
+// name at location 96: a service's status, or 470 for a file that is not a journal or
+// is damaged. The journal is then closed.
 Status open_journal(LeaveJournal* journal);
 void close_journal(LeaveJournal* journal);
 
-// Appends the run record of a new run; when no run of the journal is unfinished the
-// journal is emptied first. *record is the run record's number.
+// Appends the run record of a new run (the journal made first when there is none);
+// when no run of the journal is unfinished the journal is emptied first. *record is the
+// run record's number.
 Status begin_journal_run(LeaveJournal* journal, const JournalRun& run, int32_t* record);
 // Rewrites the state of run record `record`.
 Status set_journal_run_state(LeaveJournal* journal, int32_t record, char state);
