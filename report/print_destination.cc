@@ -108,6 +108,7 @@ Step printer_dialogue() {
       if (open_printer(printer)) break;
     }
   }
+  p.printer = printer == kPrinterNotAsked ? 0 : printer;
   char suffix[16] = "";
   if (print_destination() == kToPrintMode) {
     if (p.print_mode != 0) {

@@ -134,6 +134,7 @@ void start_print() {
   PrintState& p = print_state();
   p.key_check_on = 1;
   p.lock_key_count = 0;
+  p.write_failure = kOk;
   switch (print_destination()) {
     case kToAuxPort:
       send_station_string(kStationAuxBefore);

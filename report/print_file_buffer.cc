@@ -29,6 +29,7 @@ void write_print_file(const char* line, int length) {
   if (b.length + length > kPrintFileBlockSize) flush_print_file();
   if (length > kPrintFileBlockSize) {
     Status s = svc_write_block(line, -1, length, print_file_handle());
+    note_write_failure(s);
     if (s != kOk) show_message(kFileWriteLocation, s, "");
     return;
   }
@@ -41,6 +42,7 @@ Status flush_print_file() {
   if (b.length == 0) return kOk;
   Status s = svc_write_block(b.bytes, -1, b.length, print_file_handle());
   b.length = 0;
+  note_write_failure(s);
   if (s != kOk) show_message(kFileWriteLocation, s, "");
   return s;
 }

@@ -2,7 +2,8 @@
 // line by line: a block goes to the file when the next line does not fit, at the end
 // of every page, and before the file is closed (the end of the report, the stop
 // dialogue). A block that cannot be written is reported at location 66 and the report
-// goes on; what was written before stays in the file.
+// goes on; what was written before stays in the file. Its status is kept for the
+// program as the report's first failed write (note_write_failure).
 #ifndef QX_REPORT_PRINT_FILE_BUFFER_H_
 #define QX_REPORT_PRINT_FILE_BUFFER_H_
 

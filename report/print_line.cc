@@ -51,7 +51,7 @@ void write_line(const char* line, int length) {
       break;
     case kToPrinter:
     case kToPrintMode:
-      svc_write_printer(line, length);  // printer results are not looked at
+      note_write_failure(svc_write_printer(line, length));
       break;
     case kToFile:
       write_print_file(line, length);

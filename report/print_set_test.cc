@@ -191,6 +191,33 @@ TEST_F(PrintSetTest, AFullDiskIsReportedAndTheReportGoesOn) {
   EXPECT_EQ(read("REPORT.PRN"), page + page);
 }
 
+// The program that prints learns of the first write that failed, whether the print
+// file's block or a printer line, so that it can tell which of its forms was lost.
+TEST_F(PrintSetTest, TheFirstFailedWriteIsKeptForTheProgram) {
+  print_set(1, 0, 'N');
+  EXPECT_EQ(flush_print_file(), kOk);
+  EXPECT_EQ(take_write_failure(), kOk);
+  fp().fail(Call::kWriteAt, 1, ENOSPC);
+  print_set(1, 0, 'N');
+  flush_print_file();
+  EXPECT_TRUE(shown(66, kDiskFull));
+  print_set(1, 0, 'N');
+  flush_print_file();  // written: the failure kept is still the first
+  EXPECT_EQ(take_write_failure(), kDiskFull);
+  EXPECT_EQ(take_write_failure(), kOk);  // taken
+
+  finish_report();
+  fp().set_env("QXPRINTER_LPT1", "/dev/full");  // a device that refuses every write
+  print_destination() = kToPrinter;
+  start_print();
+  print_set(1, 0, 'N');
+  EXPECT_EQ(take_write_failure(), kDiskFull);
+  print_set(1, 0, 'N');
+  stop_print();
+  start_print();  // a new report starts without the old failure
+  EXPECT_EQ(take_write_failure(), kOk);
+}
+
 TEST_F(PrintSetTest, LayoutUsedFromItsFilePrintsTheSame) {
   finish_report();
   release_print_layout();

@@ -1,5 +1,6 @@
 // The printer services: open printer, close printer and write to printer, by OS
 // type, with the devices mapped as printer_devices.h says.
+#include <cerrno>
 #include <cstring>
 
 #include "base/format.h"
@@ -59,15 +60,33 @@ void release_standard_printer() {
   s.spawned = false;
 }
 
-void write_bytes(int16_t handle, const void* data, int32_t count) {
+// The status of a printer write that failed with errno `err`: a full disk or file
+// system is 4, anything else (a device that refuses, a spooler that has gone) 10.
+Status failed_write(int err) {
+  return err == ENOSPC || err == EFBIG || err == EDQUOT ? kDiskFull : kPrinterNotAttached;
+}
+
+// Writes every byte, or returns the status of the write that failed.
+Status write_bytes(int16_t handle, const void* data, int32_t count) {
   HandleSlot& s = handle_slot(handle);
   if (handle == kStandardPrinterHandle && s.fd < 0) {
     PrinterTarget t = open_printer_device(printer().device[0] ? printer().device : "PRN");
-    if (t.fd < 0) return;
+    if (t.fd < 0) return kPrinterNotAttached;
     s.fd = t.fd;
     s.spawned = t.spawned;
   }
-  if (s.fd >= 0 && count > 0) platform().write(s.fd, data, static_cast<size_t>(count));
+  if (count <= 0) return kOk;
+  if (s.fd < 0) return kPrinterNotAttached;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  auto left = static_cast<size_t>(count);
+  while (left > 0) {
+    int64_t n = platform().write(s.fd, bytes, left);
+    if (n < 0) return failed_write(static_cast<int>(-n));
+    if (n == 0) return kPrinterNotAttached;
+    bytes += n;
+    left -= static_cast<size_t>(n);
+  }
+  return kOk;
 }
 
 }  // namespace
@@ -133,13 +152,11 @@ Status svc_write_printer(const void* data, int32_t count) {
   PrinterState& p = printer();
   if (p.handle == -1) {
     if (svc_open_printer(0) != kOk) return kNoPrinter;
-    write_bytes(p.handle, data, count);
+    Status s = write_bytes(p.handle, data, count);
     svc_close_printer();
-    return kOk;
+    return s;
   }
-  // Write errors are not reported, as on the printers of old.
-  write_bytes(p.handle, data, count);
-  return kOk;
+  return write_bytes(p.handle, data, count);
 }
 
 void close_printer_handle_for_exit() { svc_close_printer(); }

@@ -68,6 +68,9 @@ Status svc_unlock_record(int32_t record, int32_t length, int16_t handle);
 Status svc_open_printer(int16_t printer);
 Status svc_close_printer();
 int16_t svc_console_number();
+// Writes every byte to the open printer (without one, printer 0 is opened for the
+// write: -10 when it cannot be). A write that fails returns 4 (a full disk or file
+// system) or 10 (a device that refuses, a spooler that has gone).
 Status svc_write_printer(const void* data, int32_t count);
 Status svc_seek(int16_t handle, int32_t offset);
 // date: at least 10 bytes ("12/22/126"), time: at least 6 bytes ("13:45").

@@ -1,5 +1,7 @@
 #include "values/variable_binding.h"
 
+#include <cstring>
+
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
 #include "services/messages.h"
@@ -51,6 +53,25 @@ Status bind_variable(char kind, uint8_t set, uint16_t variable, void* address) {
   if (item == nullptr) return status;
   set_item_value_address(item, address);
   return kOk;
+}
+
+uint8_t bound_item_width(uint8_t set, uint16_t variable) {
+  if (layout_in_file()) {
+    const uint8_t* entry = print_layout().variables;
+    for (; entry[0] != 0xFF; entry += kVariableEntrySize) {
+      uint16_t number;
+      std::memcpy(&number, entry + 2, sizeof number);
+      if (entry[1] == set && number == variable) return entry[8];
+    }
+    return 0;
+  }
+  const LayoutItem* item = find_layout_set(set);
+  for (; item != nullptr && !item->ends_table() && item->set() == set; ++item) {
+    if (item->type() == kItemValue && item->is_variable() && item->variable_number() == variable) {
+      return item->width();
+    }
+  }
+  return 0;
 }
 
 Status find_bound_address(char kind, uint8_t set, uint16_t variable, void** address) {

@@ -34,6 +34,10 @@ Status bind_variable(char kind, uint8_t set, uint16_t variable, void* address);
 // 46 at location 79, 52 or 56 at location 47), that status.
 Status find_bound_address(char kind, uint8_t set, uint16_t variable, void** address);
 
+// The width (item byte 18) of the value item of the print layout that bind_variable
+// binds for the set and variable; 0 when the layout has none. Shows no message.
+uint8_t bound_item_width(uint8_t set, uint16_t variable);
+
 }  // namespace qx
 
 #endif  // QX_VALUES_VARIABLE_BINDING_H_
