@@ -16,7 +16,7 @@
 #include "data/record_file.h"
 #include "payroll/register/direct_deposit_fields.h"
 #include "payroll/register/direct_deposit_print.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 #include "payroll/register/work_file.h"
 #include "services/messages.h"
 #include "services/open_file_table.h"

@@ -6,7 +6,7 @@
 #include "data/field_values.h"
 #include "data/record_file.h"
 #include "payroll/register/direct_deposit_fields.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 #include "services/program_context.h"
 
 namespace qx {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/byte_order.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 
 namespace qx {
 namespace {

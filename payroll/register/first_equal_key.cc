@@ -1,7 +1,7 @@
 #include "payroll/register/first_equal_key.h"
 
 #include "data/record_file.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 #include "services/services.h"
 
 namespace qx {

@@ -1,5 +1,5 @@
 // The shared payroll routines: the console's work file, the first record of equal
-// keys, the blanked screen row and the byte helpers.
+// keys, and the blanked screen row.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +7,6 @@
 
 #include "data/record_file.h"
 #include "payroll/register/first_equal_key.h"
-#include "payroll/register/payroll_bytes.h"
 #include "payroll/register/screen_row.h"
 #include "payroll/register/work_file.h"
 #include "services/console_state.h"
@@ -218,25 +217,6 @@ TEST(ScreenRowTest, RowsOfTheScreenAndOfAWindow) {
   c.depth = 0;
   c.windows[1] = saved;
   EXPECT_EQ(h.terminal().text(12, 20, 30), std::string(30, ' '));
-}
-
-TEST(PayrollBytesTest, FillCopySwapCompareAndTests) {
-  uint8_t a[4];
-  fill_bytes(a, 4, 7);
-  EXPECT_TRUE(all_equal(a, 4, 7));
-  uint8_t b[4] = {1, 2, 3, 0xFF};
-  copy_bytes(b, a, 3);  // source first
-  EXPECT_EQ(std::memcmp(a, "\1\2\3\7", 4), 0);
-  swap_bytes(a, b, 4);
-  EXPECT_EQ(std::memcmp(b, "\1\2\3\7", 4), 0);
-  EXPECT_EQ(a[3], 0xFF);
-  EXPECT_GT(compare_bytes(a, b, 4), 0);  // 0xFF above 7: unsigned
-  EXPECT_EQ(compare_bytes(a, b, 3), 0);
-  EXPECT_FALSE(all_equal(a, 4, 1));
-  EXPECT_TRUE(all_equal(a, 0, 9));
-  EXPECT_TRUE(all_spaces(""));
-  EXPECT_TRUE(all_spaces("   "));
-  EXPECT_FALSE(all_spaces("  x "));
 }
 
 }  // namespace

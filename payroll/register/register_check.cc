@@ -194,11 +194,6 @@ double pay_amount(const RegisterState& state) {
   return amount + number(kExtraHoursField, details) * number(kExtraRateField, details);
 }
 
-void read_type_record(int16_t handle, int32_t type) {
-  if (type >= 1 && read_record_in_use(kDataRecord, type, handle) == kRecordInUse) return;
-  clear_record_buffer(kDataRecord, handle);
-}
-
 void print_check(RegisterState& state, int32_t /*check*/) {
   state.vars.checks_listed += 1;
   read_employee(state);

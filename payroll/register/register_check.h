@@ -8,6 +8,7 @@
 
 #include "payroll/chain_guard.h"
 #include "payroll/register/register_state.h"
+#include "payroll/type_record.h"
 
 namespace qx {
 
@@ -20,12 +21,6 @@ void print_check(RegisterState& state, int32_t check);
 // decimals; plus field 288 times field 289. The line prints it as it is; it is rounded
 // where it is added to the distribution.
 double pay_amount(const RegisterState& state);
-
-// Reads record `type` of a pay or deduction type file into its record buffer when it
-// is in use, waiting for as long as another station holds it locked; a type whose
-// record is free (or beyond the file, or no record at all) leaves the buffer cleared,
-// so that its fields print blank or zero.
-void read_type_record(int16_t handle, int32_t type);
 
 }  // namespace qx
 

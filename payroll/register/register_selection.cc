@@ -1,24 +1,20 @@
 #include "payroll/register/register_selection.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "data/dictionary.h"
 #include "data/field_access.h"
-#include "data/field_descriptor.h"
 #include "data/field_values.h"
-#include "data/index_format.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/index_key_room.h"
+#include "payroll/payroll_bytes.h"
 #include "services/open_file_table.h"
 
 namespace qx {
 namespace {
 
 constexpr int16_t kDataRecord = 2;
-constexpr uint8_t kKeyFieldList = 1;  // an index file's key fields: its control-record list
 
 // Check fields of the selection.
 constexpr int16_t kCheckNumberField = 262;
@@ -36,22 +32,6 @@ double number(int16_t field, int16_t handle) {
   double v = 0;
   get_number_field(kDataRecord, field, handle, &v);
   return v;
-}
-
-// Room for a key of the check index, whatever widths the dictionary gives it: what
-// build_key writes (the check's key fields and the record number) and what index_find
-// hands back (a key of the index header's length, which a node, one record of the
-// index file, holds at least twice).
-size_t key_room(const RegisterFiles& f) {
-  if (!valid_file_handle(f.check_index)) return kRecordNumberSize;
-  const OpenFileEntry& index = open_file_entry(f.check_index);
-  size_t fields = kRecordNumberSize;
-  for (const FieldDescriptor* d = index.fields; d && !is_terminator(*d); ++d) {
-    if (d->record_type != kKeyFieldList) continue;
-    const FieldDescriptor* field = find_field(kDataRecord, d->field_number, f.checks);
-    if (field) fields += field->length;
-  }
-  return std::max<size_t>(fields, index.record_length);
 }
 
 // The low key (the key's other field at its lowest, the first date, record number 0)
@@ -105,7 +85,7 @@ bool check_selected(const RegisterState& state) {
 
 Status walk_selected_checks(RegisterState& state, CheckVisitor visit) {
   const RegisterFiles& f = state.files;
-  std::vector<uint8_t> key(key_room(f)), high(key.size());
+  std::vector<uint8_t> key(index_key_room(f.checks, f.check_index)), high(key.size());
   int16_t length = 0;
   Status s = build_key_range(state, key.data(), high.data(), &length);
   if (s != kOk) return s;

@@ -6,7 +6,7 @@
 
 #include "base/byte_order.h"
 #include "data/field_values.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 
 namespace qx {
 namespace {

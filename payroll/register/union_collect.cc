@@ -8,7 +8,7 @@
 #include "data/field_values.h"
 #include "data/path_table.h"
 #include "data/record_file.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 #include "payroll/register/register_check.h"
 #include "payroll/register/screen_row.h"
 #include "payroll/register/union_fields.h"

@@ -10,7 +10,7 @@
 #include "data/print_layout.h"
 #include "data/record_file.h"
 #include "payroll/register/first_equal_key.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 #include "payroll/register/register_check.h"
 #include "payroll/register/union_fields.h"
 #include "payroll/register/union_lookup.h"

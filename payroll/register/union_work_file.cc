@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 #include "base/byte_order.h"
 
 namespace qx {

@@ -5,7 +5,7 @@
 
 #include "base/byte_order.h"
 #include "data/path_table.h"
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 #include "services/messages.h"
 #include "services/services.h"
 

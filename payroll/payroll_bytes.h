@@ -1,6 +1,6 @@
 // Byte and text helpers shared by the payroll reports.
-#ifndef QX_PAYROLL_REGISTER_PAYROLL_BYTES_H_
-#define QX_PAYROLL_REGISTER_PAYROLL_BYTES_H_
+#ifndef QX_PAYROLL_PAYROLL_BYTES_H_
+#define QX_PAYROLL_PAYROLL_BYTES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -23,4 +23,4 @@ bool all_equal(const void* bytes, size_t n, uint8_t value);
 
 }  // namespace qx
 
-#endif  // QX_PAYROLL_REGISTER_PAYROLL_BYTES_H_
+#endif  // QX_PAYROLL_PAYROLL_BYTES_H_

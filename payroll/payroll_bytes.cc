@@ -1,4 +1,4 @@
-#include "payroll/register/payroll_bytes.h"
+#include "payroll/payroll_bytes.h"
 
 #include <algorithm>
 #include <cstring>
