@@ -6,7 +6,10 @@
 #ifndef QX_PAYROLL_CHECKS_QXPY0602_PROGRAMS_H_
 #define QX_PAYROLL_CHECKS_QXPY0602_PROGRAMS_H_
 
+#include <array>
+
 #include "payroll/checks/leave_posting.h"
+#include "payroll/checks/print_checks.h"
 #include "payroll/module_programs.h"
 #include "program/dispatcher.h"
 
@@ -17,7 +20,8 @@ inline constexpr char kQxpy0602Name[] = "QXPY0602.OVR";
 // 37 entries (no sort utility) and the end entry (name null).
 inline constexpr int kQxpy0602ProgramCount = 37;
 inline constexpr auto kQxpy0602Table = program_table<kQxpy0602ProgramCount>(
-    std::array<ProgramEntryOf, 1>{{{"QXPY51", post_sick_vacation_entry}}});
+    std::array<ProgramEntryOf, 2>{
+        {{"QXPY17", print_checks_entry}, {"QXPY51", post_sick_vacation_entry}}});
 inline constexpr const ProgramTableEntry* kQxpy0602Programs = kQxpy0602Table.data();
 
 }  // namespace qx
