@@ -52,6 +52,7 @@ struct CompanySize {
   int32_t checks = 0;
   int32_t details = 0;
   int32_t employees = 0;
+  int32_t period_deductions = 0;
 };
 
 class PayrollCompany {

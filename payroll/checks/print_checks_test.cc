@@ -1,0 +1,825 @@
+// The check run in-process over small companies of the tests' own (the kit installed,
+// a payroll written through the tools' record writer): what the check form shows for
+// the stubs that matter, which checks a run takes and what it writes back, and the
+// failures on the way.
+#include "payroll/checks/print_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "data/dictionary.h"
+#include "data/field_descriptor.h"
+#include "data/field_values.h"
+#include "services/open_file_table.h"
+#include "data/print_layout.h"
+#include "data/record_file.h"
+#include "payroll/checks/check_dialogue.h"
+#include "payroll/checks/check_passes.h"
+#include "payroll/checks/check_selection.h"
+#include "payroll/checks/number_in_use.h"
+#include "platform/fault_platform.h"
+#include "report/print_state.h"
+#include "services/heap.h"
+#include "services/program_context.h"
+#include "program/program_start_up.h"
+#include "services/services.h"
+#include "services/station_record.h"
+#include "tests/support/check_company.h"
+#include "tests/support/child_process.h"
+#include "tests/support/payroll_company.h"
+#include "tests/support/shown_messages.h"
+#include "tests/support/temp_dir.h"
+#include "values/calendar.h"
+
+namespace qx {
+namespace {
+
+using testing::CheckRecord;
+using testing::PrintedForm;
+
+// A platform that lets a test act as another station at the moment this one takes a
+// record lock: between its read of a check and its lock.
+class RacingPlatform : public FaultPlatform {
+ public:
+  // `act` runs once, just before the first lock of exactly these bytes.
+  void race(int64_t offset, int64_t length, std::function<void()> act) {
+    offset_ = offset;
+    length_ = length;
+    act_ = std::move(act);
+  }
+  int lock_range(int fd, LockKind kind, int64_t offset, int64_t len) override {
+    if (len == counted_length_) ++counted_locks_;
+    if (act_ && offset == offset_ && len == length_) {
+      auto act = std::move(act_);
+      act_ = nullptr;
+      act();
+    }
+    return FaultPlatform::lock_range(fd, kind, offset, len);
+  }
+  // Counts the locks of exactly `length` bytes (the records of one file) from now on.
+  void count_locks_of(int64_t length) {
+    counted_length_ = length;
+    counted_locks_ = 0;
+  }
+  int counted_locks() const { return counted_locks_; }
+  // A clerk who presses Enter whenever the program waits for a key and none is typed.
+  void press_enter_when_waiting(bool on) { enter_ = on; }
+  int read_console_byte(int timeout_ms) override {
+    int byte = FaultPlatform::read_console_byte(enter_ ? 0 : timeout_ms);
+    if (byte == kConsoleTimeout && enter_ && timeout_ms < 0) return '\r';
+    return byte;
+  }
+
+ private:
+  bool enter_ = false;
+  int64_t counted_length_ = -1;
+  int counted_locks_ = 0;
+  int64_t offset_ = 0;
+  int64_t length_ = 0;
+  std::function<void()> act_;
+};
+
+const int32_t kPeriod = parse_date("03.13.26");
+
+kit::Payroll base_payroll() {
+  kit::Payroll p;
+  const char* pay[] = {"Regular", "Overtime", "Vacation", "Sick",  "Holiday",
+                       "Bonus",   "Mileage",  "Shift",    "Salary"};
+  for (int i = 0; i < 9; ++i) {
+    kit::PayType t;
+    t.number = i + 1;
+    t.name = pay[i];
+    if (t.name == "Mileage") t.class_letter = 'T';
+    p.pay_types.push_back(t);
+  }
+  const char* deductions[] = {"Federal W/H", "State W/H", "Social Sec.", "Medicare", "Union Dues",
+                              "401(k)",      "Health",    "Dental",      "Vision",   "Life",
+                              "Parking",     "Charity",   "Savings"};
+  for (int i = 0; i < 13; ++i) {
+    kit::DeductionType t;
+    t.number = i + 1;
+    t.name = deductions[i];
+    p.deduction_types.push_back(t);
+  }
+  return p;
+}
+
+kit::DeductionLine deduction(int16_t type, double amount) {
+  kit::DeductionLine d;
+  d.type = type;
+  d.amount = kit::to_cents(amount);
+  return d;
+}
+
+kit::PeriodDeduction year_to_date(int16_t type, double amount) {
+  kit::PeriodDeduction d;
+  d.type = type;
+  d.amount.year = kit::to_cents(amount);
+  return d;
+}
+
+kit::PayLine with_extra(kit::PayLine p, double hours, double rate) {
+  p.extra_hours = hours;
+  p.extra_rate = rate;
+  return p;
+}
+
+kit::PayLine mileage(double miles, double rate) {
+  kit::PayLine p;
+  p.type = 7;
+  p.rate_flag = 'T';
+  p.extra_hours = miles;
+  p.extra_rate = rate;
+  return p;
+}
+
+class PrintChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fp_.capture_console(true);
+    fp_.script_console("", true);  // no key typed: the report's key check finds none
+    fp_.trap_exit(true);
+    fp_.trap_exec(true);
+    company_ = std::make_unique<testing::PayrollCompany>(dir_.path() + "inst/");
+    ASSERT_TRUE(company_->ok()) << company_->error();
+    fp_.set_env("AUSER", company_->auser().c_str());
+    fp_.set_env("AFILES", company_->afiles().c_str());
+    reset();
+  }
+  void TearDown() override {
+    close_everything();
+    print_state() = PrintState{};
+  }
+  void reset() {
+    message_line_flag() = 0;
+    reset_message_cache_for_testing();
+    heap_reset();
+    clear_open_file_table();
+  }
+  void close_everything() {
+    for (int16_t h = 5; h < kHandleCount; ++h) svc_close_file(h);
+    release_all_held_locks();
+    reset();
+  }
+
+  // A fresh installation in `folder` of the test's directory, in place of the first.
+  void use_company(const std::string& folder) {
+    close_everything();
+    company_ = std::make_unique<testing::PayrollCompany>(dir_.path() + folder);
+    ASSERT_TRUE(company_->ok()) << company_->error();
+    fp_.set_env("AUSER", company_->auser().c_str());
+    fp_.set_env("AFILES", company_->afiles().c_str());
+  }
+
+  // A number field of record `record` of company file `file` set to `value`.
+  void set_field(int file, int32_t record, int field, double value) {
+    std::string why;
+    ASSERT_TRUE(testing::set_record_field(company_->folder(), file, record, field, value, &why))
+        << why;
+    reset();
+  }
+
+  void write(const kit::Payroll& payroll) {
+    std::string why;
+    ASSERT_TRUE(testing::write_payroll(company_->folder(), payroll, &why)) << why;
+    reset();
+  }
+
+  // The run's files opened and its selection at the defaults, as the program's entry
+  // and the dialogue leave them.
+  CheckRun& open_run(CheckChoice choice) {
+    close_everything();
+    set_program_context("Print Checks", "QXPY", "02.02", kPrintChecksProgram);
+    std::memcpy(program_context().company, "01", 3);
+    load_company_descriptor("QXPY", "01");
+    std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
+    CheckRun& run = check_run();
+    run = CheckRun{};
+    run.texts = static_cast<FormTexts*>(heap_allocate(sizeof(FormTexts)));
+    open_check_files(run);
+    set_default_selection(&run.selection);
+    run.choice = choice;
+    return run;
+  }
+
+  // The run printed with layout `layout` to the print file `name`; its text.
+  std::string print(CheckRun& run, const std::string& name, uint8_t layout = 1) {
+    program_context().report_number = layout;
+    EXPECT_TRUE(take_layout_kind(run));
+    EXPECT_EQ(load_print_layout(), kOk);
+    std::string file = dir_.file(name);
+    testing::write_file(file, "");
+    print_destination() = kToFile;
+    std::snprintf(print_state().print_file_name, kPrintFileNameSize, "%s", file.c_str());
+    print_file_handle() = kNoPrintFile;
+    EXPECT_EQ(build_selection_range(run), kOk);
+    print_selection(run);
+    return testing::read_file(file);
+  }
+
+  std::vector<CheckRecord> checks() {
+    close_everything();
+    return testing::read_company_checks();
+  }
+
+  // Keys for the messages a test expects: "!!" first turns the report's key check off,
+  // so that the Enter keys stay for the messages' waits.
+  void expect_messages() { fp_.add_console_input("!!" + std::string(20, '\r')); }
+  bool shown(int location, int number) const {
+    return testing::message_shown(fp_.console_output(), location, number);
+  }
+
+  testing::TempDir dir_;
+  RacingPlatform fp_;
+  std::unique_ptr<testing::PayrollCompany> company_;
+};
+
+const PrintedForm* form_of(const std::vector<PrintedForm>& forms, const std::string& employee) {
+  for (const PrintedForm& f : forms) {
+    if (f.employee == employee) return &f;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> non_empty(const std::vector<std::string>& rows) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].empty()) out.push_back(std::to_string(i + 1) + ":" + rows[i]);
+  }
+  return out;
+}
+
+// The stubs that matter, each the check of an employee of its own in one Print run.
+TEST_F(PrintChecksTest, TheStubsOfTheCheckForm) {
+  using testing::amount_line;
+  using testing::hours_line;
+  struct Case {
+    const char* name;
+    std::vector<kit::PayLine> pay;
+    std::vector<kit::DeductionLine> deductions;
+    std::vector<kit::PeriodDeduction> year;
+    std::vector<std::string> stub;     // stub lines that are not blank, "line:text"
+    std::vector<std::string> current;  // current-deduction rows, "row:text"
+    std::vector<std::string> summary;  // year-to-date rows
+  } cases[] = {
+      {"more than 11 stub lines: Other Pay, the sixth row without lines",
+       {hours_line(1, 1, 10), hours_line(2, 2, 10), hours_line(3, 3, 10), hours_line(4, 4, 10),
+        hours_line(5, 5, 10), hours_line(6, 6, 10), hours_line(8, 7, 10)},
+       {deduction(1, 10)},
+       {},
+       {"1:Regular                 10.00", "2:    1.0000  @   10.000",
+        "3:Overtime                20.00", "4:    2.0000  @   10.000",
+        "5:Vacation                30.00", "6:    3.0000  @   10.000",
+        "7:Sick                    40.00", "8:    4.0000  @   10.000",
+        "9:Holiday                 50.00", "10:    5.0000  @   10.000",
+        "12:Other Pay              130.00"},
+       {"1:Federal W/H     10.00"},
+       {"1:Federal W/H     10.00"}},
+      {"an extra-rate line that does not fit: its amount alone to Other Pay",
+       {hours_line(1, 1, 10), hours_line(2, 1, 10), hours_line(3, 1, 10), hours_line(4, 1, 10),
+        hours_line(5, 1, 10), hours_line(1, 1, 11), with_extra(hours_line(1, 2, 10), 2, 30)},
+       {deduction(1, 10)},
+       {},
+       {"1:Regular                 41.00", "2:    3.0000  @   10.000",
+        "3:Overtime                10.00", "4:    1.0000  @   10.000",
+        "5:Vacation                10.00", "6:    1.0000  @   10.000",
+        "7:Sick                    10.00", "8:    1.0000  @   10.000",
+        "9:Holiday                 10.00", "10:    1.0000  @   10.000", "11:    1.0000  @   11.000",
+        "12:Other Pay               60.00"},
+       {"1:Federal W/H     10.00"},
+       {"1:Federal W/H     10.00"}},
+      {"eleven deductions and more: Other Ded.",
+       {amount_line(9, 2000)},
+       {deduction(1, 1), deduction(2, 2), deduction(3, 3), deduction(4, 4), deduction(5, 5),
+        deduction(6, 6), deduction(7, 7), deduction(8, 8), deduction(9, 9), deduction(10, 10),
+        deduction(11, 11), deduction(12, 12)},
+       {},
+       {"1:Salary                2000.00", "2:    0.0000  / 2000.000"},
+       {"1:Federal W/H      1.00", "2:State W/H        2.00", "3:Social Sec.      3.00",
+        "4:Medicare         4.00", "5:Union Dues       5.00", "6:401(k)           6.00",
+        "7:Health           7.00", "8:Dental           8.00", "9:Vision           9.00",
+        "10:Life            10.00", "11:Other Ded.      23.00"},
+       {"1:Federal W/H      1.00", "2:State W/H        2.00", "3:Social Sec.      3.00",
+        "4:Medicare         4.00", "5:Union Dues       5.00", "6:401(k)           6.00",
+        "7:Health           7.00", "8:Dental           8.00", "9:Vision           9.00",
+        "10:Life            10.00", "11:Other Ded.      23.00"}},
+      {"a deduction only in the period-to-date file: in the year to date alone",
+       {hours_line(1, 40, 15)},
+       {deduction(1, 60), deduction(2, 20)},
+       {year_to_date(1, 540), year_to_date(13, 250), year_to_date(2, 0)},
+       {"1:Regular                600.00", "2:   40.0000  @   15.000"},
+       {"1:Federal W/H     60.00", "2:State W/H       20.00"},
+       {"1:Federal W/H    600.00", "2:State W/H       20.00", "3:Savings        250.00"}},
+      {"a class-T pay type: always Other Pay, quantity times rate",
+       {mileage(120, 0.5), hours_line(1, 8, 15)},
+       {deduction(1, 12)},
+       {},
+       {"1:Regular                120.00", "2:    8.0000  @   15.000",
+        "12:Other Pay               60.00"},
+       {"1:Federal W/H     12.00"},
+       {"1:Federal W/H     12.00"}},
+      {"only Other Pay and no deduction: printed all the same",
+       {mileage(100, 0.5)},
+       {},
+       {},
+       {"12:Other Pay               50.00"},
+       {},
+       {}},
+  };
+  kit::Payroll payroll = base_payroll();
+  int n = 0;
+  for (const Case& c : cases) {
+    kit::Employee e = testing::employee(std::to_string(3001 + n++), "CASE,EMPLOYEE");
+    e.period_deductions = c.year;
+    e.checks.push_back(testing::ready_check(kPeriod, c.pay, c.deductions));
+    payroll.employees.push_back(e);
+  }
+  write(payroll);
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  std::strcpy(run.selection.check_number, "    5001");
+  std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "STUBS.PRN"));
+  ASSERT_EQ(forms.size(), std::size(cases));
+  n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PrintedForm* f = form_of(forms, std::to_string(3001 + n++));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(non_empty(f->stub), c.stub);
+    EXPECT_EQ(non_empty(f->current), c.current);
+    EXPECT_EQ(non_empty(f->summary), c.summary);
+  }
+}
+
+kit::Check with_state(kit::Check c, bool printed, bool manual = false, bool ready = true,
+                      const std::string& number = "") {
+  c.printed = printed;
+  c.manual = manual;
+  c.ready = ready;
+  c.number = number;
+  return c;
+}
+
+kit::Check zero_net(kit::Check c, double memo = 0) {
+  c.deduction_lines = {deduction(1, kit::from_cents(c.gross))};
+  c.deductions = c.gross;
+  c.net = 0;
+  c.memo = kit::to_cents(memo);
+  return c;
+}
+
+const CheckRecord* record_of(const std::vector<CheckRecord>& records, const std::string& employee,
+                             int nth = 0) {
+  for (const CheckRecord& r : records) {
+    if (r.employee == employee && nth-- == 0) return &r;
+  }
+  return nullptr;
+}
+
+// Print takes the ready checks that are not printed and not manual, numbers them from
+// the starting number and stamps them; a check of no net amount is marked without a
+// form; Manual prints the manual checks, keeping their numbers, every time, and the
+// negation of a manual check's amounts when it is marked happens once.
+TEST_F(PrintChecksTest, WhatPrintAndManualTakeAndWriteBack) {
+  using testing::hours_line;
+  kit::Payroll payroll = base_payroll();
+  auto add = [&](const std::string& number, kit::Check c) {
+    kit::Employee e = testing::employee(number, "RUN,EMPLOYEE " + number);
+    e.checks.push_back(c);
+    payroll.employees.push_back(e);
+  };
+  const kit::Check pay =
+      testing::ready_check(kPeriod, {hours_line(1, 40, 12.5)}, {deduction(1, 50)});
+  add("4001", pay);                                                       // printed as 9999
+  add("4002", with_state(pay, true, false, true, "    1234"));            // printed already
+  add("4003", with_state(pay, false, false, false));                      // not ready
+  add("4004", with_state(pay, false, true, true, "     777"));            // manual
+  add("4005", zero_net(pay));                                             // marked, no form
+  add("4006", with_state(zero_net(pay), false, true, true, "     778"));  // manual, marked
+  add("4007", pay);                                                       // printed as 10000
+  write(payroll);
+
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  std::strcpy(run.selection.check_number, "    9999");
+  std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "PRINT.PRN"));
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[0].employee, "4001");
+  EXPECT_EQ(forms[0].number, "9999");
+  EXPECT_EQ(forms[1].employee, "4007");
+  EXPECT_EQ(forms[1].number, "10000");  // the zero-net check between them took no number
+  EXPECT_EQ(forms[0].date, "03.15.26");
+  std::vector<CheckRecord> after = checks();
+  const int32_t today = parse_date("03.15.26");
+  struct Want {
+    const char* employee;
+    const char* number;
+    bool printed;
+    int32_t date;
+    double gross;
+  } wants[] = {
+      {"4001", "    9999", true, today, 500},
+      {"4002", "    1234", true, 0, 500},
+      {"4003", "", false, 0, 500},
+      {"4004", "     777", false, 0, 500},
+      {"4005", "", true, 0, 500},
+      {"4006", "     778", false, 0, 500},
+      {"4007", "   10000", true, today, 500},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.employee);
+    const CheckRecord* r = record_of(after, w.employee);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->number, std::string(w.number) + std::string(8 - std::strlen(w.number), ' '));
+    EXPECT_EQ(r->printed, w.printed);
+    EXPECT_EQ(r->check_date, w.date);
+    EXPECT_EQ(r->gross, w.gross);
+  }
+
+  for (int manual_run = 1; manual_run <= 2; ++manual_run) {
+    SCOPED_TRACE(manual_run);
+    CheckRun& manual = open_run(CheckChoice::kManual);
+    forms = testing::read_check_forms(print(manual, "MANUAL.PRN"));
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0].employee, "4004");
+    EXPECT_EQ(forms[0].number, "777");
+    after = checks();
+    EXPECT_TRUE(record_of(after, "4004")->printed);
+    EXPECT_EQ(record_of(after, "4004")->number, "     777");
+    // Marked printed, its amounts negated once: the second run leaves them.
+    const CheckRecord* marked = record_of(after, "4006");
+    EXPECT_TRUE(marked->printed);
+    EXPECT_EQ(marked->gross, -500);
+    EXPECT_EQ(marked->deductions, -500);
+  }
+}
+
+// Reprint takes printed checks within the number and check-date ranges and gives them
+// new numbers from the starting number and the check date; the count runs from the
+// right end of the number; names may be printed GIVEN SURNAME.
+TEST_F(PrintChecksTest, ReprintNumbersAgainAndNamesTurnRound) {
+  kit::Payroll payroll = base_payroll();
+  const kit::Check paid = with_state(
+      testing::ready_check(kPeriod, {testing::hours_line(1, 8, 20)}, {deduction(1, 10)}), true);
+  const char* names[] = {"SMITH,JOHN", "SMITH, JOHN", "JOHN SMITH", "SMITH ,JOHN", ",JOHN"};
+  int n = 0;
+  for (const char* name : names) {
+    kit::Employee e = testing::employee(std::to_string(5001 + n), name);
+    kit::Check c = paid;
+    c.number = "     10" + std::to_string(n);
+    c.check_date = kPeriod;
+    e.checks.push_back(c);
+    payroll.employees.push_back(e);
+    ++n;
+  }
+  write(payroll);
+  struct Case {
+    const char* start;
+    const char* first;
+    const char* last;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {"    9999", "     100", "     101", {"9999", "10000"}},
+      {"99999999", "   10000", "   10000", {"99999999"}},  // the numbers of the run before
+      {"A0000099",
+       "       1",
+       "99999999",
+       {"A0000099", "A0000100", "A0000101", "A0000102", "A0000103"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    CheckRun& run = open_run(CheckChoice::kReprint);
+    std::strcpy(run.selection.check_number, c.start);
+    std::strcpy(run.selection.first_reprint, c.first);
+    std::strcpy(run.selection.last_reprint, c.last);
+    std::strcpy(run.selection.reversed_names, "Y");
+    std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "REPRINT.PRN"));
+    std::vector<std::string> numbers;
+    for (const PrintedForm& f : forms) numbers.push_back(f.number);
+    EXPECT_EQ(numbers, c.numbers);
+    if (forms.size() == 5) {
+      std::vector<std::string> payees;
+      for (const PrintedForm& f : forms) payees.push_back(f.payee);
+      EXPECT_EQ(payees, (std::vector<std::string>{"JOHN SMITH", "JOHN SMITH", "JOHN SMITH",
+                                                  "SMITH ,JOHN", ",JOHN"}));
+    }
+  }
+  // The next number after 99999999 was "       1": the count ran out of positions.
+  CheckRun& run = open_run(CheckChoice::kReprint);
+  std::strcpy(run.selection.check_number, "99999999");
+  std::strcpy(run.selection.first_reprint, "A0000100");
+  std::strcpy(run.selection.last_reprint, "A0000101");
+  std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "AGAIN.PRN"));
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[1].number, "1");
+  EXPECT_EQ(checks()[2].number, "       1");
+}
+
+// The amount in words and the protected amount are made from the net amount rounded
+// to the company's decimals, as the form prints the figure: 1000.015 is 1000.02 in
+// figures, and so in words.
+TEST_F(PrintChecksTest, WordsAndFiguresAgree) {
+  kit::Payroll payroll = base_payroll();
+  kit::Employee e = testing::employee("6001", "ROUND,RITA");
+  e.checks.push_back(testing::ready_check(kPeriod, {testing::amount_line(9, 1000.01)}, {}));
+  payroll.employees.push_back(e);
+  write(payroll);
+  set_field(13, 1, 271, 1000.015);
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  std::strcpy(run.selection.check_number, "     100");
+  std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "ROUND.PRN"));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_NE(forms[0].lines[31].find("Net pay   1000.02"), std::string::npos) << forms[0].lines[31];
+  EXPECT_EQ(forms[0].words, "One Thousand  And 02/100");
+  EXPECT_EQ(forms[0].protected_amount, "$*****1000.02");
+}
+
+// Three employees with one ready check each, the third check's net amount 0.
+kit::Payroll three_checks() {
+  kit::Payroll payroll = base_payroll();
+  for (int i = 0; i < 3; ++i) {
+    kit::Employee e = testing::employee(std::to_string(7001 + i), "THREE,EMPLOYEE");
+    kit::Check c =
+        testing::ready_check(kPeriod, {testing::hours_line(1, 40, 10)}, {deduction(1, 40)});
+    e.checks.push_back(i == 2 ? zero_net(c) : c);
+    payroll.employees.push_back(e);
+  }
+  return payroll;
+}
+
+// Where a field lies in the check records: its offset and the record length.
+struct FieldPlace {
+  int64_t offset;
+  int64_t record_length;
+};
+FieldPlace place_of(const CheckRun& run, int16_t field) {
+  const FieldDescriptor* first = find_field(2, 0, run.files.checks);
+  const FieldDescriptor* d = find_field(2, field, run.files.checks);
+  return {d->data - first->data, open_file_entry(run.files.checks).record_length};
+}
+
+// Another station's write of `bytes` over field `field` of check record `record`,
+// straight to the file.
+void other_station_writes(const std::string& file, FieldPlace p, int32_t record,
+                          const std::string& bytes) {
+  FILE* f = std::fopen(file.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  std::fseek(f, static_cast<long>(record * p.record_length + p.offset), SEEK_SET);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// Another station prints a check, or corrects a check of no net amount, between this
+// station's read of it and its lock: the check is read again under the lock and judged
+// as it stands.
+TEST_F(PrintChecksTest, AChangeByAnotherStationBeforeTheLockIsSeen) {
+  struct Case {
+    const char* name;
+    int32_t record;
+    int16_t field;
+    std::string bytes;
+    std::vector<std::string> printed;  // employees of the forms
+  } cases[] = {
+      {"printed meanwhile: passed over, its number kept", 1, 262, "   77777", {"7002"}},
+      {"its net amount corrected meanwhile: printed, not marked",
+       3,
+       271,
+       "",
+       {"7001", "7002", "7003"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    use_company("race" + std::to_string(++n) + "/");
+    write(three_checks());
+    CheckRun& run = open_run(CheckChoice::kPrint);
+    std::strcpy(run.selection.check_number, "     500");
+    const std::string file = company_->auser() + "QXPY0113.DAT";
+    const FieldPlace number = place_of(run, 262), printed = place_of(run, 277);
+    const FieldPlace net = place_of(run, 271);
+    fp_.race(c.record * number.record_length, number.record_length, [&] {
+      if (c.field == 262) {
+        other_station_writes(file, number, c.record, c.bytes);
+        other_station_writes(file, printed, c.record, std::string(1, '\x01'));
+      } else {
+        const double amount = 400;
+        other_station_writes(file, net, c.record,
+                             std::string(reinterpret_cast<const char*>(&amount), sizeof amount));
+      }
+    });
+    std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "RACE.PRN"));
+    std::vector<std::string> employees;
+    for (const PrintedForm& f : forms) employees.push_back(f.employee);
+    EXPECT_EQ(employees, c.printed);
+    std::vector<CheckRecord> after = checks();
+    ASSERT_EQ(after.size(), 3u);
+    if (c.field == 262) {
+      EXPECT_EQ(after[0].number, "   77777");
+      EXPECT_TRUE(after[0].printed);
+    } else {
+      EXPECT_EQ(after[2].net, 400);
+      EXPECT_TRUE(after[2].printed);
+      EXPECT_EQ(forms.back().number, "502");
+    }
+  }
+}
+
+// Five employees with one ready check each.
+kit::Payroll five_checks() {
+  kit::Payroll payroll = base_payroll();
+  for (int i = 0; i < 5; ++i) {
+    kit::Employee e = testing::employee(std::to_string(8001 + i), "FIVE,EMPLOYEE");
+    e.checks.push_back(
+        testing::ready_check(kPeriod, {testing::hours_line(1, 10, 10)}, {deduction(1, 5)}));
+    payroll.employees.push_back(e);
+  }
+  return payroll;
+}
+
+std::vector<bool> printed_flags(const std::vector<CheckRecord>& records) {
+  std::vector<bool> flags;
+  for (const CheckRecord& r : records) flags.push_back(r.printed);
+  return flags;
+}
+
+// A write that fails belongs to the check in hand: the print file full at the third
+// check's form, the check file refusing the second check's mark. The run stops there;
+// what was printed before is marked, the check in hand and those after it are not.
+TEST_F(PrintChecksTest, AFailedWriteStopsTheRunAtTheCheckInHand) {
+  struct Case {
+    const char* name;
+    const char* path;
+    int nth_write;
+    int forms;
+    std::vector<bool> printed;
+    int location, message;
+  } cases[] = {
+      {"the print file", "FULL.PRN", 3, 2, {true, true, false, false, false}, 170, 450},
+      {"the check record", "QXPY0113.DAT", 2, 2, {true, false, false, false, false}, 171, 451},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    use_company("full" + std::to_string(++n) + "/");
+    write(five_checks());
+    CheckRun& run = open_run(CheckChoice::kPrint);
+    std::strcpy(run.selection.check_number, "     900");
+    expect_messages();
+    fp_.only_paths_containing(c.path);
+    fp_.fail(Call::kWriteAt, c.nth_write, ENOSPC);
+    std::string printed = print(run, "FULL.PRN");
+    fp_.clear_faults();
+    fp_.only_paths_containing("");
+    EXPECT_TRUE(shown(c.location, c.message));
+    EXPECT_EQ(testing::read_check_forms(printed).size(), static_cast<size_t>(c.forms));
+    std::vector<CheckRecord> after = checks();
+    EXPECT_EQ(printed_flags(after), c.printed);
+    EXPECT_EQ(after[0].number, "     900");
+    for (size_t i = 1; i < after.size(); ++i) {
+      if (!after[i].printed) {
+        EXPECT_EQ(after[i].number, "        ") << i;
+      }
+    }
+  }
+}
+
+// The screen shows the checks the run would print and changes nothing: no number, no
+// stamp, no mark, not even a lock held while the screen waits for the clerk.
+TEST_F(PrintChecksTest, TheScreenIsAPreview) {
+  write(five_checks());
+  const std::string file = company_->auser() + "QXPY0113.DAT";
+  const std::string before = testing::read_file(file);
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  std::strcpy(run.selection.check_number, "     900");
+  program_context().report_number = 1;
+  ASSERT_TRUE(take_layout_kind(run));
+  ASSERT_EQ(load_print_layout(), kOk);
+  print_destination() = kToScreen;
+  ASSERT_EQ(build_selection_range(run), kOk);
+  fp_.add_console_input("!!");  // no key check: the Enter keys are for the pauses
+  fp_.press_enter_when_waiting(true);
+  fp_.count_locks_of(open_file_entry(run.files.checks).record_length);
+  print_selection(run);
+  fp_.press_enter_when_waiting(false);
+  EXPECT_EQ(fp_.counted_locks(), 0);
+  EXPECT_NE(fp_.console_output().find("Check No.      900"), std::string::npos);
+  EXPECT_NE(fp_.console_output().find("Check No.      904"), std::string::npos);
+  close_everything();
+  EXPECT_EQ(testing::read_file(file), before);
+}
+
+// A register-style layout lists every check on a page of its own and writes nothing.
+TEST_F(PrintChecksTest, TheListingChangesNothing) {
+  write(five_checks());
+  const std::string file = company_->auser() + "QXPY0113.DAT";
+  const std::string before = testing::read_file(file);
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  std::string listing = print(run, "LIST.PRN", 2);
+  close_everything();
+  EXPECT_EQ(testing::read_file(file), before);
+  size_t pages = 0;
+  for (size_t at = listing.find("Page   1"); at != std::string::npos;
+       at = listing.find("Page   1", at + 1)) {
+    ++pages;
+  }
+  EXPECT_EQ(pages, 5u);
+  EXPECT_EQ(listing.find("Page   2"), std::string::npos);
+}
+
+// Chains that lead back into themselves end with the record layer's message, and the
+// run goes on: an employee's chain of checks, a check's details and the employee's
+// period-to-date records.
+TEST_F(PrintChecksTest, ChainsThatLoopEndWithAMessage) {
+  kit::Payroll payroll = base_payroll();
+  kit::Employee e = testing::employee("9001", "LOOP,LARRY");
+  e.period_deductions = {year_to_date(1, 100), year_to_date(2, 50)};
+  kit::Check c =
+      testing::ready_check(kPeriod, {testing::hours_line(1, 10, 10), testing::hours_line(2, 1, 15)},
+                           {deduction(1, 5), deduction(2, 2)});
+  e.checks = {c, c};
+  payroll.employees.push_back(e);
+  kit::Employee next = testing::employee("9002", "NEXT,NORA");
+  next.checks = {c};
+  payroll.employees.push_back(next);
+  write(payroll);
+  set_field(13, 2, 6, 1);     // the second check leads back to the first
+  set_field(1, 1, 335, 999);  // and the chain's last check is none of them
+  // Chains are written from their end: record 1 is the last of the first check's
+  // deductions and of the employee's period-to-date records, record 2 their first.
+  set_field(14, 1, 6, 2);
+  set_field(16, 1, 6, 2);
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  std::strcpy(run.selection.check_number, "     300");
+  expect_messages();
+  std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "LOOP.PRN"));
+  EXPECT_TRUE(shown(58, 5));
+  ASSERT_EQ(forms.size(), 3u);
+  EXPECT_EQ(forms[0].employee, "9001");
+  EXPECT_EQ(forms[1].employee, "9001");
+  EXPECT_EQ(forms[2].employee, "9002");
+  EXPECT_EQ(
+      non_empty(forms[0].stub),
+      (std::vector<std::string>{"1:Regular                100.00", "2:   10.0000  @   10.000",
+                                "3:Overtime                15.00", "4:    1.0000  @   15.000"}));
+  EXPECT_EQ(non_empty(forms[0].summary),
+            (std::vector<std::string>{"1:Federal W/H    105.00", "2:State W/H       52.00"}));
+}
+
+// A type number below 1 names no record: the type's buffer is blanked rather than
+// filled with the file's header, record 0.
+TEST_F(PrintChecksTest, ATypeNumberBelowOneIsAMissingType) {
+  write(five_checks());
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  for (int32_t type : {0, -3}) {
+    SCOPED_TRACE(type);
+    run.pay_type_cache = -1;
+    look_up_pay_type(run, 1);
+    look_up_pay_type(run, type);
+    char name[32];
+    get_text_field(2, 108, run.files.pay_types, name, sizeof name);
+    EXPECT_EQ(std::string(name), std::string(15, ' '));
+  }
+}
+
+// The starting number looked for among the company's checks, written either way, also
+// when another station holds a check of the block locked for a moment.
+TEST_F(PrintChecksTest, TheStartingNumberIsLookedForInTheCheckFile) {
+  kit::Payroll payroll = five_checks();
+  for (size_t i = 0; i < payroll.employees.size(); ++i) {
+    payroll.employees[i].checks[0].number = "   1000" + std::to_string(i);
+    payroll.employees[i].checks[0].printed = true;
+  }
+  write(payroll);
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  int32_t length = open_file_entry(run.files.checks).record_length;
+  testing::ChildProcess other(
+      testing::built_program("tests/lock_holder"),
+      {company_->auser() + "QXPY0113.DAT", "0", "2", std::to_string(length)});
+  ASSERT_TRUE(other.wait_for_line("ready"));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    other.finish();
+  });
+  struct Case {
+    const char* number;
+    bool found;
+  } cases[] = {{"   10003", true},  {"10004", true}, {"10004   ", true},
+               {"   10005", false}, {"1000", false}, {"        ", false}};
+  for (const Case& c : cases) {
+    bool found = !c.found;
+    EXPECT_EQ(check_number_in_use(run.files.checks, c.number, &found), kOk) << c.number;
+    EXPECT_EQ(found, c.found) << c.number;
+  }
+  release.join();
+}
+
+}  // namespace
+}  // namespace qx
