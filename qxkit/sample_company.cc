@@ -364,7 +364,7 @@ std::vector<Union> sample_unions() {
   return {
       {1, "Machinists Local 101", kUnionDues, 'M', 1},
       {2, "Teamsters Local 202", kUnionDues, 'T', 1},
-      {3, "Office Employees Local 303", kUnionDues, 'O', 2},
+      {3, "Office Workers Local 303", kUnionDues, 'O', 2},
   };
 }
 
