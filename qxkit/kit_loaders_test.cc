@@ -61,8 +61,8 @@ const Variables kRegisterSets = {
     {6, {1, 2}},      {7, {}},          {8, range(1, 5)}, {9, {}},          {10, {1, 2}},
     {11, {1}},        {12, {}},         {13, {1, 2}},     {14, {1}},        {15, range(1, 5)}};
 const Variables kDepositSets = {{1, range(1, 5)}, {2, {1}}, {3, {1, 2}}, {4, {1, 2}}, {5, {1}}};
-const Variables kUnionSets = {{1, range(1, 10)},
-                              {7, range(1, 10)},
+const Variables kUnionSets = {{1, range(1, 12)},
+                              {7, range(1, 12)},
                               {2, {}},
                               {8, {}},
                               {3, range(1, 7)},

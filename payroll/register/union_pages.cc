@@ -1,6 +1,10 @@
 #include "payroll/register/union_pages.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "payroll/register/union_list.h"
 
 #include "report/print_line.h"
 #include "report/print_set.h"
@@ -46,6 +50,8 @@ void bind_page_heading(UnionPages& p) {
   bind(p, r, 5, v.code);
   for (uint16_t i = 0; i < kCompanyTexts; ++i) bind(p, r, 6 + i, v.company_texts[i]);
   bind(p, r, 10, v.union_name);
+  bind(p, r, 11, v.subject);
+  bind(p, r, 12, v.columns);
 }
 
 void bind_lines(UnionPages& p) {
@@ -86,6 +92,27 @@ void take_set_lines(UnionPages& p) {
 }
 
 }  // namespace
+
+const char* union_report_subject(UnionMode mode, UnionPeriod period) {
+  if (mode == UnionMode::kAudit) return "AUDIT OF CHECKS";
+  if (period == UnionPeriod::kMonth) return "MONTH TO DATE";
+  if (period == UnionPeriod::kQuarter) return "QUARTER TO DATE";
+  return "YEAR TO DATE";
+}
+
+void describe_deduction_columns(const uint8_t* union_list, char* text, size_t size) {
+  std::string s;
+  for (int g = 1; g <= kUnionGroups; ++g) {
+    std::string group;
+    for (int i = 0; i < kUnionGroupSize; ++i) {
+      uint8_t u = union_list[(g - 1) * kUnionGroupSize + i];
+      if (u != 0) group += (group.empty() ? "" : ", ") + std::to_string(u);
+    }
+    if (!group.empty()) s += (s.empty() ? "" : "   ") + std::to_string(g) + ": " + group;
+  }
+  if (s.empty()) s = "none chosen";
+  std::snprintf(text, size, "%s", s.c_str());
+}
 
 int16_t union_set(UnionRole role, UnionMode mode) {
   auto r = static_cast<int16_t>(role);

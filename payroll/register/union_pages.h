@@ -15,6 +15,7 @@
 #ifndef QX_PAYROLL_REGISTER_UNION_PAGES_H_
 #define QX_PAYROLL_REGISTER_UNION_PAGES_H_
 
+#include <cstddef>
 #include <cstdint>
 
 #include "payroll/register/union_totals.h"
@@ -41,6 +42,9 @@ inline constexpr int kLastUnionSet = 21;
 inline constexpr int kCompanyTexts = 4;
 inline constexpr int kCompanyTextSize = 32;  // 31 bytes of the descriptor and the zero
 inline constexpr int kUnionNameSize = 256;   // any text field and its zero byte
+inline constexpr int kSubjectSize = 32;
+// Five groups of "g: nnn, nnn, nnn" three blanks apart, and the zero byte.
+inline constexpr int kColumnsTextSize = 100;
 
 // The variables of one printed line (sets 3, 4, 5 and their Audit sets).
 struct UnionLineValues {
@@ -62,6 +66,8 @@ struct UnionPageValues {
   char code[2] = {};                                    // 5, and 17 of the code totals
   char company_texts[kCompanyTexts][kCompanyTextSize] = {};  // 6 to 9
   char union_name[kUnionNameSize] = {};                 // 10
+  char subject[kSubjectSize] = {};                      // 11: what the report covers
+  char columns[kColumnsTextSize] = {};                  // 12: the deduction columns' unions
   int16_t union_number = -1;                            // sets 18, 19: 1
 };
 
@@ -74,6 +80,13 @@ struct UnionPages {
   int16_t usable_lines = 0;
   int16_t set_lines[kLastUnionSet + 1] = {};
 };
+
+// The page heading's words for what the report covers: "AUDIT OF CHECKS", or "MONTH TO
+// DATE", "QUARTER TO DATE" or "YEAR TO DATE".
+const char* union_report_subject(UnionMode mode, UnionPeriod period);
+
+// The union numbers of each deduction column, "1: 12, 14   2: 7", or "none chosen".
+void describe_deduction_columns(const uint8_t* union_list, char* text, size_t size);
 
 // Takes the page heading's texts (working date, company code, name and texts), binds
 // every variable to the loaded layout and takes the usable lines and the line counts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "data/field_access.h"
@@ -323,6 +324,9 @@ void set_up(Walk& w, const uint8_t* first) {
   UnionLine l = decode_union_line(first);
   p = UnionPages{};
   p.mode = w.header.mode;
+  std::snprintf(p.page.subject, sizeof p.page.subject, "%s",
+                union_report_subject(w.header.mode, w.header.period));
+  describe_deduction_columns(w.header.union_list, p.page.columns, sizeof p.page.columns);
   take_code(w, l);
   start_print();
   bind_union_layout(p);

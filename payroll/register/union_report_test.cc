@@ -210,7 +210,8 @@ std::string test_layout_file() {
   std::vector<LayoutItem> items;
   const std::vector<Column> page = {{1, 'T', 8},  {2, 'D', 3, 0x80}, {3, 'T', 2}, {4, 'T', 6},
                                     {5, 'T', 1},  {6, 'T', 4},       {7, 'T', 4}, {8, 'T', 4},
-                                    {9, 'T', 4},  {10, 'T', 8}};
+                                    {9, 'T', 4},  {10, 'T', 8},       {11, 'T', 16},
+                                    {12, 'T', 24}};
   const std::vector<Column> pay = {{1, 'D', 10, 2}, {2, 'T', 12}, {3, 'I', 4}, {4, 'I', 4}};
   const std::vector<Column> deduction = {{5, 'I', 4}, {6, 'D', 10, 2}, {7, 'D', 10, 2}};
   std::vector<Column> both = pay;
