@@ -33,7 +33,8 @@ bool choose_print_file(TmuxSession& s, const std::string& file) {
 
 // From the menu: the mode, layout 1, the union codes (two entries) and classes (two
 // entries) as typed (an empty entry keeps the default).
-void start_run(TmuxSession& s, const std::string& mode, const std::vector<std::string>& codes = {"", ""}) {
+void start_run(TmuxSession& s, const std::string& mode,
+               const std::vector<std::string>& codes = {"", ""}) {
   type_entry(s, mode);
   ASSERT_TRUE(s.wait_for_text("01  Union Report")) << s.screen_text();
   type_entry(s, "");  // layout 1
@@ -91,8 +92,8 @@ TEST(UnionReportTerminalTest, TheQuarterToDateReport) {
   auto s = company.start({"QXPY0702.EXE", "QXPY2402.OVR"});
   ASSERT_TRUE(s->wait_for_text(kUnionMenu, 10000)) << s->screen_text();
   start_run(*s, "R");
-  type_entry(*s, "Q");  // the quarter
-  type_entry(*s, "Y");  // deduction columns
+  type_entry(*s, "Q");                                           // the quarter
+  type_entry(*s, "Y");                                           // deduction columns
   for (const char* u : {"1", "2", "3", "Q"}) type_entry(*s, u);  // all three in column 1
   ASSERT_TRUE(choose_print_file(*s, "QUARTER.PRN")) << s->screen_text();
   testing::expect_printed_file(testing::read_file(company.file("QUARTER.PRN")),

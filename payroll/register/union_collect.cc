@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "services/messages.h"
-#include "services/print.h"
 #include "data/field_values.h"
 #include "data/path_table.h"
 #include "data/record_file.h"
@@ -15,6 +13,8 @@
 #include "payroll/register/union_lookup.h"
 #include "payroll/register/union_work_file.h"
 #include "payroll/register/work_file.h"
+#include "services/messages.h"
+#include "services/print.h"
 #include "services/program_context.h"
 #include "services/services.h"
 #include "sort/sort_memory.h"
@@ -92,8 +92,7 @@ void take_line(Collector& c, UnionLine l) {
   ++c.lines;
 }
 
-UnionLine line_of(const Collector& c, LineKind kind, int16_t type, int32_t record,
-                  int16_t handle) {
+UnionLine line_of(const Collector& c, LineKind kind, int16_t type, int32_t record, int16_t handle) {
   UnionLine l;
   std::memcpy(l.employee, c.employee, sizeof l.employee);
   l.kind = kind;

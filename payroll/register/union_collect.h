@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "payroll/register/union_state.h"
 #include "base/status.h"
+#include "payroll/register/union_state.h"
 
 namespace qx {
 

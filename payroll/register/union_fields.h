@@ -12,10 +12,10 @@ inline constexpr int16_t kDataRecord = 2;
 // Files.
 inline constexpr int16_t kEmployeeFile = 1;  // record 0 the payroll control record
 inline constexpr int16_t kEmployeeIndex = 2;
-inline constexpr int16_t kPayTypeFile = 5;   // record number = pay type number
+inline constexpr int16_t kPayTypeFile = 5;  // record number = pay type number
 inline constexpr int16_t kDeductionTypeFile = 6;
 inline constexpr int16_t kUnionFile = 9;
-inline constexpr int16_t kUnionIndex = 10;   // key "~~~%03d" of the union number
+inline constexpr int16_t kUnionIndex = 10;  // key "~~~%03d" of the union number
 inline constexpr int16_t kCheckFile = 13;
 inline constexpr int16_t kDetailFile = 14;
 inline constexpr int16_t kCheckIndex = 15;
@@ -59,7 +59,7 @@ inline constexpr int16_t kRateOrAmount = 286;
 inline constexpr int16_t kRateFlag = 287;  // Y: 286 a rate for 285; T: a class-T line
 inline constexpr int16_t kExtraHours = 288;
 inline constexpr int16_t kExtraRate = 289;
-inline constexpr int16_t kUnion = 290;     // union number, flag (also of files 16, 17)
+inline constexpr int16_t kUnion = 290;  // union number, flag (also of files 16, 17)
 inline constexpr int16_t kDeductionValue1 = 291;
 inline constexpr int16_t kDeductionValue2 = 292;
 inline constexpr int16_t kJobNumber = 325;

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "services/messages.h"
 #include "console/screen_header.h"
 #include "payroll/register/union_list.h"
 #include "payroll/register/union_lookup.h"
-#include "values/screen_layout.h"
+#include "services/messages.h"
 #include "values/form_entry.h"
+#include "values/screen_layout.h"
 
 namespace qx {
 namespace {

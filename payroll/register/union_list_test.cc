@@ -1,10 +1,11 @@
 // The union list's entries and positions, and the work file's records as the union
 // report writes and checks them.
+#include "payroll/register/union_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "payroll/register/union_list.h"
 #include "payroll/register/union_work_file.h"
 
 namespace qx {
@@ -16,14 +17,21 @@ TEST(UnionListTest, WhatAnEntrySays) {
     UnionEntry::Kind kind;
     int number;
   } cases[] = {
-      {"Q", UnionEntry::kQuit, 0},     {"q", UnionEntry::kQuit, 0},
-      {" 7 ", UnionEntry::kNumber, 7}, {"007", UnionEntry::kNumber, 7},
-      {"0", UnionEntry::kNumber, 0},   {"255", UnionEntry::kNumber, 255},
+      {"Q", UnionEntry::kQuit, 0},
+      {"q", UnionEntry::kQuit, 0},
+      {" 7 ", UnionEntry::kNumber, 7},
+      {"007", UnionEntry::kNumber, 7},
+      {"0", UnionEntry::kNumber, 0},
+      {"255", UnionEntry::kNumber, 255},
       // A union file keeps one byte: 300 would be union 44.
-      {"256", UnionEntry::kInvalid, 0}, {"300", UnionEntry::kInvalid, 0},
-      {"", UnionEntry::kInvalid, 0},   {"   ", UnionEntry::kInvalid, 0},
-      {"1 2", UnionEntry::kInvalid, 0}, {"-1", UnionEntry::kInvalid, 0},
-      {"QQ", UnionEntry::kInvalid, 0}, {"1Q", UnionEntry::kInvalid, 0},
+      {"256", UnionEntry::kInvalid, 0},
+      {"300", UnionEntry::kInvalid, 0},
+      {"", UnionEntry::kInvalid, 0},
+      {"   ", UnionEntry::kInvalid, 0},
+      {"1 2", UnionEntry::kInvalid, 0},
+      {"-1", UnionEntry::kInvalid, 0},
+      {"QQ", UnionEntry::kInvalid, 0},
+      {"1Q", UnionEntry::kInvalid, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -7,9 +7,9 @@
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/key_index.h"
-#include "services/open_file_table.h"
 #include "data/record_file.h"
 #include "payroll/register/union_fields.h"
+#include "services/open_file_table.h"
 
 namespace qx {
 namespace {

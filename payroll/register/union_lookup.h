@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "payroll/register/union_state.h"
 #include "base/status.h"
+#include "payroll/register/union_state.h"
 
 namespace qx {
 
 // What the report takes from a union record.
 struct UnionInfo {
   bool found = false;
-  char code = 0;             // field 350
-  double union_class = 0;    // field 351
+  char code = 0;               // field 350
+  double union_class = 0;      // field 351
   int16_t deduction_type = 0;  // field 259
 };
 

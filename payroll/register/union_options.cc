@@ -2,9 +2,9 @@
 
 #include "payroll/register/union_list_screen.h"
 #include "report/layout_choice.h"
+#include "values/form_entry.h"
 #include "values/screen_layout.h"
 #include "values/variable_binding.h"
-#include "values/form_entry.h"
 
 namespace qx {
 namespace {

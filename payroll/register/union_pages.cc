@@ -5,15 +5,14 @@
 #include <string>
 
 #include "payroll/register/union_list.h"
-
+#include "program/program_start_up.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
-#include "values/variable_binding.h"
-#include "services/program_context.h"
-#include "program/program_start_up.h"
 #include "services/company_file.h"
+#include "services/program_context.h"
 #include "services/station_record.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {
@@ -75,8 +74,9 @@ void bind_level(UnionPages& p, UnionRole role, TotalsLevel& level, int last) {
   bool other_quantities = p.mode == UnionMode::kAudit || role == UnionRole::kUnionTotals;
   for (int v = 1; v <= last; ++v) {
     if (v >= kClassTQuantity && v <= 9 && !other_quantities) continue;
-    void* address = v >= kFirstQuantity && v <= kLastQuantity ? static_cast<void*>(level.hours_text(v))
-                                                             : static_cast<void*>(&level.value[v]);
+    void* address = v >= kFirstQuantity && v <= kLastQuantity
+                        ? static_cast<void*>(level.hours_text(v))
+                        : static_cast<void*>(&level.value[v]);
     bind(p, role, static_cast<uint16_t>(v), address);
   }
 }

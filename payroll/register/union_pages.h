@@ -59,16 +59,16 @@ struct UnionLineValues {
 
 // The variables of the page heading and the union number heading.
 struct UnionPageValues {
-  char working_date[kDateTextSize] = {};                // 1
-  double page_number = 0;                               // 2
-  char company_code[3] = {};                            // 3
-  char company_name[216] = {};                          // 4
-  char code[2] = {};                                    // 5, and 17 of the code totals
+  char working_date[kDateTextSize] = {};                     // 1
+  double page_number = 0;                                    // 2
+  char company_code[3] = {};                                 // 3
+  char company_name[216] = {};                               // 4
+  char code[2] = {};                                         // 5, and 17 of the code totals
   char company_texts[kCompanyTexts][kCompanyTextSize] = {};  // 6 to 9
-  char union_name[kUnionNameSize] = {};                 // 10
-  char subject[kSubjectSize] = {};                      // 11: what the report covers
-  char columns[kColumnsTextSize] = {};                  // 12: the deduction columns' unions
-  int16_t union_number = -1;                            // sets 18, 19: 1
+  char union_name[kUnionNameSize] = {};                      // 10
+  char subject[kSubjectSize] = {};                           // 11: what the report covers
+  char columns[kColumnsTextSize] = {};                       // 12: the deduction columns' unions
+  int16_t union_number = -1;                                 // sets 18, 19: 1
 };
 
 struct UnionPages {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/decimal_rounding.h"
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/path_table.h"
@@ -21,7 +22,6 @@
 #include "report/print_device.h"
 #include "services/program_context.h"
 #include "services/services.h"
-#include "base/decimal_rounding.h"
 #include "values/hours.h"
 
 namespace qx {
@@ -163,7 +163,8 @@ PayLineTotal take_pay_line(Walk& w, const UnionLine& l) {
     int16_t first = uf::kPeriodPayValues[period_index(w)];
     t.amount = number(static_cast<int16_t>(first + uf::kPayAmountValue), p);
     t.class_t = letter(uf::kPayClassLetter, f.pay_types) == 'T';
-    t.quantity = number(static_cast<int16_t>(t.class_t ? first + uf::kPayClassTQuantityValue : first), p);
+    t.quantity =
+        number(static_cast<int16_t>(t.class_t ? first + uf::kPayClassTQuantityValue : first), p);
   }
   t.pay_class = small(uf::kUnionPayClass, f.pay_types);
   v.amount = t.amount;
@@ -264,8 +265,8 @@ int32_t first_deduction(const Walk& w, int32_t low, const uint8_t* line) {
   uint8_t key[kGroupKeySize];
   deduction_group_key(line, key);
   uint8_t buffer[kUnionRecordSize];
-  int32_t found = find_first_equal_key(low, high, key, kGroupKeySize, buffer, kUnionRecordSize,
-                                       0, w.work, 0, 0);
+  int32_t found = find_first_equal_key(low, high, key, kGroupKeySize, buffer, kUnionRecordSize, 0,
+                                       w.work, 0, 0);
   return found > 0 ? found : 0;
 }
 

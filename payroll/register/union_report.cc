@@ -8,10 +8,10 @@
 #include "payroll/register/union_print.h"
 #include "payroll/register/union_work_file.h"
 #include "payroll/register/work_file.h"
-#include "values/screen_layout.h"
-#include "services/program_context.h"
 #include "program/program_start_up.h"
+#include "services/program_context.h"
 #include "services/services.h"
+#include "values/screen_layout.h"
 
 namespace qx {
 namespace {

@@ -1,6 +1,8 @@
 // The union report in-process over a small company: which lines are collected in each
 // mode, the report printed from the sorted work file through a test layout whose every
 // set prints its variables between bars, and the work files met at entry.
+#include "payroll/register/union_report.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "data/record_file.h"
 #include "payroll/register/union_collect.h"
 #include "payroll/register/union_print.h"
-#include "payroll/register/union_report.h"
 #include "payroll/register/union_state.h"
 #include "payroll/register/union_work_file.h"
 #include "payroll/register/work_file.h"
@@ -120,28 +121,30 @@ kit::Employee employee(const char* number, const char* name) {
 //   000103  a check of 02.06.26 with a union deduction alone
 kit::Payroll small_company() {
   kit::Payroll p;
-  p.pay_types = {{1, "Regular", ' ', 'N', 'N', 0, 0}, {2, "Overtime", ' ', 'N', 'N', 1, 0},
-                 {3, "Vacation", ' ', 'N', 'N', 2, 0}, {4, "Mileage", 'T', 'N', 'N', 1, 0},
+  p.pay_types = {{1, "Regular", ' ', 'N', 'N', 0, 0},
+                 {2, "Overtime", ' ', 'N', 'N', 1, 0},
+                 {3, "Vacation", ' ', 'N', 'N', 2, 0},
+                 {4, "Mileage", 'T', 'N', 'N', 1, 0},
                  {5, "Shift", ' ', 'N', 'N', 7, 0}};
   p.deduction_types = {{1, "Federal", 'F', 0}, {5, "Dues", 'O', 0}, {6, "Fees", 'O', 0}};
-  p.unions = {{1, "Alpha", 5, 'M', 1}, {2, "Beta", 6, 'M', 2}, {3, "Gamma", 5, 'T', 1},
+  p.unions = {{1, "Alpha", 5, 'M', 1},  {2, "Beta", 6, 'M', 2},  {3, "Gamma", 5, 'T', 1},
               {4, "Delta", 5, 'M', 12}, {5, "Tilde", 5, '~', 1}, {255, "Top", 5, 'M', 3}};
 
   kit::Employee a = employee("000101", "ABLE,ANN");
-  a.checks.push_back(check(
-      "02.06.26",
-      {hours_line(1, 40, 20, 1), hours_line(2, 2, 30, 1), quantity_line(4, 100, 0.5, 1),
-       hours_line(5, 8, 10, 1), hours_line(1, 8, 20, 0), hours_line(1, 4, 20, 1, ""),
-       hours_line(1, 1, 20, 9), hours_line(1, 2, 20, 4), hours_line(1, 3, 20, 5),
-       hours_line(1, 5, 20, 255)},
-      {deduction(1, 100, 0, 0), deduction(5, 28, 100, 1), deduction(6, 7, 0, 1),
-       deduction(5, 9, 1, 2), deduction(6, 12, 3, 2), deduction(5, 0, 0, 1),
-       deduction(5, 5, 4, 255)}));
+  a.checks.push_back(
+      check("02.06.26",
+            {hours_line(1, 40, 20, 1), hours_line(2, 2, 30, 1), quantity_line(4, 100, 0.5, 1),
+             hours_line(5, 8, 10, 1), hours_line(1, 8, 20, 0), hours_line(1, 4, 20, 1, ""),
+             hours_line(1, 1, 20, 9), hours_line(1, 2, 20, 4), hours_line(1, 3, 20, 5),
+             hours_line(1, 5, 20, 255)},
+            {deduction(1, 100, 0, 0), deduction(5, 28, 100, 1), deduction(6, 7, 0, 1),
+             deduction(5, 9, 1, 2), deduction(6, 12, 3, 2), deduction(5, 0, 0, 1),
+             deduction(5, 5, 4, 255)}));
   a.period_pay = {
       period_pay(1, 1, {40, 120, 400}, {80000, 240000, 800000}),
       period_pay(4, 1, {}, {5000, 15000, 45000}, {100, 300, 900}),
-      period_pay(2, 1, {}, {}),                         // nothing in any period
-      period_pay(3, 1, {0, 0, 16}, {0, 0, 32000}),      // the year only
+      period_pay(2, 1, {}, {}),                            // nothing in any period
+      period_pay(3, 1, {0, 0, 16}, {0, 0, 32000}),         // the year only
       period_pay(1, 0, {8, 8, 8}, {16000, 16000, 16000}),  // no union
   };
   a.period_deductions = {{5, 1, {2800, 8400, 28000}, {10000, 30000, 100000}},
@@ -187,9 +190,9 @@ void add_set(std::vector<LayoutItem>& items, uint8_t set, const std::string& tag
   for (const Column& c : columns) {
     items.push_back(testing::text_item(set, 1, column, "|"));
     ++column;
-    items.push_back(c.variable != 0 ? testing::value_item(set, 1, column, c.variable, c.width,
-                                                          c.type, c.flags)
-                                    : field_item(set, column, c));
+    items.push_back(c.variable != 0
+                        ? testing::value_item(set, 1, column, c.variable, c.width, c.type, c.flags)
+                        : field_item(set, column, c));
     column = static_cast<uint8_t>(column + c.width);
   }
 }
@@ -208,10 +211,9 @@ std::vector<Column> totals_columns(int last, bool other_quantities) {
 // The sets of both modes; set n of the Report mode is tagged like its Audit set.
 std::string test_layout_file() {
   std::vector<LayoutItem> items;
-  const std::vector<Column> page = {{1, 'T', 8},  {2, 'D', 3, 0x80}, {3, 'T', 2}, {4, 'T', 6},
-                                    {5, 'T', 1},  {6, 'T', 4},       {7, 'T', 4}, {8, 'T', 4},
-                                    {9, 'T', 4},  {10, 'T', 8},       {11, 'T', 16},
-                                    {12, 'T', 24}};
+  const std::vector<Column> page = {{1, 'T', 8}, {2, 'D', 3, 0x80}, {3, 'T', 2},   {4, 'T', 6},
+                                    {5, 'T', 1}, {6, 'T', 4},       {7, 'T', 4},   {8, 'T', 4},
+                                    {9, 'T', 4}, {10, 'T', 8},      {11, 'T', 16}, {12, 'T', 24}};
   const std::vector<Column> pay = {{1, 'D', 10, 2}, {2, 'T', 12}, {3, 'I', 4}, {4, 'I', 4}};
   const std::vector<Column> deduction = {{5, 'I', 4}, {6, 'D', 10, 2}, {7, 'D', 10, 2}};
   std::vector<Column> both = pay;
@@ -451,9 +453,9 @@ TEST_F(UnionReportTest, WhichLinesAreCollected) {
   const std::vector<std::string> audit = {
       // Also left out: the line without a work code, and the dues line whose field
       // 279 is 1 with both values 0 (mark_empty_dues).
-      "000101 D5 u1 M 28",  "000101 D6 u2 M 12",  "000101 D5 u255 M 5", "000101 P1 u1 M 40",
-      "000101 P2 u1 M 2",   "000101 P4 u1 M 100", "000101 P5 u1 M 8",   "000101 P1 u255 M 5",
-      "000102 D5 u3 T 11",  "000102 P1 u3 T 10",  "000103 D5 u1 M 28"};
+      "000101 D5 u1 M 28", "000101 D6 u2 M 12",  "000101 D5 u255 M 5", "000101 P1 u1 M 40",
+      "000101 P2 u1 M 2",  "000101 P4 u1 M 100", "000101 P5 u1 M 8",   "000101 P1 u255 M 5",
+      "000102 D5 u3 T 11", "000102 P1 u3 T 10",  "000103 D5 u1 M 28"};
   const std::vector<std::string> year = {"000101 D5 u1 M 280", "000101 P1 u1 M 8000",
                                          "000101 P4 u1 M 450", "000101 P3 u1 M 320",
                                          "000103 D5 u1 M 280"};
@@ -464,27 +466,31 @@ TEST_F(UnionReportTest, WhichLinesAreCollected) {
     std::vector<std::string> lines;
   } cases[] = {
       {"Audit, every check", UnionMode::kAudit, [](UnionState&) {}, audit},
-      {"Audit, classes 2 to 9", UnionMode::kAudit,
+      {"Audit, classes 2 to 9",
+       UnionMode::kAudit,
        [](UnionState& s) { s.options.lowest_class = 2; },
        {"000101 D6 u2 M 12", "000101 D5 u255 M 5", "000101 P1 u255 M 5"}},
-      {"Audit, codes N to z", UnionMode::kAudit,
+      {"Audit, codes N to z",
+       UnionMode::kAudit,
        [](UnionState& s) { std::strcpy(s.options.lowest_code, "N"); },
        {"000102 D5 u3 T 11", "000102 P1 u3 T 10"}},
-      {"Audit, the dates of the second check alone", UnionMode::kAudit,
+      {"Audit, the dates of the second check alone",
+       UnionMode::kAudit,
        [](UnionState& s) { s.options.first_date = s.options.last_date = parse_date("02.20.26"); },
        {"000102 D5 u3 T 11", "000102 P1 u3 T 10"}},
-      {"Audit, no check in the dates", UnionMode::kAudit,
+      {"Audit, no check in the dates",
+       UnionMode::kAudit,
        [](UnionState& s) { s.options.last_date = parse_date("01.31.26"); },
        {}},
       // Report: the records whose period values are all 0 are left out (overtime in every
       // period, vacation in the month and the quarter).
       {"Report, the year", UnionMode::kReport, [](UnionState&) {}, year},
-      {"Report, the month", UnionMode::kReport,
+      {"Report, the month",
+       UnionMode::kReport,
        [](UnionState& s) { s.period = period_of("M"); },
        {"000101 D5 u1 M 280", "000101 P1 u1 M 8000", "000101 P4 u1 M 450", "000103 D5 u1 M 280"}},
       {"Report, a lower-case q is the year", UnionMode::kReport,
-       [](UnionState& s) { s.period = period_of("q"); },
-       year},
+       [](UnionState& s) { s.period = period_of("q"); }, year},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -536,21 +542,20 @@ TEST_F(UnionReportTest, LinesSideBySideWithTheirBreaksAndTotals) {
   // on a page of its own: 000102. The first union number prints no totals before its
   // heading; a group of four pay lines and one deduction prints one line of both and
   // three of pay alone; a group of deductions alone prints them alone.
-  EXPECT_EQ(tags_of(out),
-            "P E N B A A A NT N C NT N B NT ET E N C NT ET UT P E N B NT ET UT");
+  EXPECT_EQ(tags_of(out), "P E N B A A A NT N C NT N B NT ET E N C NT ET UT P E N B NT ET UT");
   std::vector<Printed> pages = with_tag(out, "P");
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0].v[1], "1");  // page number
-  EXPECT_EQ(pages[0].v[4], "M");  // code letter
+  EXPECT_EQ(pages[0].v[1], "1");      // page number
+  EXPECT_EQ(pages[0].v[4], "M");      // code letter
   EXPECT_EQ(pages[0].v[9], "Alpha");  // the union's name
-  EXPECT_EQ(pages[1].v[1], "1");  // a new code letter starts again at page 1
+  EXPECT_EQ(pages[1].v[1], "1");      // a new code letter starts again at page 1
   EXPECT_EQ(pages[1].v[4], "T");
   EXPECT_EQ(pages[1].v[9], "Gamma");
   EXPECT_EQ(pages[0].v[2], "01");  // the company code
 
   // The lines: amount, quantity, pay type, job; deduction type and values.
-  EXPECT_EQ(out[3].v, (std::vector<std::string>{"800.00", "40.0000", "001", "100", "005",
-                                                "28.00", "100.00"}));
+  EXPECT_EQ(out[3].v, (std::vector<std::string>{"800.00", "40.0000", "001", "100", "005", "28.00",
+                                                "100.00"}));
   EXPECT_EQ(out[5].v[1], "100.0000");  // mileage: its quantity
   EXPECT_EQ(out[5].v[0], "50.00");
   EXPECT_EQ(with_tag(out, "C")[1].v, (std::vector<std::string>{"005", "28.00", "50.00"}));
@@ -560,8 +565,8 @@ TEST_F(UnionReportTest, LinesSideBySideWithTheirBreaksAndTotals) {
   std::vector<Printed> et = with_tag(out, "ET");
   ASSERT_EQ(et.size(), 3u);
   const std::vector<std::string> able = {
-      "1030.00", "60.00", "0.00", "53.0000", "2.0000", "0.0000", "100.0000", "0.0000",
-      "0.0000", "155.0000", "1090.00", "100.00", "4.00", "3.00", "0.00", "0.00"};
+      "1030.00", "60.00",    "0.00",    "53.0000", "2.0000", "0.0000", "100.0000", "0.0000",
+      "0.0000",  "155.0000", "1090.00", "100.00",  "4.00",   "3.00",   "0.00",     "0.00"};
   EXPECT_EQ(et[0].v, able);
   // The deduction alone of 000103 counts in its own employee's columns.
   EXPECT_EQ(et[1].v[11], "50.00");
@@ -594,8 +599,8 @@ TEST_F(UnionReportTest, ReportModeTotalsOfAClassTPayType) {
   Printed et = with_tag(out, "ET")[0];
   Printed nt = with_tag(out, "NT")[0];
   Printed ut = with_tag(out, "UT")[0];
-  ASSERT_EQ(et.v.size(), 13u);  // the Report sets show no variables 7 to 9 ...
-  ASSERT_EQ(nt.v.size(), 9u);   // ... but for the union number totals
+  ASSERT_EQ(et.v.size(), 13u);      // the Report sets show no variables 7 to 9 ...
+  ASSERT_EQ(nt.v.size(), 9u);       // ... but for the union number totals
   EXPECT_EQ(et.v[3], "1300.0000");  // class 0: 400 regular hours and 900 miles
   EXPECT_EQ(nt.v[3], "1300.0000");
   EXPECT_EQ(nt.v[6], "900.0000");   // variable 7
@@ -608,8 +613,8 @@ TEST_F(UnionReportTest, HoursTotalsPastAHundredInBothForms) {
   p.pay_types = {{1, "Regular", ' ', 'N', 'N', 0, 0}};
   p.unions = {{1, "Alpha", 5, 'M', 1}};
   kit::Employee e = employee("000201", "DOE,JO");
-  e.checks.push_back(check("02.06.26", {hours_line(1, 600.30, 10, 1), hours_line(1, 455.45, 10, 1)},
-                           {}));
+  e.checks.push_back(
+      check("02.06.26", {hours_line(1, 600.30, 10, 1), hours_line(1, 455.45, 10, 1)}, {}));
   p.employees = {e};
   close_everything();
   company_ = std::make_unique<PayrollCompany>(dir_.path() + "hours/");
@@ -618,11 +623,11 @@ TEST_F(UnionReportTest, HoursTotalsPastAHundredInBothForms) {
   testing::write_file(company_->auser() + "QXPY01PL.DAT", test_layout_file());
   struct Case {
     bool hours_minutes, clock;
-    const char* line, *total;
+    const char *line, *total;
   } cases[] = {
       {true, false, "600.5000", "1056.2500"},  // 600:30 and 455:45 are 1056:15
       {true, true, "600:30", "1056:15"},
-      {false, true, "600:18", "1055:45"},      // 600.30 and 455.45 decimal hours
+      {false, true, "600:18", "1055:45"},  // 600.30 and 455.45 decimal hours
       {false, false, "600.3000", "1055.7500"},
   };
   for (const Case& c : cases) {
@@ -635,8 +640,8 @@ TEST_F(UnionReportTest, HoursTotalsPastAHundredInBothForms) {
     std::vector<Printed> out = print(open_report(UnionMode::kAudit));
     ASSERT_EQ(tags_of(out), "P E N A A NT ET UT");
     EXPECT_EQ(out[4].v[1], c.line);  // the line of 600.30 (its record follows 455.45's)
-    EXPECT_EQ(with_tag(out, "ET")[0].v[3], c.total);   // class 0
-    EXPECT_EQ(with_tag(out, "ET")[0].v[9], c.total);   // all pay
+    EXPECT_EQ(with_tag(out, "ET")[0].v[3], c.total);  // class 0
+    EXPECT_EQ(with_tag(out, "ET")[0].v[9], c.total);  // all pay
     EXPECT_EQ(with_tag(out, "UT")[0].v[9], c.total);
   }
 }
@@ -705,7 +710,8 @@ TEST_F(UnionReportTest, AWorkFileNotOfThisReportIsDeletedAtEntry) {
       {"no end record", sound.substr(0, 34 * 12) + sound.substr(34, 34)},
       {"lines out of order", with(34, sound.substr(34 * 10, 34))},
       {"a line of a third kind", with(34 + 10, "\x02")},
-      {"the end record alone", with(0, std::string("\x01", 1)).substr(0, 34) + sound.substr(34 * 12)},
+      {"the end record alone",
+       with(0, std::string("\x01", 1)).substr(0, 34) + sound.substr(34 * 12)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

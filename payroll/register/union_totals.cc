@@ -20,11 +20,13 @@ void add_pay_line(UnionTotals& t, const PayLineTotal& line, UnionMode mode, bool
   int c = line.pay_class >= 0 && line.pay_class <= 2 ? line.pay_class : 0;
   TotalsLevel* all_levels[] = {&t.employee, &t.union_number, &t.code};
   if (!line.class_t) {
-    for (TotalsLevel* l : all_levels) add_quantity(*l, kFirstQuantity + c, line.quantity, hours_minutes);
+    for (TotalsLevel* l : all_levels)
+      add_quantity(*l, kFirstQuantity + c, line.quantity, hours_minutes);
   } else if (mode == UnionMode::kReport) {
     add_quantity(t.union_number, kClassTQuantity, line.quantity, hours_minutes);
     add_quantity(t.code, kClassTQuantity, line.quantity, hours_minutes);
-    for (TotalsLevel* l : all_levels) add_quantity(*l, kFirstQuantity, line.quantity, hours_minutes);
+    for (TotalsLevel* l : all_levels)
+      add_quantity(*l, kFirstQuantity, line.quantity, hours_minutes);
   } else {
     for (TotalsLevel* l : all_levels) {
       add_quantity(*l, kClassTQuantity, line.quantity, hours_minutes);

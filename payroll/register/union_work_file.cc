@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "payroll/payroll_bytes.h"
 #include "base/byte_order.h"
+#include "payroll/payroll_bytes.h"
 
 namespace qx {
 namespace {
@@ -41,7 +41,7 @@ UnionHeader decode_union_header(const uint8_t* record) {
   h.count = static_cast<int32_t>(get_le32(record));
   h.report = record[kReportByte];
   uint16_t period = get_le16(record + kPeriodByte);
-  h.period = period == 1 ? UnionPeriod::kMonth
+  h.period = period == 1   ? UnionPeriod::kMonth
              : period == 2 ? UnionPeriod::kQuarter
                            : UnionPeriod::kYear;
   h.hours_minutes = record[kHoursMinutesByte];
@@ -93,8 +93,8 @@ LineKind line_kind(const uint8_t* line) {
 }
 
 WorkRecordCheck union_record_check() {
-  return [previous = std::array<uint8_t, kUnionRecordSize>{}](
-             const uint8_t*, const uint8_t* record, int32_t k, int32_t count) mutable {
+  return [previous = std::array<uint8_t, kUnionRecordSize>{}](const uint8_t*, const uint8_t* record,
+                                                              int32_t k, int32_t count) mutable {
     if (k == count) return count >= 2 && is_end_record(record);
     if (record[kKindByte] > 1 || get_be32s(record + kRecordByte) <= 0) return false;
     if (k > 1 && compare_bytes(previous.data(), record, kUnionRecordSize) > 0) return false;

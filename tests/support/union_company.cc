@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "qxkit/kit_source.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
 #include "qxkit/company_session.h"
 #include "qxkit/kit_sample.h"
+#include "qxkit/kit_source.h"
 #include "qxkit/payroll_writer.h"
 
 namespace qx::testing {
@@ -46,8 +46,8 @@ bool write_payroll(const std::string& folder, const kit::Payroll& payroll, std::
   return true;
 }
 
-bool set_record_field(const std::string& folder, int file, int32_t record, int field,
-                      double value, std::string* why) {
+bool set_record_field(const std::string& folder, int file, int32_t record, int field, double value,
+                      std::string* why) {
   kit::CompanySession s;
   if (!open_session(&s, folder, {file}, why)) return false;
   int16_t h = s.handle(file);

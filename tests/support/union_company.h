@@ -24,8 +24,8 @@ bool write_payroll(const std::string& folder, const kit::Payroll& payroll, std::
 
 // Sets field `field` of data record `record` of file `file` to `value`, through the
 // record layer (for the fields the writer leaves alone, such as detail field 279).
-bool set_record_field(const std::string& folder, int file, int32_t record, int field,
-                      double value, std::string* why);
+bool set_record_field(const std::string& folder, int file, int32_t record, int field, double value,
+                      std::string* why);
 
 }  // namespace qx::testing
 
