@@ -6,8 +6,8 @@
 #include "data/field_values.h"
 #include "data/path_table.h"
 #include "data/record_file.h"
+#include "payroll/chain_guard.h"
 #include "payroll/payroll_bytes.h"
-#include "payroll/register/register_check.h"
 #include "payroll/register/screen_row.h"
 #include "payroll/register/union_fields.h"
 #include "payroll/register/union_lookup.h"
@@ -140,7 +140,7 @@ void collect_details(Collector& c, int32_t first, LineKind kind) {
 Status collect_audit(Collector& c) {
   const UnionFiles& f = c.state.files;
   const UnionOptions& o = c.state.options;
-  IndexWalk checks(f.check_index);
+  IndexWalk checks(f.checks, f.check_index);
   for (;;) {
     int32_t check = checks.next();
     if (check <= 0) return static_cast<Status>(-check);
@@ -184,7 +184,7 @@ void collect_period_records(Collector& c, int32_t first, LineKind kind) {
 
 Status collect_report(Collector& c) {
   const UnionFiles& f = c.state.files;
-  IndexWalk employees(f.employee_index);
+  IndexWalk employees(f.employees, f.employee_index);
   for (;;) {
     int32_t employee = employees.next();
     if (employee <= 0) return static_cast<Status>(-employee);

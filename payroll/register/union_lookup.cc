@@ -1,6 +1,5 @@
 #include "payroll/register/union_lookup.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -8,8 +7,8 @@
 #include "data/field_values.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
+#include "payroll/index_key_room.h"
 #include "payroll/register/union_fields.h"
-#include "services/open_file_table.h"
 
 namespace qx {
 namespace {
@@ -19,19 +18,11 @@ namespace uf = union_fields;
 constexpr int16_t kUnionKeyLength = 6;
 constexpr int16_t kWholeKey = INT16_MAX;  // index_find takes the index's own key length
 
-// Room for any key of the index: a node (one record of the index file) holds at least
-// two keys, and index_find writes the key it finds into the buffer.
-size_t key_room(int16_t index) {
-  size_t room = 64;
-  if (valid_file_handle(index)) room = std::max<size_t>(room, open_file_entry(index).record_length);
-  return room;
-}
-
 }  // namespace
 
 bool read_union(const UnionFiles& files, int number, UnionInfo* info) {
   if (info) *info = UnionInfo{};
-  std::vector<uint8_t> key(key_room(files.union_index));
+  std::vector<uint8_t> key(index_key_room(files.unions, files.union_index));
   std::snprintf(reinterpret_cast<char*>(key.data()), key.size(), "~~~%03d", number);
   int32_t record = index_find(key.data(), kUnionKeyLength, kFindEqual, files.union_index);
   if (record <= 0 || record_op(uf::kDataRecord, &record, files.unions, kRecordGet) != kOk) {
@@ -66,7 +57,8 @@ const UnionInfo& UnionCache::get(const UnionFiles& files, uint8_t number) {
   return info_[number];
 }
 
-IndexWalk::IndexWalk(int16_t index) : index_(index), key_(key_room(index), 0) {}
+IndexWalk::IndexWalk(int16_t data, int16_t index)
+    : index_(index), key_(index_key_room(data, index), 0) {}
 
 int32_t IndexWalk::next() {
   int32_t record = index_find(key_.data(), kWholeKey, kFindGreater, index_);

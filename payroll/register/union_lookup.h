@@ -45,7 +45,8 @@ class UnionCache {
 // unreadable index (shown with the index's name).
 class IndexWalk {
  public:
-  explicit IndexWalk(int16_t index);
+  // The index open on `index` over the data file open on `data`.
+  IndexWalk(int16_t data, int16_t index);
   int32_t next();
 
  private:
