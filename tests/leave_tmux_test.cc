@@ -36,6 +36,16 @@ class SampleCompany {
     clear_open_file_table();
     heap_reset();
     why_ = out + err;
+    // The programs linked into the installation's own APROGS, so that the start-up's
+    // test of the folder is not shared with the stations of other tests.
+    std::string bin = testing::built_program("bin/QXPY0602.EXE");
+    bin = bin.substr(0, bin.rfind('/') + 1);
+    for (const char* program : {"QXPY0602.EXE", "QXPY0702.EXE", "QAVIKC.EXE", "QXPY0002.EXE",
+                                "QAVIK.EXE", "UTIL0002.EXE"}) {
+      std::error_code ec;
+      std::filesystem::create_symlink(bin + program, folder_ + "APROGS/" + program, ec);
+      ok_ = ok_ && !ec;
+    }
   }
   bool ok() const { return ok_; }
   const std::string& why() const { return why_; }
@@ -48,10 +58,10 @@ class SampleCompany {
                                      const char* program = "QXPY5102.OVR") const {
     TmuxSession::Options o;
     o.directory = folder_;
-    std::string bin = testing::built_program(std::string("bin/") + executable);
-    o.env = {"AUSER=" + folder_ + "AUSER/", "AFILES=" + folder_ + "AFILES/",
-             "APROGS=" + bin.substr(0, bin.rfind('/') + 1), "TERMNO=" + std::to_string(console)};
-    return std::make_unique<TmuxSession>(std::vector<std::string>{bin, program}, o);
+    std::string aprogs = folder_ + "APROGS/";
+    o.env = {"AUSER=" + folder_ + "AUSER/", "AFILES=" + folder_ + "AFILES/", "APROGS=" + aprogs,
+             "TERMNO=" + std::to_string(console)};
+    return std::make_unique<TmuxSession>(std::vector<std::string>{aprogs + executable, program}, o);
   }
 
   std::vector<LeaveRecord> employees() {
