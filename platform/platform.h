@@ -111,7 +111,8 @@ class Platform {
   // Replaces the running process; returns only on failure, with -errno.
   virtual int exec(const char* path, const char* const argv[]) = 0;
   // Starts argv[0] (looked up on PATH) with a pipe to its standard input; returns
-  // the descriptor of the pipe's writing end or -errno.
+  // the descriptor of the pipe's writing end or -errno. The command gets the default
+  // action of a broken pipe and no signal held back, whatever this process does.
   virtual int spawn_with_pipe(const char* const argv[]) = 0;
   // Waits for a process started by spawn_with_pipe after its pipe was closed.
   virtual int wait_spawned() = 0;

@@ -226,9 +226,22 @@ class PosixPlatform final : public Platform {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    // The command starts with the signals as a program expects them: a broken pipe
+    // ends it (this process ignores it), and nothing is held back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid;
-    int r = ::posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv),
+    int r = ::posix_spawnp(&pid, argv[0], &actions, &attributes, const_cast<char* const*>(argv),
                            environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
     if (r != 0) {

@@ -58,7 +58,10 @@ void fatal_signal(int signal_number) { fatal_exit(static_cast<int16_t>(signal_nu
 void install_signal_handlers() {
   for (int s = 1; s <= 22; ++s) {
     if (s == 9 || s == 19) continue;  // cannot be caught
-    if (s == 2 || s == 18 || s == 20) {
+    // A broken pipe (13) is ignored as well: a spooler command that ends before it has
+    // read the whole report makes the write fail, which the report shows, instead of
+    // ending the station in the middle of its run.
+    if (s == 2 || s == 13 || s == 18 || s == 20) {
       platform().set_signal(s, SignalAction::kIgnore, nullptr);
     } else if (s == 17) {
       // SIGCHLD on Linux only says that a spooler command has finished.

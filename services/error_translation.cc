@@ -50,6 +50,7 @@ constexpr Row kDosTable[] = {{2, kOpenDos},   {3, kCloseDos}, {1, kDeleteDos}, {
                              {-1, nullptr}};
 
 int g_dos_error = 0;
+int g_last_errno = 0;
 
 const Pair* find_row(const Row* table, int16_t code) {
   for (const Row* r = table; r->code != -1; ++r) {
@@ -70,7 +71,10 @@ int find_pair(const Pair* pairs, int key) {
 
 int& dos_error_code() { return g_dos_error; }
 
+int last_error_number() { return g_last_errno; }
+
 Status translate_error(int16_t code, int err) {
+  g_last_errno = err;
   const Pair* errno_row = find_row(kErrnoTable, code);
   if (!errno_row) return kUnclassified;
   if (int s = find_pair(errno_row, err); s >= 0) return static_cast<Status>(s);

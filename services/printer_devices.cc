@@ -10,9 +10,30 @@ namespace qx {
 namespace {
 
 constexpr int kMaxArgs = 16;
+constexpr int kBrokenPipeSignal = 13;
+// The byte of the share modes (services.cc): a print file opened on the same file is
+// refused as well while a job holds it.
+constexpr int64_t kPrinterLockByte = int64_t{1} << 40;
 
-PrinterTarget open_for_append(const char* path) {
-  return {platform().open_file(path, kOpenWrite | kOpenCreate | kOpenAppend), false};
+const char* setting_of(const char* device) {
+  char name[64];
+  format_to_buffer(name, "QXPRINTER_%s", device);
+  const char* setting = platform().get_env(name);
+  return setting && *setting ? setting : nullptr;
+}
+
+// A device file or a file, written at its end and held exclusively for the job.
+PrinterTarget open_for_job(const char* path) {
+  int fd = platform().open_file(path, kOpenWrite | kOpenCreate | kOpenAppend);
+  if (fd < 0) return {fd, false};
+  int locked = platform().lock_range(fd, LockKind::kWrite, kPrinterLockByte, 1);
+  if (locked == -EAGAIN) {
+    platform().close_file(fd);
+    return {-EAGAIN, false};  // another station's job is on it
+  }
+  // A file system without byte-range locks still prints; it just cannot keep two
+  // stations apart.
+  return {fd, false};
 }
 
 PrinterTarget open_spool_file(const char* dir, const char* device) {
@@ -41,29 +62,56 @@ PrinterTarget open_command(const char* command) {
     while (*p && *p != ' ') ++p;
   }
   if (argc == 0) return {-ENOENT, false};
+  // A command that ends before it has read everything is a failed write, not the end
+  // of this process.
+  platform().set_signal(kBrokenPipeSignal, SignalAction::kIgnore, nullptr);
   int fd = platform().spawn_with_pipe(argv);
   return {fd, fd >= 0};
+}
+
+// A printer name for lp is one word of printable characters: split at blanks, a
+// setting such as "lp:office /etc/hostname" would hand lp another file to print.
+bool one_word(const char* name) {
+  if (!*name) return false;
+  for (const char* p = name; *p; ++p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (c <= ' ' || c == 0x7F) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 PrinterTarget open_printer_device(const char* device) {
-  char name[64];
-  format_to_buffer(name, "QXPRINTER_%s", device);
-  const char* setting = platform().get_env(name);
-  if (!setting || !*setting) {
+  const char* setting = setting_of(device);
+  if (!setting) {
     char path[32];
     format_to_buffer(path, "%s.PRN", device);
-    return open_for_append(path);
+    return open_for_job(path);
   }
   if (std::strncmp(setting, "spool:", 6) == 0) return open_spool_file(setting + 6, device);
   if (std::strncmp(setting, "lp:", 3) == 0) {
+    if (!one_word(setting + 3)) return {-EINVAL, false, "lp: takes one printer name"};
     char command[128];
     format_to_buffer(command, "lp -s -d %s", setting + 3);
     return open_command(command);
   }
   if (std::strncmp(setting, "command:", 8) == 0) return open_command(setting + 8);
-  return open_for_append(setting);
+  return open_for_job(setting);
+}
+
+void describe_printer_device(const char* device, char* out, size_t size) {
+  const char* setting = setting_of(device);
+  if (setting) {
+    format_to_buffer(out, size, "%s", setting);
+  } else {
+    format_to_buffer(out, size, "%s.PRN", device);
+  }
+  // The setting comes from outside: no byte of it steers the terminal.
+  for (char* p = out; *p; ++p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (c < ' ' || c == 0x7F) *p = '?';
+  }
 }
 
 }  // namespace qx

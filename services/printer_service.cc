@@ -1,10 +1,12 @@
 // The printer services: open printer, close printer and write to printer, by OS
-// type, with the devices mapped as printer_devices.h says.
+// type, with the devices mapped as printer_devices.h says. A failed open, write or
+// close is returned to the caller and kept, with what it met, for its message.
 #include <cerrno>
 #include <cstring>
 
 #include "base/format.h"
 #include "platform/platform.h"
+#include "services/error_reason.h"
 #include "services/handle_table.h"
 #include "services/printer_devices.h"
 #include "services/service_internal.h"
@@ -13,11 +15,23 @@
 namespace qx {
 namespace {
 
+constexpr int kDeviceNameSize = 21;
+
+// What the last failed printer call met: an errno, a refused setting, or a spooler
+// command that ended with another exit status than 0.
+struct PrinterFailure {
+  char device[kDeviceNameSize] = {};
+  int error = 0;
+  const char* refusal = nullptr;
+  int exit_status = 0;
+};
+
 struct PrinterState {
   int16_t handle = -1;  // -1: no printer open
-  char device[21] = {};
+  char device[kDeviceNameSize] = {};
   int8_t index = 0;
   int16_t highest = 5;
+  PrinterFailure failure;
 };
 
 PrinterState& printer() {
@@ -25,14 +39,40 @@ PrinterState& printer() {
   return p;
 }
 
-// Opens `device` behind a free handle; 0 or 9.
+void keep_failure(const char* device, int error, const char* refusal = nullptr,
+                  int exit_status = 0) {
+  PrinterFailure& f = printer().failure;
+  format_to_buffer(f.device, "%s", device);
+  f.error = error;
+  f.refusal = refusal;
+  f.exit_status = exit_status;
+}
+
+// The status of an open that failed: another station's job on the device is "not
+// attached" (10), which the programs offer to wait for; anything else is 9.
+Status failed_open(const char* device, const PrinterTarget& t) {
+  keep_failure(device, -t.fd, t.refusal);
+  return t.fd == -EAGAIN ? kPrinterNotAttached : kInvalidDevice;
+}
+
+// The status of a write that failed with errno `err`: a full disk or file system is 4,
+// anything else (a device that refuses, a spooler that has gone) 10.
+Status failed_write(const char* device, int err) {
+  keep_failure(device, err);
+  return err == ENOSPC || err == EFBIG || err == EDQUOT ? kDiskFull : kPrinterNotAttached;
+}
+
+const char* standard_device() { return printer().device[0] ? printer().device : "PRN"; }
+
+// Opens `device` behind a free handle; 0, 9 or 10.
 Status open_device_handle(const char* device) {
   PrinterTarget t = open_printer_device(device);
-  if (t.fd < 0) return kInvalidDevice;
+  if (t.fd < 0) return failed_open(device, t);
   int16_t h = free_handle();
   if (h < 0) {
     platform().close_file(t.fd);
     if (t.spawned) platform().wait_spawned();
+    keep_failure(device, EMFILE);
     return kInvalidDevice;
   }
   handle_slot(h) = HandleSlot{true, true, t.spawned, t.fd, 0};
@@ -49,40 +89,48 @@ Status use_standard_printer(const char* device, int16_t index) {
   return kOk;
 }
 
-// Closes what stands behind handle 4, so that a spooled job is handed over.
-void release_standard_printer() {
-  HandleSlot& s = handle_slot(kStandardPrinterHandle);
+// Closes the descriptor of a printer slot and, for a spooler command, waits for it to
+// end. A close that fails or a spooler that ends with another status than 0 (it did
+// not take the job) is 10.
+Status close_printer_slot(HandleSlot& s, const char* device) {
+  Status result = kOk;
   if (s.fd >= 0) {
-    platform().close_file(s.fd);
-    if (s.spawned) platform().wait_spawned();
+    int r = platform().close_file(s.fd);
+    if (r < 0) result = failed_write(device, -r);
+    if (s.spawned) {
+      int exit_status = platform().wait_spawned();
+      if (exit_status != 0 && result == kOk) {
+        keep_failure(device, 0, nullptr, exit_status);
+        result = kPrinterNotAttached;
+      }
+    }
   }
   s.fd = -1;
   s.spawned = false;
-}
-
-// The status of a printer write that failed with errno `err`: a full disk or file
-// system is 4, anything else (a device that refuses, a spooler that has gone) 10.
-Status failed_write(int err) {
-  return err == ENOSPC || err == EFBIG || err == EDQUOT ? kDiskFull : kPrinterNotAttached;
+  return result;
 }
 
 // Writes every byte, or returns the status of the write that failed.
 Status write_bytes(int16_t handle, const void* data, int32_t count) {
   HandleSlot& s = handle_slot(handle);
+  const char* device = handle == kStandardPrinterHandle ? standard_device() : printer().device;
   if (handle == kStandardPrinterHandle && s.fd < 0) {
-    PrinterTarget t = open_printer_device(printer().device[0] ? printer().device : "PRN");
-    if (t.fd < 0) return kPrinterNotAttached;
+    PrinterTarget t = open_printer_device(device);
+    if (t.fd < 0) {
+      failed_open(device, t);
+      return kPrinterNotAttached;
+    }
     s.fd = t.fd;
     s.spawned = t.spawned;
   }
   if (count <= 0) return kOk;
-  if (s.fd < 0) return kPrinterNotAttached;
+  if (s.fd < 0) return failed_write(device, EBADF);
   const auto* bytes = static_cast<const uint8_t*>(data);
   auto left = static_cast<size_t>(count);
   while (left > 0) {
     int64_t n = platform().write(s.fd, bytes, left);
-    if (n < 0) return failed_write(static_cast<int>(-n));
-    if (n == 0) return kPrinterNotAttached;
+    if (n < 0) return failed_write(device, static_cast<int>(-n));
+    if (n == 0) return failed_write(device, EIO);
     bytes += n;
     left -= static_cast<size_t>(n);
   }
@@ -100,7 +148,8 @@ Status svc_open_printer(int16_t n) {
   PrinterState& p = printer();
   if (n < 0 || n > p.highest) return kInvalidDevice;
   if (p.handle != -1) svc_close_printer();
-  char device[21];
+  p.failure = PrinterFailure{};
+  char device[kDeviceNameSize];
   switch (os_type()) {
     case kOsDosSharing:
     case kOsDosNetwork:
@@ -137,14 +186,15 @@ Status svc_close_printer() {
   ensure_environment_checked();
   PrinterState& p = printer();
   if (p.handle == -1) return kOk;
+  Status s = kOk;
   if (p.handle == kStandardPrinterHandle) {
-    release_standard_printer();
-  } else if (os_type() == kOsDosSharing || os_type() == kOsDosNetwork ||
-             os_type() == kOsPrinterBios || handle_open(p.handle)) {
-    svc_close_file(p.handle);
+    s = close_printer_slot(handle_slot(kStandardPrinterHandle), standard_device());
+  } else if (handle_open(p.handle)) {
+    s = close_printer_slot(handle_slot(p.handle), p.device);
+    handle_slot(p.handle) = HandleSlot{};
   }
   p.handle = -1;
-  return kOk;
+  return s;
 }
 
 Status svc_write_printer(const void* data, int32_t count) {
@@ -153,10 +203,27 @@ Status svc_write_printer(const void* data, int32_t count) {
   if (p.handle == -1) {
     if (svc_open_printer(0) != kOk) return kNoPrinter;
     Status s = write_bytes(p.handle, data, count);
-    svc_close_printer();
-    return s;
+    Status closed = svc_close_printer();
+    return s != kOk ? s : closed;
   }
   return write_bytes(p.handle, data, count);
+}
+
+bool describe_printer_failure(char* out, size_t size) {
+  const PrinterFailure& f = printer().failure;
+  if (!f.device[0]) return false;
+  char target[64];
+  describe_printer_device(f.device, target, sizeof target);
+  char reason[64];
+  if (f.refusal) {
+    format_to_buffer(reason, "%s", f.refusal);
+  } else if (f.error == 0) {
+    format_to_buffer(reason, "spooler ended with status %d", f.exit_status);
+  } else {
+    error_reason(f.error, reason, sizeof reason);
+  }
+  format_to_buffer(out, size, "%s (%s): %s", f.device, target, reason);
+  return true;
 }
 
 void close_printer_handle_for_exit() { svc_close_printer(); }

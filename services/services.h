@@ -14,6 +14,7 @@
 #ifndef QX_SERVICES_SERVICES_H_
 #define QX_SERVICES_SERVICES_H_
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/status.h"
@@ -65,13 +66,21 @@ Status svc_read_block(void* buffer, int32_t record, int32_t length, int16_t hand
 Status svc_write_block(const void* buffer, int32_t record, int32_t length, int16_t handle);
 Status svc_lock_record(int32_t record, int32_t length, int16_t handle);
 Status svc_unlock_record(int32_t record, int32_t length, int16_t handle);
+// 9 when the printer cannot be opened, 10 while another station's job holds its
+// device file.
 Status svc_open_printer(int16_t printer);
+// 10 when the close failed or the spooler command did not take the job (it ended with
+// another exit status than 0).
 Status svc_close_printer();
 int16_t svc_console_number();
 // Writes every byte to the open printer (without one, printer 0 is opened for the
 // write: -10 when it cannot be). A write that fails returns 4 (a full disk or file
 // system) or 10 (a device that refuses, a spooler that has gone).
 Status svc_write_printer(const void* data, int32_t count);
+// What the last failed open, write or close of a printer met, for its message: the
+// device, where its output goes and the reason, as "LPT1 (/dev/full): disk full".
+// False (and `out` left as it is) when nothing failed since the last open printer.
+bool describe_printer_failure(char* out, size_t size);
 Status svc_seek(int16_t handle, int32_t offset);
 // date: at least 10 bytes ("12/22/126"), time: at least 6 bytes ("13:45").
 Status svc_date_time(char* date, char* time);
@@ -107,6 +116,8 @@ Status service(int16_t code, const ServiceArgs& args);
 
 // Classifies the failure of service `code` with Linux errno `err`.
 Status translate_error(int16_t code, int err);
+// The Linux errno of the last failed service (the one translate_error classified).
+int last_error_number();
 
 // Releases every lock of the held-lock table (types with the held-lock procedure).
 void release_all_held_locks();

@@ -23,7 +23,7 @@ bool canonical_with_echo(const termios& t) {
 }
 
 TEST(SignalTest, HandledSignalsEndThroughTheFatalExit) {
-  for (int sig : {SIGHUP, SIGQUIT, SIGUSR1, SIGSEGV, SIGPIPE, SIGALRM, SIGTERM, SIGTTOU}) {
+  for (int sig : {SIGHUP, SIGQUIT, SIGUSR1, SIGSEGV, SIGALRM, SIGTERM, SIGTTOU}) {
     SCOPED_TRACE(sig);
     PtyProcess p(station(), {});
     ASSERT_TRUE(p.wait_for("ready")) << p.output();
@@ -36,10 +36,10 @@ TEST(SignalTest, HandledSignalsEndThroughTheFatalExit) {
   }
 }
 
-// 2, 18 and 20 are ignored; 17 keeps its default (a spooler command that ends must not
-// end the station).
-TEST(SignalTest, InterruptContinueStopAndChildEndDoNothing) {
-  for (int sig : {SIGINT, SIGCONT, SIGTSTP, SIGCHLD}) {
+// 2, 13, 18 and 20 are ignored (a broken pipe is a printer write that fails); 17 keeps
+// its default (a spooler command that ends must not end the station).
+TEST(SignalTest, InterruptBrokenPipeContinueStopAndChildEndDoNothing) {
+  for (int sig : {SIGINT, SIGPIPE, SIGCONT, SIGTSTP, SIGCHLD}) {
     SCOPED_TRACE(sig);
     PtyProcess p(station(), {});
     ASSERT_TRUE(p.wait_for("ready")) << p.output();
