@@ -6,6 +6,7 @@
 #include "console/help.h"
 #include "platform/platform.h"
 #include "report/print_device.h"
+#include "report/print_failure.h"
 #include "report/print_state.h"
 #include "services/messages.h"
 #include "services/print.h"
@@ -69,6 +70,15 @@ int16_t ask_printer_number(char* answer) {
   }
 }
 
+// A printer that cannot be opened is shown with what its open met: 10 while another
+// station's job holds its device, 437 (with the device, where it prints and why) when
+// it cannot be opened at all.
+void show_open_failure(Status s) {
+  char text[128] = "";
+  bool described = describe_printer_failure(text, sizeof text);
+  show_message(kDialogueLocation, s == kInvalidDevice && described ? kPrinterOpenFailed : s, text);
+}
+
 // Opens the printer, offering to wait while it cannot be opened. False when the user
 // declined to wait (or cancelled).
 bool open_printer(int16_t printer) {
@@ -81,7 +91,7 @@ bool open_printer(int16_t printer) {
       s = svc_open_printer(printer);
       continue;
     }
-    show_message(kDialogueLocation, s, "");
+    show_open_failure(s);
     char answer[2] = "";
     int16_t k = ask("Do You Want To Wait   (Y/N)", 20, kUpperCase, 1, answer);
     if (k == kHelp) {

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "base/format.h"
 #include "report/print_device.h"
+#include "report/print_failure.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
 #include "services/services.h"
 #include "services/station_record.h"
 #include "tests/support/ansi_station.h"
+#include "tests/support/child_process.h"
+#include "tests/support/shown_messages.h"
 #include "tests/support/report_fixture.h"
 #include "values/calendar.h"
 #include "values/variable_binding.h"
@@ -154,16 +159,39 @@ TEST_F(PrinterDestinationTest, OnePrinterIsNeitherAskedForNorOpened) {
 }
 
 TEST_F(PrinterDestinationTest, PrinterThatDoesNotOpenAndCancel) {
+  write("UTMESSAG.DAT", testing::numbered_message_file(kPrinterOpenFailed));
   fp().set_env("QXPRINTER_LPT1", dir_.file("missing/LPT1.OUT").c_str());
   // P, printer 0: the open fails; N: the number again; 9 is above the highest (62);
   // Up twice: back to the destination question and out of it.
   console().type(std::string("P\r\rN\r") + "9\r" + testing::ansi_keys::kUp +
                  testing::ansi_keys::kUp);
   EXPECT_EQ(select_destination(), kSelectionCancelled);
-  EXPECT_TRUE(shown(69, 9));
+  EXPECT_TRUE(shown(69, kPrinterOpenFailed));
   EXPECT_NE(console().output().find("Do You Want To Wait"), std::string::npos);
   EXPECT_EQ(print_destination(), 0);
   EXPECT_EQ(console().terminal().text(22, 0, 80), std::string(80, ' '));
+}
+
+// A printer that another station's job holds answers 10: it is shown, and with Y the
+// open is tried again until that job has ended.
+TEST_F(PrinterDestinationTest, APrinterInUseElsewhereIsShownAndWaitedFor) {
+  testing::ChildProcess other(testing::built_program("tests/lock_holder"), {"--printer", "1"},
+                              {"QXPRINTER_LPT1=" + dir_.file("LPT1.OUT")});
+  ASSERT_TRUE(other.wait_for_line("ready")) << other.output();
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    other.finish();
+  });
+  console().type("P\r1\rY\r");
+  EXPECT_EQ(select_destination(), 0);
+  release.join();
+  EXPECT_TRUE(shown(69, kPrinterNotAttached));
+  EXPECT_EQ(console().terminal().text(22, 0, 19), "Printer 1 Selected.");
+  start_print();
+  print_set(1, 0, 'N');
+  stop_print();
+  EXPECT_EQ(print_failure(), kOk);
+  EXPECT_EQ(read("LPT1.OUT"), "line      \r\n\r\n\r\n\r\n");
 }
 
 TEST_F(PrinterDestinationTest, PrinterNumberIsReadAsADecimalNumber) {

@@ -4,6 +4,7 @@
 
 #include "console/screen_header.h"
 #include "data/file_names.h"
+#include "report/print_failure.h"
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
@@ -40,7 +41,7 @@ void send_mode_string(int base, int16_t mode) {
   const uint8_t* s = print_state().printer_record + base + kModeStringSize * mode;
   int32_t length =
       static_cast<int32_t>(strnlen(reinterpret_cast<const char*>(s), kModeStringSize - 1));
-  svc_write_printer(s, length);
+  write_report_to_printer(s, length);
 }
 
 // The screen gets the report as scrolling lines: the window recording and direct
@@ -93,6 +94,7 @@ void open_print_file_at_end() {
   Status s = svc_open_file(name, 3, &handle);
   if (s != kOk) {
     show_message(kDeviceLocation, s, name);
+    stop_at_print_file_open(s);  // no line of the report can reach the file
     return;
   }
   print_file_handle() = handle;
@@ -131,10 +133,14 @@ void printer_setup(int16_t printer, int16_t mode) {
 }
 
 void start_print() {
+  clear_print_failure();
+  resume_print();
+}
+
+void resume_print() {
   PrintState& p = print_state();
   p.key_check_on = 1;
   p.lock_key_count = 0;
-  p.write_failure = kOk;
   switch (print_destination()) {
     case kToAuxPort:
       send_station_string(kStationAuxBefore);
@@ -184,7 +190,7 @@ void stop_print() {
     case kToPrintMode:
       if (p.line_on_page != 0) end_page();
       if (print_destination() == kToPrintMode) printer_setup(kSendModeEnd, p.print_mode);
-      svc_close_printer();
+      note_printer_close(svc_close_printer());
       break;
     case kToFile:
       // A report that was not finished keeps its lines.

@@ -24,8 +24,12 @@ inline constexpr int16_t kPrinterNotAsked = 99;  // read as printer 0
 // record then stays as it was.
 void printer_setup(int16_t printer, int16_t mode);
 
-// Prepares the destination for the first line and turns the key check on.
+// Prepares the destination for the first line and turns the key check on; a failure
+// of an earlier report is forgotten.
 void start_print();
+// The same for a report that goes on after the stop dialogue (the print file opened
+// again at its end): a report that has stopped at a failed write stays stopped.
+void resume_print();
 
 // Ends the report on the device: the screen's end-of-report pause, the auxiliary
 // port's end string, the print file's last page and its close.

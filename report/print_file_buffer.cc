@@ -2,15 +2,13 @@
 
 #include <cstring>
 
+#include "report/print_failure.h"
 #include "report/print_state.h"
-#include "services/messages.h"
 #include "services/services.h"
 
 namespace qx {
 
 namespace {
-
-constexpr int16_t kFileWriteLocation = 66;
 
 struct Block {
   char bytes[kPrintFileBlockSize];
@@ -25,12 +23,12 @@ Block& block() {
 }  // namespace
 
 void write_print_file(const char* line, int length) {
+  if (print_failure() != kOk) return;  // the report has stopped
   Block& b = block();
-  if (b.length + length > kPrintFileBlockSize) flush_print_file();
+  if (b.length + length > kPrintFileBlockSize && flush_print_file() != kOk) return;
   if (length > kPrintFileBlockSize) {
     Status s = svc_write_block(line, -1, length, print_file_handle());
-    note_write_failure(s);
-    if (s != kOk) show_message(kFileWriteLocation, s, "");
+    if (s != kOk) stop_at_print_file_failure(s);
     return;
   }
   std::memcpy(b.bytes + b.length, line, static_cast<size_t>(length));
@@ -40,10 +38,13 @@ void write_print_file(const char* line, int length) {
 Status flush_print_file() {
   Block& b = block();
   if (b.length == 0) return kOk;
+  if (print_failure() != kOk) {
+    b.length = 0;  // the report has stopped: nothing more goes to the file
+    return print_failure();
+  }
   Status s = svc_write_block(b.bytes, -1, b.length, print_file_handle());
   b.length = 0;
-  note_write_failure(s);
-  if (s != kOk) show_message(kFileWriteLocation, s, "");
+  if (s != kOk) stop_at_print_file_failure(s);
   return s;
 }
 

@@ -1,9 +1,9 @@
 // The lines of a report to a print file are gathered and written in blocks rather than
 // line by line: a block goes to the file when the next line does not fit, at the end
 // of every page, and before the file is closed (the end of the report, the stop
-// dialogue). A block that cannot be written is reported at location 66 and the report
-// goes on; what was written before stays in the file. Its status is kept for the
-// program as the report's first failed write (note_write_failure).
+// dialogue). A block that cannot be written stops the report (report/print_failure.h:
+// message 436 at location 66 with the file's name and the reason); what was written
+// before stays in the file, and nothing more is written to it.
 #ifndef QX_REPORT_PRINT_FILE_BUFFER_H_
 #define QX_REPORT_PRINT_FILE_BUFFER_H_
 
@@ -19,7 +19,7 @@ inline constexpr int kPrintFileBlockSize = 4096;
 void write_print_file(const char* line, int length);
 
 // Writes what has been gathered to the print file (write block at the current
-// position). Returns 0, or the status shown at location 66.
+// position). Returns 0, or the status of the failed write (the report's failure).
 Status flush_print_file();
 
 // Forgets what has been gathered (a print file that is opened anew).

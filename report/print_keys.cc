@@ -65,7 +65,7 @@ void stop_dialogue() {
       case 'C':
       case 'c':
         print("\r%43r\r", ' ');
-        if (destination == kToFile || destination == kToAuxPort) start_print();
+        if (destination == kToFile || destination == kToAuxPort) resume_print();
         return;
       default:
         print("\r%50s\rInvalid Entry - Try Again.\n", " ");

@@ -4,6 +4,7 @@
 
 #include "console/abort_prompt.h"
 #include "data/print_layout.h"
+#include "report/print_failure.h"
 #include "report/print_file_buffer.h"
 #include "report/print_keys.h"
 #include "report/print_state.h"
@@ -51,7 +52,7 @@ void write_line(const char* line, int length) {
       break;
     case kToPrinter:
     case kToPrintMode:
-      note_write_failure(svc_write_printer(line, length));
+      write_report_to_printer(line, length);
       break;
     case kToFile:
       write_print_file(line, length);

@@ -12,9 +12,8 @@ inline constexpr char kContinuePrompt[] = "Please Enter RTN To Continue:";
 // refills buffer with report-width spaces; then, while the set being printed allows
 // it, looks at the keys the user typed (check_print_keys). On the screen every 20th
 // line of a page waits for a key first. A line longer than the widest report is cut.
-// A print file that cannot be written is reported at location 66; the report goes on.
-// The first printer or print-file write that fails is kept for the program
-// (take_write_failure, report/print_state.h).
+// A line that cannot be written to the printer or the print file stops the report
+// (report/print_failure.h): it is shown, and nothing more reaches the destination.
 // REQUIRES: buffer holds a zero-terminated line and room for the report width + 1.
 void print_line(char* buffer);
 

@@ -8,6 +8,7 @@
 #include "data/print_layout.h"
 #include "platform/fault_platform.h"
 #include "report/print_device.h"
+#include "report/print_failure.h"
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
@@ -16,6 +17,7 @@
 #include "services/services.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/report_fixture.h"
+#include "tests/support/shown_messages.h"
 #include "values/variable_binding.h"
 
 namespace qx {
@@ -176,46 +178,70 @@ TEST_F(PrintSetTest, PrinterLinesOfSpacesAreSentEmpty) {
   EXPECT_EQ(read("LPT1.OUT"), blank + line("Pay:  1234.50") + blank + padding);
 }
 
-TEST_F(PrintSetTest, AFullDiskIsReportedAndTheReportGoesOn) {
+// A report stops at its first failed write: it is shown once, nothing more is written
+// (the file keeps what reached it), and the program learns of it until the next
+// report starts.
+TEST_F(PrintSetTest, AFullDiskStopsTheReport) {
+  write("UTMESSAG.DAT", testing::numbered_message_file(kPrinterOpenFailed));
   std::string set = line("") + line("Pay:  1234.50") + line("");
   std::string page = set;
   for (int i = 3; i < 10; ++i) page += line("");
   print_set(1, 0, 'N');
-  end_page();  // the first page is written
+  EXPECT_EQ(confirm_printed_lines(), kOk);  // the lines so far are in the file
+  EXPECT_EQ(read("REPORT.PRN"), set);
+  end_page();
   fp().fail(Call::kWriteAt, 1, ENOSPC);
   print_set(1, 0, 'N');
-  end_page();  // the second cannot be
-  EXPECT_TRUE(shown(66, 4));
+  end_page();  // the second page cannot be written
+  EXPECT_TRUE(shown(kPrintWriteLocation, kPrintFileWriteFailed));
+  EXPECT_EQ(print_failure(), kDiskFull);
+  int64_t writes = fp().count(Call::kWriteAt);
+  forget_messages();
   print_set(1, 0, 'N');
-  finish_report();  // the third is written behind the first
-  EXPECT_EQ(read("REPORT.PRN"), page + page);
+  EXPECT_EQ(confirm_printed_lines(), kDiskFull);
+  finish_report();
+  EXPECT_EQ(fp().count(Call::kWriteAt), writes);  // not tried again
+  EXPECT_FALSE(shown(kPrintWriteLocation, kPrintFileWriteFailed));
+  EXPECT_EQ(read("REPORT.PRN"), page);
+  EXPECT_EQ(print_failure(), kDiskFull);  // the program's walk can still see it
+  start_print();                          // the next report starts afresh
+  EXPECT_EQ(print_failure(), kOk);
 }
 
-// The program that prints learns of the first write that failed, whether the print
-// file's block or a printer line, so that it can tell which of its forms was lost.
-TEST_F(PrintSetTest, TheFirstFailedWriteIsKeptForTheProgram) {
-  print_set(1, 0, 'N');
-  EXPECT_EQ(flush_print_file(), kOk);
-  EXPECT_EQ(take_write_failure(), kOk);
-  fp().fail(Call::kWriteAt, 1, ENOSPC);
-  print_set(1, 0, 'N');
-  flush_print_file();
-  EXPECT_TRUE(shown(66, kDiskFull));
-  print_set(1, 0, 'N');
-  flush_print_file();  // written: the failure kept is still the first
-  EXPECT_EQ(take_write_failure(), kDiskFull);
-  EXPECT_EQ(take_write_failure(), kOk);  // taken
+// A printer that refuses (here a full device) is tried once, not line after line.
+TEST_F(PrintSetTest, APrinterThatRefusesStopsTheReport) {
+  write("UTMESSAG.DAT", testing::numbered_message_file(kPrinterOpenFailed));
+  finish_report();
+  fp().set_env("QXPRINTER_LPT1", "/dev/full");
+  print_destination() = kToPrinter;
+  ASSERT_EQ(svc_open_printer(1), kOk);
+  start_print();
+  fp().reset_counts();
+  for (int i = 0; i < 20; ++i) print_set(1, 0, 'N');
+  EXPECT_TRUE(shown(kPrintWriteLocation, kPrinterWriteFailed));
+  EXPECT_EQ(print_failure(), kDiskFull);
+  stop_print();
+  EXPECT_EQ(fp().count(Call::kWrite), 1);
+  EXPECT_EQ(print_failure(), kDiskFull);
+}
 
+// The program that prints learns of the first write that failed, also when no printer
+// was opened for the report and each line opens printer 0 for itself, so that it can
+// tell which of its forms was lost; a new report starts without it.
+TEST_F(PrintSetTest, TheFirstFailedWriteIsKeptForTheProgram) {
+  write("UTMESSAG.DAT", testing::numbered_message_file(kPrinterOpenFailed));
   finish_report();
   fp().set_env("QXPRINTER_LPT1", "/dev/full");  // a device that refuses every write
   print_destination() = kToPrinter;
   start_print();
   print_set(1, 0, 'N');
-  EXPECT_EQ(take_write_failure(), kDiskFull);
+  EXPECT_EQ(confirm_printed_lines(), kDiskFull);
+  EXPECT_TRUE(shown(kPrintWriteLocation, kPrinterWriteFailed));
   print_set(1, 0, 'N');
+  EXPECT_EQ(confirm_printed_lines(), kDiskFull);  // kept for as long as the report runs
   stop_print();
-  start_print();  // a new report starts without the old failure
-  EXPECT_EQ(take_write_failure(), kOk);
+  start_print();
+  EXPECT_EQ(print_failure(), kOk);
 }
 
 TEST_F(PrintSetTest, LayoutUsedFromItsFilePrintsTheSame) {

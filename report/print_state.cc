@@ -17,18 +17,6 @@ void reset_print_state() {
   print_file_handle() = -1;
 }
 
-void note_write_failure(Status status) {
-  PrintState& p = print_state();
-  if (p.write_failure == kOk) p.write_failure = status;
-}
-
-Status take_write_failure() {
-  PrintState& p = print_state();
-  Status s = p.write_failure;
-  p.write_failure = kOk;
-  return s;
-}
-
 void fill_line(char* buffer, int width) {
   if (width < 0) width = 0;
   std::memset(buffer, ' ', static_cast<size_t>(width));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "data/layout_item.h"
 #include "data/print_layout.h"
 #include "services/station_record.h"
@@ -40,8 +41,8 @@ struct PrintState {
   bool set_key_check = true;  // the key check of the set being printed
   char line_buffer[kPrintLineSize] = {};
 
-  // The first write of the report's lines that failed (a printer's or the print
-  // file's) since start_print; 0 while every line has reached its destination.
+  // The report's first failed write since start_print (report/print_failure.h); 0
+  // while every line has reached its destination.
   Status write_failure = 0;
   // The printer the destination dialogue opened (0 when no number was asked).
   int16_t printer = 0;
@@ -60,12 +61,6 @@ inline int16_t& print_file_handle() { return print_layout().print_file_handle; }
 
 // No print file and no destination: the state every program starts with.
 void reset_print_state();
-
-// Keeps the status of a write of the report's lines that failed, unless one failed
-// before it; 0 is no failure.
-void note_write_failure(Status status);
-// The first failed write since start_print or the call before; 0 when none failed.
-Status take_write_failure();
 
 // Fills buffer with `width` spaces and ends it.
 void fill_line(char* buffer, int width);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/register_output.h"
 #include "tests/support/sample_installation.h"
@@ -20,9 +21,10 @@ using testing::SampleInstallation;
 using testing::TmuxSession;
 using testing::type_entry;
 
-// The sample company with the register started on console 0.
-std::unique_ptr<TmuxSession> start_register(const SampleInstallation& company) {
-  return company.start({"QXPY0702.EXE", "QXPY1802.OVR"});
+// The sample company with the register started on console 0, with `env` added.
+std::unique_ptr<TmuxSession> start_register(const SampleInstallation& company,
+                                            const std::vector<std::string>& env = {}) {
+  return company.start({"QXPY0702.EXE", "QXPY1802.OVR"}, env);
 }
 
 // What the clerk types for one run: the options of screen 4 field by field (an empty
@@ -139,6 +141,37 @@ TEST(CheckRegisterTerminalTest, EachStepBacksOutToTheOneBefore) {
   testing::RegisterOutput out = testing::read_register(testing::read_file(company.file("BACK.PRN")));
   EXPECT_TRUE(out.summary);
   EXPECT_GT(out.listed, 100);
+}
+
+// A register to a printer that fails stops at the failed write with a message that
+// names the device, where it prints and why, and the station goes on: a full device,
+// and a spooler command that ends at once (once a broken pipe that ended the station
+// with "SIGNAL 13 CAUGHT!" and left the distribution files behind).
+TEST(CheckRegisterTerminalTest, APrinterThatFailsStopsTheRegisterWithAMessage) {
+  struct Case {
+    const char* setting;
+    const char* shown;
+  } cases[] = {{"/dev/full", "LPT1 (/dev/full): disk full"},
+               {"command:false", "LPT1 (command:false): spooler "}};
+  SampleInstallation company;
+  ASSERT_TRUE(company.ok()) << company.why();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    auto s = start_register(company, {std::string("QXPRINTER_LPT1=") + c.setting});
+    ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
+    start_run(*s, {});
+    ASSERT_TRUE(s->wait_for_text("Select- Screen,Printer,Compressed,Aux Port,File"));
+    type_entry(*s, "P");
+    ASSERT_TRUE(s->wait_for_text("Printer No."));
+    type_entry(*s, "1");
+    ASSERT_TRUE(s->wait_for_text("Printer write failed", 10000)) << s->screen_text();
+    EXPECT_NE(s->screen_text().find(c.shown), std::string::npos) << s->screen_text();
+    s->send_keys({"Enter"});
+    ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:", 10000)) << s->screen_text();
+    EXPECT_EQ(s->screen_text().find("SIGNAL"), std::string::npos) << s->screen_text();
+    EXPECT_FALSE(std::filesystem::exists(company.work("QXPY00PY.DAT")));
+    EXPECT_FALSE(std::filesystem::exists(company.work("QXPY00DD.DAT")));
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "payroll/checks/check_number.h"
 #include "payroll/checks/check_passes.h"
 #include "payroll/payroll_bytes.h"
+#include "report/print_failure.h"
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
@@ -147,8 +148,7 @@ Status write_out_form() {
   // count of the page never runs on from form to form.
   const uint8_t page_length = print_page().page_length;
   if (page_length > 0 && print_state().line_on_page >= page_length) end_page();
-  if (print_destination() == kToFile) flush_print_file();
-  return take_write_failure();
+  return confirm_printed_lines();
 }
 
 void print_on_check_form(CheckRun& run) {

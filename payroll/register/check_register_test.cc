@@ -23,6 +23,7 @@
 #include "program/dispatcher.h"
 #include "program/program_start_up.h"
 #include "report/print_device.h"
+#include "report/print_failure.h"
 #include "report/print_state.h"
 #include "services/heap.h"
 #include "services/message_line.h"
@@ -640,30 +641,60 @@ TEST_F(RegisterTest, ALockedPayTypeIsWaitedForInTheSummary) {
   EXPECT_NE(regular.find("Regular"), std::string::npos);  // the record was read
 }
 
-TEST_F(RegisterTest, APrintFileThatCannotBeWrittenIsReportedAndKeepsWhatWasPrinted) {
+// The register's distribution files, which a run must not leave behind.
+bool distribution_files_left(const std::string& auser) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(auser)) {
+    std::string name = entry.path().filename().string();
+    if (name == "QXPY00PY.DAT" || name == "QXPY00DD.DAT") return true;
+  }
+  return false;
+}
+
+// A register that cannot be written stops at the failed write: the file keeps the
+// lines before it, no check after it is listed and no summary is printed (its totals
+// would count checks that are not in the file), and the run cleans up as it ends.
+TEST_F(RegisterTest, APrintFileThatCannotBeWrittenStopsTheRegister) {
   add_sample();
   RegisterOutput whole = print(defaults());
   ASSERT_GT(whole.lines.size(), 200u);
   message_line_flag() = 0;
   fp_.clear_console_output();
   fp_.only_paths_containing("FULL.PRN");
+  int64_t writes = fp_.matched(Call::kWriteAt);
   fp_.fail(Call::kWriteAt, 3, ENOSPC);  // the third write: the disk is full for a moment
   expect_messages();
   RegisterState& state = open_register(defaults());
   std::string file = choose_print_file("FULL.PRN");
   print_register(state);
   fp_.clear_faults();
-  EXPECT_TRUE(shown(66, kDiskFull));
-  // What was written before stays, the report goes on after the lines that were lost:
-  // the file is the whole register with one run of lines missing.
-  std::vector<std::string> lines = testing::read_register(testing::read_file(file)).lines;
-  ASSERT_LT(lines.size(), whole.lines.size());
-  size_t kept = 0;
-  while (kept < lines.size() && lines[kept] == whole.lines[kept]) ++kept;
-  EXPECT_GT(kept, 0u);
-  size_t lost = whole.lines.size() - lines.size();
-  for (size_t i = kept; i < lines.size(); ++i) ASSERT_EQ(lines[i], whole.lines[i + lost]) << i;
-  EXPECT_TRUE(testing::read_register(testing::read_file(file)).summary);
+  EXPECT_TRUE(shown(66, kPrintFileWriteFailed));
+  EXPECT_EQ(fp_.matched(Call::kWriteAt), writes + 3);  // nothing tried after the failure
+  EXPECT_EQ(print_failure(), kDiskFull);
+  RegisterOutput out = testing::read_register(testing::read_file(file));
+  ASSERT_GT(out.lines.size(), 0u);
+  ASSERT_LT(out.lines.size(), whole.lines.size());
+  for (size_t i = 0; i < out.lines.size(); ++i) ASSERT_EQ(out.lines[i], whole.lines[i]) << i;
+  EXPECT_FALSE(out.summary);
+  EXPECT_FALSE(distribution_files_left(company_->auser()));
+}
+
+// A printer that refuses every write (a full device) is tried once.
+TEST_F(RegisterTest, APrinterThatRefusesStopsTheRegister) {
+  add_sample();
+  RegisterState& state = open_register(defaults());
+  program_context().report_number = 1;
+  load_print_layout();
+  fp_.set_env("QXPRINTER_LPT1", "/dev/full");
+  print_destination() = kToPrinter;
+  ASSERT_EQ(svc_open_printer(1), kOk);
+  expect_messages();
+  fp_.only_paths_containing("/dev/full");
+  int64_t writes = fp_.matched(Call::kWrite);
+  print_register(state);
+  EXPECT_TRUE(shown(66, kPrinterWriteFailed));
+  EXPECT_EQ(fp_.matched(Call::kWrite), writes + 1);
+  EXPECT_EQ(print_failure(), kDiskFull);
+  EXPECT_FALSE(distribution_files_left(company_->auser()));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "payroll/work_directory.h"
 #include "report/print_destination.h"
 #include "report/print_device.h"
+#include "report/print_failure.h"
 #include "services/messages.h"
 #include "services/print.h"
 #include "services/program_context.h"
@@ -30,10 +31,13 @@ constexpr int16_t kDataRecord = 2;
 constexpr int16_t kWorkFileNameKind = 3;
 constexpr int16_t kSortCursorRow = 19;
 
-void print_visited(RegisterState& state, int32_t check) { print_check(state, check); }
+// A report that stopped at a failed write (shown) lists no further check.
+void print_visited(RegisterState& state, int32_t check) {
+  print_check(state, check);
+  if (print_failure() != kOk) state.walk_ended = true;
+}
 
 void collect_visited(RegisterState& state, int32_t check) {
-  if (state.work_file < 0) return;  // a write has failed: the run is given up
   uint8_t record[kWorkRecordSize];
   encode_register_work_record(state.files.checks, check, record);
   Status s = svc_write_block(record, state.work_records, kWorkRecordSize, state.work_file);
@@ -41,6 +45,7 @@ void collect_visited(RegisterState& state, int32_t check) {
     report_name_error(kWorkFileNameKind, s);
     svc_close_file(state.work_file);
     state.work_file = -1;
+    state.walk_ended = true;  // the run is given up
     return;
   }
   ++state.work_records;
@@ -76,7 +81,7 @@ Status start_register_sort(int32_t count) {
 
 // Prints the checks of the work file in its (sorted) order.
 void print_work_file_checks(RegisterState& state, int16_t work, int32_t count) {
-  for (int32_t k = 1; k <= count; ++k) {
+  for (int32_t k = 1; k <= count && print_failure() == kOk; ++k) {
     uint8_t record[kWorkRecordSize];
     Status s = svc_read_block(record, k, kWorkRecordSize, work);
     if (s != kOk) {
@@ -114,17 +119,19 @@ void finish_register(RegisterState& state) {
   remove_distribution_file(&state.deduction_distribution);
 }
 
+// A report that stopped at a failed write gets no summary: its totals would be those
+// of the checks it could not list as well.
 void print_register(RegisterState& state) {
   prepare_report(state);
   walk_selected_checks(state, print_visited);
-  print_summary(state);
+  if (print_failure() == kOk) print_summary(state);
   finish_register(state);
 }
 
 void print_sorted_register(RegisterState& state, int16_t work, int32_t count) {
   prepare_report(state);
   print_work_file_checks(state, work, count);
-  print_summary(state);
+  if (print_failure() == kOk) print_summary(state);
   finish_register(state);
 }
 

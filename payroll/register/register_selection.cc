@@ -89,13 +89,15 @@ Status walk_selected_checks(RegisterState& state, CheckVisitor visit) {
   int16_t length = 0;
   Status s = build_key_range(state, key.data(), high.data(), &length);
   if (s != kOk) return s;
-  for (;;) {
+  state.walk_ended = false;
+  while (!state.walk_ended) {
     int32_t check = index_find(key.data(), length, kFindGreater, f.check_index);
     if (check <= 0) return end_of_walk(check, f.check_index);
     if (compare_bytes(key.data(), high.data(), static_cast<size_t>(length)) > 0) return kOk;
     if (record_op(kDataRecord, &check, f.checks, kRecordGet) != kOk) continue;
     if (check_selected(state)) visit(state, check);
   }
+  return kOk;
 }
 
 }  // namespace qx

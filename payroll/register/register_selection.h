@@ -29,7 +29,8 @@ bool check_selected(const RegisterState& state);
 // the check file's record buffer. The key's first field (the employee number) runs
 // over all its values; the dates are those of the selection. A check that cannot be
 // read has been shown by the record layer and is passed over; a damaged or unreadable
-// index ends the walk with its status shown (location 58, the index's name).
+// index ends the walk with its status shown (location 58, the index's name). A visitor
+// that sets state.walk_ended ends the walk after it.
 using CheckVisitor = void (*)(RegisterState& state, int32_t check);
 Status walk_selected_checks(RegisterState& state, CheckVisitor visit);
 

@@ -97,6 +97,9 @@ struct RegisterState {
   DistributionFile deduction_distribution;
   int16_t work_file = -1;    // the work file while checks are collected
   int32_t work_records = 0;  // the next work record's number
+  // Set by a visitor of the check walk to end it (a report that stopped at a failed
+  // write, a work file that cannot be written).
+  bool walk_ended = false;
 };
 
 RegisterState& register_state();

@@ -39,11 +39,13 @@ SampleInstallation::SampleInstallation(const std::string& date)
   }
 }
 
-std::unique_ptr<TmuxSession> SampleInstallation::start(const std::vector<std::string>& argv) const {
+std::unique_ptr<TmuxSession> SampleInstallation::start(const std::vector<std::string>& argv,
+                                                       const std::vector<std::string>& env) const {
   TmuxSession::Options o;
   o.directory = folder_;
   o.env = {"AUSER=" + folder_ + "AUSER/", "AFILES=" + folder_ + "AFILES/",
            "APROGS=" + folder_ + "APROGS/", "TERMNO=0"};
+  o.env.insert(o.env.end(), env.begin(), env.end());
   std::vector<std::string> command = argv;
   command[0] = folder_ + "APROGS/" + argv[0];
   return std::make_unique<TmuxSession>(command, o);

@@ -33,8 +33,10 @@ class SampleInstallation {
   // A file of the work folder (the consoles' work files).
   std::string work(const std::string& name) const { return folder_ + "AUSER/WORK/" + name; }
 
-  // The program `argv[0]` of APROGS started with the other arguments, in tmux.
-  std::unique_ptr<TmuxSession> start(const std::vector<std::string>& argv) const;
+  // The program `argv[0]` of APROGS started with the other arguments, in tmux, with
+  // the variables `env` ("NAME=value") added.
+  std::unique_ptr<TmuxSession> start(const std::vector<std::string>& argv,
+                                     const std::vector<std::string>& env = {}) const;
 
  private:
   TempDir dir_;

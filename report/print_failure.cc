@@ -1,0 +1,74 @@
+#include "report/print_failure.h"
+
+#include "base/format.h"
+#include "report/print_file_buffer.h"
+#include "report/print_state.h"
+#include "services/error_reason.h"
+#include "services/messages.h"
+#include "services/services.h"
+
+namespace qx {
+namespace {
+
+constexpr int kFailureTextSize = 128;
+
+bool keep_first(Status status) {
+  PrintState& p = print_state();
+  if (p.write_failure != kOk || status == kOk) return false;
+  p.write_failure = status;
+  return true;
+}
+
+void show_printer_failure() {
+  char text[kFailureTextSize] = "";
+  describe_printer_failure(text, sizeof text);
+  show_message(kPrintWriteLocation, kPrinterWriteFailed, text);
+}
+
+// Why a print file write failed: the error the service classified, or what its status
+// says where no system call failed.
+const char* print_file_reason(Status status, char* out, size_t size) {
+  if (status == kShortTransfer) {
+    format_to_buffer(out, size, "written only in part");
+  } else if (status == kLocked) {
+    format_to_buffer(out, size, "locked by another station");
+  } else {
+    error_reason(last_error_number(), out, size);
+  }
+  return out;
+}
+
+}  // namespace
+
+Status print_failure() { return print_state().write_failure; }
+
+Status write_report_to_printer(const void* data, int32_t count) {
+  if (print_failure() != kOk) return print_failure();
+  Status s = svc_write_printer(data, count);
+  if (keep_first(s)) show_printer_failure();
+  return s;
+}
+
+void note_printer_close(Status status) {
+  if (keep_first(status)) show_printer_failure();
+}
+
+void stop_at_print_file_failure(Status status) {
+  if (!keep_first(status)) return;
+  char reason[64];
+  print_file_reason(status, reason, sizeof reason);
+  char text[kFailureTextSize];
+  format_to_buffer(text, "%s: %s", print_state().print_file_name, reason);
+  show_message(kPrintWriteLocation, kPrintFileWriteFailed, text);
+}
+
+void stop_at_print_file_open(Status status) { keep_first(status); }
+
+Status confirm_printed_lines() {
+  if (print_destination() == kToFile && print_failure() == kOk) flush_print_file();
+  return print_failure();
+}
+
+void clear_print_failure() { print_state().write_failure = kOk; }
+
+}  // namespace qx
