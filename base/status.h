@@ -22,6 +22,15 @@ inline constexpr Status kPrinterNotAttached = 10;
 inline constexpr Status kUnclassified = 11;
 inline constexpr Status kBadHandle = 12;
 inline constexpr Status kTooManyFiles = 13;
+// Causes that the classic codes above do not tell apart, each said by a message of its
+// own: a symbolic link where the system opens or makes a file of its own, a print
+// file among the installation's files, a read-only file system, a folder where a file
+// is wanted, and what the user's rights forbid.
+inline constexpr Status kLinkRefused = 422;
+inline constexpr Status kPrintFileRefused = 423;
+inline constexpr Status kReadOnlyFileSystem = 424;
+inline constexpr Status kIsAFolder = 425;
+inline constexpr Status kNoPermission = 426;
 inline constexpr Status kBadFunction = -1;         // service code outside 0 to 14
 inline constexpr Status kNoPrinter = -10;          // write to printer: opening printer 0 failed
 

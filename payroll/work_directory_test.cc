@@ -28,16 +28,21 @@ TEST_F(WorkDirectoryTest, TheDirectoryIsTheDictionarysWorkDirectory) {
   EXPECT_EQ(std::string(directory), dir_.path() + "WORK/");
   // While another station holds the dictionary exclusively (7) the open is repeated.
   fp_.only_paths_containing("FR.DAT");
-  fp_.fail(Call::kOpen, 1, EACCES);
-  fp_.fail(Call::kOpen, 2, EACCES);
+  fp_.fail(Call::kLock, 1, EAGAIN);
+  fp_.fail(Call::kLock, 2, EAGAIN);
   ASSERT_EQ(company_work_directory(directory), kOk);
   EXPECT_GE(fp_.count(Call::kOpen), 3);
   EXPECT_EQ(std::string(directory), dir_.path() + "WORK/");
   EXPECT_EQ(fp_.console_output(), "");
-  // Another failure is shown with location 96 and leaves no directory.
+  // Another failure is shown with location 96 and leaves no directory; a dictionary
+  // that the user may not open is one of them, not a station to wait for.
   fp_.fail(Call::kOpen, 1, EMFILE);
   EXPECT_EQ(company_work_directory(directory), kTooManyFiles);
   EXPECT_TRUE(shown(kWorkDirectoryLocation, kTooManyFiles));
+  forget_messages();
+  fp_.fail(Call::kOpen, 1, EACCES, /*persistent=*/true);
+  EXPECT_EQ(company_work_directory(directory), kNoPermission);
+  EXPECT_TRUE(shown(kWorkDirectoryLocation, kNoPermission));
   fp_.clear_faults();
   fp_.only_paths_containing("");
   // Without a dictionary the current directory is used, and nothing is shown.

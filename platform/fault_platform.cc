@@ -174,6 +174,11 @@ int FaultPlatform::test_lock(int fd, LockKind kind, int64_t offset, int64_t len,
   return base_.test_lock(fd, kind, offset, len, conflict);
 }
 
+int FaultPlatform::hold_lock_for_life(const char* path, int64_t offset) {
+  if (const Fault* f = hit(Call::kLifeLock, matches_path(path)); f && f->err) return -f->err;
+  return base_.hold_lock_for_life(path, offset);
+}
+
 bool FaultPlatform::console_is_terminal() { return scripted_ ? false : base_.console_is_terminal(); }
 
 int FaultPlatform::console_raw_mode() { return scripted_ ? 0 : base_.console_raw_mode(); }

@@ -35,6 +35,7 @@ enum class Call {
   kMakeDirectory,
   kLock,
   kTestLock,
+  kLifeLock,
   kConsoleRead,
   kConsoleWrite,
   kExec,
@@ -109,6 +110,16 @@ class FaultPlatform : public Platform {
   bool path_exists(const char* path) override { return base_.path_exists(path); }
   bool is_directory(const char* path) override { return base_.is_directory(path); }
   bool is_regular_file(const char* path) override { return base_.is_regular_file(path); }
+  bool is_symbolic_link(const char* path) override { return base_.is_symbolic_link(path); }
+  bool is_readable_directory(const char* path) override {
+    return base_.is_readable_directory(path);
+  }
+  int file_identity(const char* path, FileIdentity* identity) override {
+    return base_.file_identity(path, identity);
+  }
+  int resolve_path(const char* path, char* buf, size_t capacity) override {
+    return base_.resolve_path(path, buf, capacity);
+  }
   int executable_path(char* buf, size_t capacity) override {
     return base_.executable_path(buf, capacity);
   }
@@ -118,6 +129,7 @@ class FaultPlatform : public Platform {
   int change_directory(const char* path) override { return base_.change_directory(path); }
   int lock_range(int fd, LockKind kind, int64_t offset, int64_t len) override;
   int test_lock(int fd, LockKind kind, int64_t offset, int64_t len, bool* conflict) override;
+  int hold_lock_for_life(const char* path, int64_t offset) override;
   bool console_is_terminal() override;
   int console_raw_mode() override;
   int console_restore_mode() override;

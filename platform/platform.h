@@ -26,6 +26,18 @@ enum OpenFlag : int {
   kOpenExclusive = 1 << 3,  // with kOpenCreate: fail with EEXIST when it exists
   kOpenTruncate = 1 << 4,
   kOpenAppend = 1 << 5,
+  kOpenNoFollow = 1 << 6,  // a symbolic link as the last component fails with ELOOP
+};
+
+// Files are created readable and writable by their owner and group only (the umask
+// may take more away): print files and work files hold the payroll.
+inline constexpr int kCreatedFileMode = 0660;
+
+// Which file a name leads to: equal for two names of one file.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 enum class LockKind { kRead, kWrite, kUnlock };
@@ -51,7 +63,8 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Files. Descriptors are opened close-on-exec.
+  // Files. Descriptors are opened close-on-exec; files are created with
+  // kCreatedFileMode.
   virtual int open_file(const char* path, int flags) = 0;  // descriptor or -errno
   virtual int close_file(int fd) = 0;
   // Positional transfers; they retry on EINTR and return the byte count or -errno.
@@ -73,6 +86,17 @@ class Platform {
   // True when `path` names a regular file (links followed): not a directory, a device
   // or a pipe, whose reading may never end.
   virtual bool is_regular_file(const char* path) = 0;
+  // True when `path` itself is a symbolic link (the link is not followed).
+  virtual bool is_symbolic_link(const char* path) = 0;
+  // True when `path` names a directory whose entries this process may read and
+  // search (links followed).
+  virtual bool is_readable_directory(const char* path) = 0;
+  // The file `path` leads to (links followed); 0 or -errno.
+  virtual int file_identity(const char* path, FileIdentity* identity) = 0;
+  // The absolute name of `path` with every link and "." or ".." resolved, into buf
+  // (capacity bytes, NUL included); the length, or -errno (-ENOENT when a part of it
+  // does not exist, -ENAMETOOLONG when it does not fit).
+  virtual int resolve_path(const char* path, char* buf, size_t capacity) = 0;
   // The running program's own file (absolute), or the working directory, into buf
   // (capacity bytes, NUL included); the length, or -errno (-ENAMETOOLONG when it does
   // not fit).
@@ -87,6 +111,12 @@ class Platform {
   // Sets *conflict when a lock of `kind` over the range would conflict with a lock
   // held through another open file description.
   virtual int test_lock(int fd, LockKind kind, int64_t offset, int64_t len, bool* conflict) = 0;
+  // Takes a write lock on the byte at `offset` of the existing file `path` and holds
+  // it until the process ends, also across exec: the program that replaces this one
+  // takes the same lock over when it asks for it again, and only another process's
+  // hold conflicts. One such lock per process; asking for another gives up the first.
+  // 0, -EAGAIN when another process holds the byte, or -errno.
+  virtual int hold_lock_for_life(const char* path, int64_t offset) = 0;
 
   // The console terminal (standard input and output).
   virtual bool console_is_terminal() = 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,9 +41,10 @@ class PosixPlatform final : public Platform {
     if (flags & kOpenExclusive) mode |= O_EXCL;
     if (flags & kOpenTruncate) mode |= O_TRUNC;
     if (flags & kOpenAppend) mode |= O_APPEND;
+    if (flags & kOpenNoFollow) mode |= O_NOFOLLOW;
     int fd;
     do {
-      fd = ::open(path, mode | O_CLOEXEC, 0666);
+      fd = ::open(path, mode | O_CLOEXEC, kCreatedFileMode);
     } while (fd < 0 && errno == EINTR);
     return fd < 0 ? neg_errno() : fd;
   }
@@ -108,6 +110,31 @@ class PosixPlatform final : public Platform {
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
   }
 
+  bool is_symbolic_link(const char* path) override {
+    struct stat st;
+    return ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+  }
+
+  bool is_readable_directory(const char* path) override {
+    return is_directory(path) && ::access(path, R_OK | X_OK) == 0;
+  }
+
+  int file_identity(const char* path, FileIdentity* identity) override {
+    struct stat st;
+    if (::stat(path, &st) < 0) return neg_errno();
+    *identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return 0;
+  }
+
+  int resolve_path(const char* path, char* buf, size_t capacity) override {
+    char resolved[PATH_MAX];
+    if (::realpath(path, resolved) == nullptr) return neg_errno();
+    size_t n = ::strlen(resolved);
+    if (n >= capacity) return -ENAMETOOLONG;
+    ::memcpy(buf, resolved, n + 1);
+    return static_cast<int>(n);
+  }
+
   int executable_path(char* buf, size_t capacity) override {
     if (capacity == 0) return -ENAMETOOLONG;
     ssize_t n = ::readlink("/proc/self/exe", buf, capacity);
@@ -139,6 +166,40 @@ class PosixPlatform final : public Platform {
     struct flock fl = make_flock(kind, offset, len);
     if (::fcntl(fd, F_OFD_GETLK, &fl) < 0) return neg_errno();
     *conflict = fl.l_type != F_UNLCK;
+    return 0;
+  }
+
+  // The descriptor of the lock is left open across exec and named in the environment
+  // (kLifeLockVariable: "descriptor,offset"), so that the program that replaces this
+  // one finds the same open file description, whose lock it already holds.
+  int hold_lock_for_life(const char* path, int64_t offset) override {
+    struct stat want;
+    if (::stat(path, &want) < 0) return neg_errno();
+    int64_t held_offset = -1;
+    int fd = inherited_life_lock(want, &held_offset);
+    const bool fresh = fd < 0;
+    if (fresh) {
+      do {
+        fd = ::open(path, O_RDWR | O_CLOEXEC);
+      } while (fd < 0 && errno == EINTR);
+      if (fd < 0) return neg_errno();
+    }
+    struct flock fl = make_flock(LockKind::kWrite, offset, 1);
+    if (::fcntl(fd, F_OFD_SETLK, &fl) < 0) {
+      int e = errno;
+      if (fresh) ::close(fd);
+      return e == EACCES || e == EAGAIN ? -EAGAIN : -e;
+    }
+    if (!fresh && held_offset >= 0 && held_offset != offset) {
+      struct flock old = make_flock(LockKind::kUnlock, held_offset, 1);
+      ::fcntl(fd, F_OFD_SETLK, &old);
+    }
+    if (life_lock_fd_ >= 0 && life_lock_fd_ != fd) ::close(life_lock_fd_);
+    life_lock_fd_ = fd;
+    ::fcntl(fd, F_SETFD, 0);  // kept across exec
+    char text[48];
+    std::snprintf(text, sizeof text, "%d,%lld", fd, static_cast<long long>(offset));
+    ::setenv(kLifeLockVariable, text, 1);
     return 0;
   }
 
@@ -226,6 +287,8 @@ class PosixPlatform final : public Platform {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    // A spooler that outlives the station must not hold the station's lock.
+    if (life_lock_fd_ >= 0) posix_spawn_file_actions_addclose(&actions, life_lock_fd_);
     // The command starts with the signals as a program expects them: a broken pipe
     // ends it (this process ignores it), and nothing is held back.
     posix_spawnattr_t attributes;
@@ -292,6 +355,25 @@ class PosixPlatform final : public Platform {
   [[noreturn]] void exit_process(int code) override { ::_exit(code); }
 
  private:
+  static constexpr const char* kLifeLockVariable = "QX_LIFE_LOCK";
+
+  // The descriptor that a program before this one in the process left for its lock
+  // for life, when it is still open on the file `want`; -1 otherwise.
+  static int inherited_life_lock(const struct stat& want, int64_t* offset) {
+    const char* v = ::getenv(kLifeLockVariable);
+    if (!v) return -1;
+    char* end = nullptr;
+    long fd = std::strtol(v, &end, 10);
+    if (end == v || *end != ',' || fd < 0 || fd > 1 << 20) return -1;
+    long long at = std::strtoll(end + 1, &end, 10);
+    if (*end != '\0') return -1;
+    struct stat st;
+    if (::fstat(static_cast<int>(fd), &st) < 0) return -1;
+    if (st.st_dev != want.st_dev || st.st_ino != want.st_ino) return -1;
+    *offset = at;
+    return static_cast<int>(fd);
+  }
+
   static struct flock make_flock(LockKind kind, int64_t offset, int64_t len) {
     struct flock fl = {};
     fl.l_type = kind == LockKind::kRead ? F_RDLCK : kind == LockKind::kWrite ? F_WRLCK : F_UNLCK;
@@ -335,6 +417,7 @@ class PosixPlatform final : public Platform {
   struct termios saved_mode_ = {};
   bool saved_ = false;
   pid_t spawned_ = 0;
+  int life_lock_fd_ = -1;
 };
 
 PosixPlatform g_posix;

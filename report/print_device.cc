@@ -91,7 +91,7 @@ void open_print_file_at_end() {
   char name[kPrintFileNameSize];
   std::memcpy(name, print_state().print_file_name, sizeof name);
   int16_t handle = -1;
-  Status s = svc_open_file(name, 3, &handle);
+  Status s = svc_open_own_file(name, 3, &handle);
   if (s != kOk) {
     show_message(kDeviceLocation, s, name);
     stop_at_print_file_open(s);  // no line of the report can reach the file

@@ -22,32 +22,65 @@ struct Row {
   const Pair* pairs;  // ended by key -1
 };
 
-constexpr Pair kOpenErrno[] = {{ENOENT, 1}, {EEXIST, 2}, {EACCES, 7}, {EMFILE, 13},
-                               {ENOSPC, 4}, {EBADF, 7},  {EXDEV, 9},  {-1, 0}};
+// Besides the classic pairs, the rows of the file services know the causes that this
+// platform adds, each a status of its own: a link not followed (ELOOP), a read-only
+// file system, a folder where a file is wanted, an operation the user's rights forbid
+// (EPERM), and a quota used up, which is a full disk to the user who meets it.
+constexpr Pair kOpenErrno[] = {{ENOENT, 1},
+                               {EEXIST, 2},
+                               {EACCES, 7},
+                               {EMFILE, 13},
+                               {ENOSPC, 4},
+                               {EBADF, 7},
+                               {EXDEV, 9},
+                               {ELOOP, kLinkRefused},
+                               {EROFS, kReadOnlyFileSystem},
+                               {EISDIR, kIsAFolder},
+                               {EPERM, kNoPermission},
+                               {-1, 0}};
 constexpr Pair kCloseErrno[] = {{EBADF, 12}, {-1, 0}};
-constexpr Pair kDeleteErrno[] = {{ENOENT, 1}, {EACCES, 1}, {ENOTDIR, 1}, {EXDEV, 9}, {-1, 0}};
-constexpr Pair kCreateErrno[] = {{ENOENT, 1}, {EEXIST, 2}, {EACCES, 7}, {ENOTDIR, 1},
-                                 {EMFILE, 13}, {ENOSPC, 4}, {EXDEV, 9},  {-1, 0}};
+constexpr Pair kDeleteErrno[] = {{ENOENT, 1},
+                                 {EACCES, 1},
+                                 {ENOTDIR, 1},
+                                 {EXDEV, 9},
+                                 {EROFS, kReadOnlyFileSystem},
+                                 {EISDIR, kIsAFolder},
+                                 {EPERM, kNoPermission},
+                                 {-1, 0}};
+constexpr Pair kCreateErrno[] = {{ENOENT, 1},
+                                 {EEXIST, 2},
+                                 {EACCES, 7},
+                                 {ENOTDIR, 1},
+                                 {EMFILE, 13},
+                                 {ENOSPC, 4},
+                                 {EXDEV, 9},
+                                 {ELOOP, kLinkRefused},
+                                 {EDQUOT, 4},
+                                 {EROFS, kReadOnlyFileSystem},
+                                 {EISDIR, kIsAFolder},
+                                 {EPERM, kNoPermission},
+                                 {-1, 0}};
 constexpr Pair kReadErrno[] = {{EBADF, 12}, {ENOSPC, 4}, {EACCES, 6}, {EAGAIN, 6}, {-1, 0}};
-constexpr Pair kWriteErrno[] = {{EBADF, 12}, {EFBIG, 4}, {ENOSPC, 4}, {EACCES, 6}, {-1, 0}};
+constexpr Pair kWriteErrno[] = {{EBADF, 12}, {EFBIG, 4},  {ENOSPC, 4},
+                                {EDQUOT, 4}, {EACCES, 6}, {-1, 0}};
 constexpr Pair kLockErrno[] = {{EBADF, 12}, {EACCES, 6}, {EDEADLK, 6}, {EAGAIN, 6}, {-1, 0}};
 
-constexpr Row kErrnoTable[] = {{2, kOpenErrno},  {3, kCloseErrno}, {1, kDeleteErrno},
+constexpr Row kErrnoTable[] = {{2, kOpenErrno},   {3, kCloseErrno}, {1, kDeleteErrno},
                                {0, kCreateErrno}, {4, kReadErrno},  {5, kWriteErrno},
-                               {6, kLockErrno},   {7, kLockErrno},   {-1, nullptr}};
+                               {6, kLockErrno},   {7, kLockErrno},  {-1, nullptr}};
 
 constexpr Pair kCreateDos[] = {{15, 9}, {152, 9}, {156, 1}, {-1, 0}};
 constexpr Pair kDeleteDos[] = {{15, 9}, {128, 7}, {152, 9}, {156, 1}, {255, 1}, {-1, 0}};
-constexpr Pair kOpenDos[] = {{5, 7},   {15, 9},   {128, 7},  {129, 13}, {142, 7},
-                             {152, 9}, {157, 13}, {255, 1},  {-1, 0}};
+constexpr Pair kOpenDos[] = {{5, 7},   {15, 9},   {128, 7}, {129, 13}, {142, 7},
+                             {152, 9}, {157, 13}, {255, 1}, {-1, 0}};
 constexpr Pair kCloseDos[] = {{-1, 0}};
 constexpr Pair kReadDos[] = {{162, 6}, {-1, 0}};
 constexpr Pair kLockDos[] = {{1, 0},   {2, 6},   {33, 6},  {128, 6},
                              {162, 6}, {253, 0}, {255, 6}, {-1, 0}};
 
-constexpr Row kDosTable[] = {{2, kOpenDos},   {3, kCloseDos}, {1, kDeleteDos}, {0, kCreateDos},
-                             {4, kReadDos},   {5, kReadDos},  {6, kLockDos},   {7, kLockDos},
-                             {-1, nullptr}};
+constexpr Row kDosTable[] = {{2, kOpenDos},   {3, kCloseDos}, {1, kDeleteDos},
+                             {0, kCreateDos}, {4, kReadDos},  {5, kReadDos},
+                             {6, kLockDos},   {7, kLockDos},  {-1, nullptr}};
 
 int g_dos_error = 0;
 int g_last_errno = 0;

@@ -23,8 +23,8 @@ const char* setting_of(const char* device) {
 }
 
 // A device file or a file, written at its end and held exclusively for the job.
-PrinterTarget open_for_job(const char* path) {
-  int fd = platform().open_file(path, kOpenWrite | kOpenCreate | kOpenAppend);
+PrinterTarget open_for_job(const char* path, int extra_flags = 0) {
+  int fd = platform().open_file(path, kOpenWrite | kOpenCreate | kOpenAppend | extra_flags);
   if (fd < 0) return {fd, false};
   int locked = platform().lock_range(fd, LockKind::kWrite, kPrinterLockByte, 1);
   if (locked == -EAGAIN) {
@@ -87,7 +87,9 @@ PrinterTarget open_printer_device(const char* device) {
   if (!setting) {
     char path[32];
     format_to_buffer(path, "%s.PRN", device);
-    return open_for_job(path);
+    // The system's own file in the working folder: a link planted in its place is
+    // not followed (a device or file named by the setting is the administrator's).
+    return open_for_job(path, kOpenNoFollow);
   }
   if (std::strncmp(setting, "spool:", 6) == 0) return open_spool_file(setting + 6, device);
   if (std::strncmp(setting, "lp:", 3) == 0) {

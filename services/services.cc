@@ -26,10 +26,24 @@ void upper_case_file_name(char* name) {
   }
 }
 
+// What a failed open answers when another station holds the file in a conflicting
+// share mode (no errno means that).
+constexpr int kShareConflict = -(1 << 20);
+
 // Takes the share-mode lock of a fresh descriptor: shared or exclusive.
 int take_share_mode(int fd, bool exclusive) {
   return platform().lock_range(fd, exclusive ? LockKind::kWrite : LockKind::kRead,
                                kShareModeByte, 1);
+}
+
+// The status of a file service that failed with `r` (-errno or kShareConflict). A share
+// conflict is the access denied of the tables; an access that the user's rights refuse
+// says so, since "another station may be using the file" would send the user looking
+// for a station that is not there.
+Status file_failure(int16_t code, int r) {
+  if (r == kShareConflict) return translate_error(code, EACCES);
+  if (r == -EACCES || r == -EPERM) return kNoPermission;
+  return translate_error(code, -r);
 }
 
 // Puts an open descriptor behind the lowest free handle; -EMFILE when none is free.
@@ -44,16 +58,35 @@ int bind_handle(int fd, bool exclusive, int16_t* handle) {
   return 0;
 }
 
-// Opens `name` read-write with the share mode; returns 0 or -errno.
+// Opens `name` read-write with the share mode; returns 0, -errno or kShareConflict.
 int open_shared_or_exclusive(const char* name, bool exclusive, int extra_flags, int* fd_out) {
   int fd = platform().open_file(name, kOpenRead | kOpenWrite | extra_flags);
   if (fd < 0) return fd;
   if (take_share_mode(fd, exclusive) < 0) {
     platform().close_file(fd);
-    return -EACCES;  // another station holds the file in a conflicting mode
+    return kShareConflict;
   }
   *fd_out = fd;
   return 0;
+}
+
+// The open service, following a link in the file's place or not (`extra_flags`).
+Status open_service(char* name, int16_t mode, int16_t* handle, int extra_flags) {
+  ensure_environment_checked();
+  upper_case_file_name(name);
+  *handle = -1;
+  int fd = -1;
+  if (int r = open_shared_or_exclusive(name, mode != 0, extra_flags, &fd); r < 0) {
+    return file_failure(kServiceOpenFile, r);
+  }
+  if (int r = bind_handle(fd, mode != 0, handle); r < 0) {
+    return translate_error(kServiceOpenFile, -r);
+  }
+  if (mode & 2) {
+    int64_t size = platform().file_size(fd);
+    handle_slot(*handle).position = size > 0 ? size : 0;
+  }
+  return kOk;
 }
 
 bool file_handle(int16_t handle) {
@@ -88,25 +121,30 @@ Status transfer(int16_t code, void* buffer, int64_t position, int32_t length, in
 
 }  // namespace
 
+// Every file that is created is made by the system for itself (work, sort and
+// distribution files, the start-up's test file) or is the print file the user named:
+// a symbolic link in its place is never followed, so that a link planted in a shared
+// folder cannot make this station write over a file the link points at.
 Status svc_create_file(char* name, int16_t mode, int16_t* handle) {
   ensure_environment_checked();
   upper_case_file_name(name);
   *handle = -1;
   int fd = -1;
   if (mode == 0) {
-    // Create only when missing: never truncate a file, not even one that is busy.
+    // Create only when missing: never truncate a file, not even one that is busy (an
+    // exclusive create follows no link either).
     fd = platform().open_file(name, kOpenRead | kOpenWrite | kOpenCreate | kOpenExclusive);
-    if (fd < 0) return translate_error(kServiceCreateFile, -fd);
+    if (fd < 0) return file_failure(kServiceCreateFile, fd);
     if (take_share_mode(fd, false) < 0) {
       platform().close_file(fd);
-      return translate_error(kServiceOpenFile, EACCES);
+      return file_failure(kServiceOpenFile, kShareConflict);
     }
   } else {
-    int r = open_shared_or_exclusive(name, true, kOpenCreate, &fd);
-    if (r < 0) return translate_error(kServiceCreateFile, -r);
+    int r = open_shared_or_exclusive(name, true, kOpenCreate | kOpenNoFollow, &fd);
+    if (r < 0) return file_failure(kServiceCreateFile, r);
     if (int t = platform().truncate_file(fd, 0); t < 0) {
       platform().close_file(fd);
-      return translate_error(kServiceCreateFile, -t);
+      return file_failure(kServiceCreateFile, t);
     }
   }
   if (int r = bind_handle(fd, mode != 0, handle); r < 0) {
@@ -120,40 +158,30 @@ Status svc_delete_file(char* name) {
   upper_case_file_name(name);
   // As under file sharing, a file that is open elsewhere is not deleted: the station
   // that has it open would go on working on a file that no longer has a name. The
-  // file is held exclusively while its name is removed.
-  int fd = platform().open_file(name, kOpenRead | kOpenWrite);
+  // file is held exclusively while its name is removed. A link is removed as a name;
+  // the file it points at is not opened.
+  int fd = platform().open_file(name, kOpenRead | kOpenWrite | kOpenNoFollow);
   int r;
   if (fd >= 0) {
-    r = take_share_mode(fd, true) < 0 ? -EACCES : platform().remove_file(name);
+    r = take_share_mode(fd, true) < 0 ? kShareConflict : platform().remove_file(name);
     platform().close_file(fd);
   } else {
     r = fd == -ENOENT ? fd : platform().remove_file(name);
   }
-  return r < 0 ? translate_error(kServiceDeleteFile, -r) : kOk;
+  return r < 0 ? file_failure(kServiceDeleteFile, r) : kOk;
 }
 
 Status svc_open_file(char* name, int16_t mode, int16_t* handle) {
-  ensure_environment_checked();
-  upper_case_file_name(name);
-  *handle = -1;
-  int fd = -1;
-  if (int r = open_shared_or_exclusive(name, mode != 0, 0, &fd); r < 0) {
-    return translate_error(kServiceOpenFile, -r);
-  }
-  if (int r = bind_handle(fd, mode != 0, handle); r < 0) {
-    return translate_error(kServiceOpenFile, -r);
-  }
-  if (mode & 2) {
-    int64_t size = platform().file_size(fd);
-    handle_slot(*handle).position = size > 0 ? size : 0;
-  }
-  return kOk;
+  return open_service(name, mode, handle, 0);
+}
+
+Status svc_open_own_file(char* name, int16_t mode, int16_t* handle) {
+  return open_service(name, mode, handle, kOpenNoFollow);
 }
 
 Status svc_close_file(int16_t handle) {
   ensure_environment_checked();
-  if (handle < 0 || handle == 0 || handle == 1 || handle == 2 ||
-      handle == kStandardPrinterHandle) {
+  if (handle < 0 || handle == 0 || handle == 1 || handle == 2 || handle == kStandardPrinterHandle) {
     return kOk;
   }
   if (!handle_open(handle)) return translate_error(kServiceCloseFile, EBADF);
@@ -197,8 +225,7 @@ Status svc_read_at_serialised(void* buffer, int64_t offset, int32_t length, int1
   return transfer(kServiceReadBlock, buffer, offset < 0 ? 0 : offset, length, handle, false);
 }
 
-Status svc_write_at_serialised(const void* buffer, int64_t offset, int32_t length,
-                               int16_t handle) {
+Status svc_write_at_serialised(const void* buffer, int64_t offset, int32_t length, int16_t handle) {
   ensure_environment_checked();
   return transfer(kServiceWriteBlock, const_cast<void*>(buffer), offset < 0 ? 0 : offset, length,
                   handle, false);

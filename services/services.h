@@ -5,7 +5,9 @@
 //
 // Share modes are real across processes: a shared open (mode 0) takes a read lock and
 // an exclusive open (any other mode) a write lock on one reserved byte far beyond any
-// record; a conflict is "access denied" (7). Record locks are non-blocking write locks
+// record; a conflict is "access denied" (7). What the user's rights refuse is
+// kNoPermission instead, a read-only file system kReadOnlyFileSystem, a folder where
+// a file is wanted kIsAFolder. Record locks are non-blocking write locks
 // on exactly the record's bytes; another holder gives 6, and a read or write of bytes
 // that another station holds locked fails with 6.
 //
@@ -53,11 +55,16 @@ inline constexpr int16_t kOsPrinterBios = 19;
 inline constexpr int16_t kOsConcurrentDos = 23;
 
 // Mode 0 creates only when the file does not exist yet (2 when it does) and opens it
-// shared; another mode creates or truncates it and opens it exclusively.
+// shared; another mode creates or truncates it and opens it exclusively. A symbolic
+// link in the file's place is not followed: kLinkRefused (2 for mode 0).
 Status svc_create_file(char* name, int16_t mode, int16_t* handle);
 Status svc_delete_file(char* name);
 // Mode 0 shared, other modes exclusive; bit 1 (2) also moves the position to the end.
 Status svc_open_file(char* name, int16_t mode, int16_t* handle);
+// The same for a file the system made for itself (a work, sort or distribution file)
+// or the print file: a symbolic link in its place is not followed but refused with
+// kLinkRefused. (Create never follows one: svc_create_file.)
+Status svc_open_own_file(char* name, int16_t mode, int16_t* handle);
 // Handles 0, 1, 2, 4 and negative handles stay open and give 0.
 Status svc_close_file(int16_t handle);
 // Transfers `length` bytes at record * length (at the current position when record is

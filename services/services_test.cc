@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -188,11 +190,100 @@ TEST_F(ServicesTest, InjectedFaultsBecomeStatuses) {
   EXPECT_EQ(svc_write_block(buf, 1, 64, h), kDiskFull);
   fp.shorten(Call::kReadAt, 1, 10);
   EXPECT_EQ(svc_read_block(buf, 0, 64, h), kShortTransfer);
-  fp.fail(Call::kOpen, 1, EACCES);
+  fp.fail(Call::kOpen, 1, EMFILE);
   int16_t other;
-  EXPECT_EQ(svc_open_file(name("FAULTS.DAT"), 0, &other), kAccessDenied);
+  EXPECT_EQ(svc_open_file(name("FAULTS.DAT"), 0, &other), kTooManyFiles);
   EXPECT_EQ(other, -1);
   EXPECT_EQ(svc_read_block(buf, 0, 64, h), kOk);  // faults were one-shot
+}
+
+// A link planted where the system makes or opens a file of its own is never
+// followed: the file it points at, which the user may well be able to write, is left
+// as it is. Data files opened by name may still be links.
+TEST_F(ServicesTest, ALinkInPlaceOfTheSystemsOwnFileIsRefused) {
+  const std::string victim = dir_.file("VICTIM.TXT");
+  testing::write_file(victim, "another clerk's file");
+  std::filesystem::create_symlink(victim, dir_.file("OWN.DAT"));
+  std::filesystem::create_symlink(dir_.file("NOWHERE.TXT"), dir_.file("DANGLING.DAT"));
+  int16_t h = 7;
+  EXPECT_EQ(svc_create_file(name("own.dat"), 1, &h), kLinkRefused);
+  EXPECT_EQ(h, -1);
+  EXPECT_EQ(svc_create_file(name("OWN.DAT"), 0, &h), kAlreadyExists);
+  EXPECT_EQ(svc_create_file(name("DANGLING.DAT"), 1, &h), kLinkRefused);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("NOWHERE.TXT")));
+  for (int16_t mode : {0, 1, 3}) {
+    EXPECT_EQ(svc_open_own_file(name("OWN.DAT"), mode, &h), kLinkRefused);
+  }
+  EXPECT_EQ(testing::read_file(victim), "another clerk's file");
+  ASSERT_EQ(svc_open_file(name("OWN.DAT"), 0, &h), kOk);
+  svc_close_file(h);
+  // Deleting it removes the link, not the file it points at.
+  EXPECT_EQ(svc_delete_file(name("OWN.DAT")), kOk);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_.file("OWN.DAT")));
+  EXPECT_EQ(testing::read_file(victim), "another clerk's file");
+}
+
+// Causes that the classic statuses would hide, each told by a status of its own; a
+// share-mode conflict with another station stays "access denied" (7).
+TEST_F(ServicesTest, TheCauseOfAFailureIsToldApart) {
+  int16_t h = create("CAUSES.DAT");
+  svc_close_file(h);
+  std::filesystem::create_directory(dir_.file("FOLDER.DAT"));
+  enum Op { kCreate, kOpen, kDelete, kWrite };
+  struct Case {
+    const char* name;
+    Op op;
+    const char* file;
+    Call call;  // kCount: no fault, the real file system answers
+    int err;
+    Status want;
+  } cases[] = {
+      {"a folder given as a file", kCreate, "FOLDER.DAT", Call::kCount, 0, kIsAFolder},
+      {"a folder opened as a file", kOpen, "FOLDER.DAT", Call::kCount, 0, kIsAFolder},
+      {"read-only file system", kCreate, "NEW.DAT", Call::kOpen, EROFS, kReadOnlyFileSystem},
+      {"read-only file system, delete", kDelete, "CAUSES.DAT", Call::kRemove, EROFS,
+       kReadOnlyFileSystem},
+      {"a folder the user may not write", kCreate, "NEW.DAT", Call::kOpen, EACCES, kNoPermission},
+      {"a file the user may not open", kOpen, "CAUSES.DAT", Call::kOpen, EACCES, kNoPermission},
+      {"not permitted", kCreate, "NEW.DAT", Call::kOpen, EPERM, kNoPermission},
+      {"a name the user may not remove", kDelete, "CAUSES.DAT", Call::kRemove, EACCES,
+       kNoPermission},
+      {"another station holds it", kOpen, "CAUSES.DAT", Call::kLock, EAGAIN, kAccessDenied},
+      {"a quota used up", kCreate, "NEW.DAT", Call::kOpen, EDQUOT, kDiskFull},
+      {"a quota used up, write", kWrite, "CAUSES.DAT", Call::kWriteAt, EDQUOT, kDiskFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultPlatform fp;
+    if (c.call != Call::kCount) fp.fail(c.call, 1, c.err);
+    Status got = kOk;
+    h = -1;
+    if (c.op == kCreate) got = svc_create_file(name(c.file), 1, &h);
+    if (c.op == kOpen) got = svc_open_file(name(c.file), 0, &h);
+    if (c.op == kDelete) got = svc_delete_file(name(c.file));
+    if (c.op == kWrite) {
+      ASSERT_EQ(svc_open_file(name(c.file), 0, &h), kOk);
+      got = svc_write_block("x", 0, 1, h);
+    }
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(fp.console_output(), "");  // no "Unknown Error" prompt
+    if (h >= 0 && c.op != kWrite) ADD_FAILURE() << "a handle for a failed service";
+    svc_close_file(h);
+  }
+}
+
+// Print files, work files and printer files hold the payroll: whatever the umask lets
+// through, no one outside the owner and the group may read them.
+TEST_F(ServicesTest, FilesAreCreatedForTheOwnerAndTheGroupOnly) {
+  const mode_t old = ::umask(0);
+  int16_t h = create("PAYROLL.PRN");
+  svc_close_file(h);
+  ::umask(old);
+  using std::filesystem::perms;
+  const perms mode = std::filesystem::status(dir_.file("PAYROLL.PRN")).permissions();
+  const perms owner_and_group =
+      perms::owner_read | perms::owner_write | perms::group_read | perms::group_write;
+  EXPECT_EQ(mode, owner_and_group);
 }
 
 TEST_F(ServicesTest, HeldLockProcedureLocksOnce) {
@@ -250,6 +341,23 @@ TEST_F(ServicesTest, PrintersMapToDevices) {
   }
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].rfind("COM2-", 0), 0u);
+}
+
+// The default printer file in the working folder is the system's own: a link planted
+// in its place is not followed, and the printer does not open.
+TEST_F(ServicesTest, ALinkInPlaceOfTheDefaultPrinterFileIsRefused) {
+  char here[4096];
+  ASSERT_GT(platform().current_directory(here, sizeof here), 0);
+  ASSERT_EQ(platform().change_directory(dir_.path().c_str()), 0);
+  const std::string victim = dir_.file("VICTIM.TXT");
+  testing::write_file(victim, "another clerk's file");
+  std::filesystem::create_symlink(victim, dir_.file("LPT2.PRN"));
+  FaultPlatform fp;
+  fp.set_env("QXPRINTER_LPT2", nullptr);
+  EXPECT_NE(svc_open_printer(2), kOk);
+  svc_close_printer();
+  EXPECT_EQ(testing::read_file(victim), "another clerk's file");
+  ASSERT_EQ(platform().change_directory(here), 0);
 }
 
 TEST_F(ServicesTest, PrinterHandleClosedAtTheEndOfAProgramIsForgotten) {

@@ -31,7 +31,7 @@ bool build_names(SortFiles* f) {
 }
 
 bool open_files(SortFiles* f) {
-  if (Status s = svc_open_file(f->request_name, 1, &f->request)) {
+  if (Status s = svc_open_own_file(f->request_name, 1, &f->request)) {
     print("Can't open work file (%s). sts=%d.\n", f->request_name, s);
     return false;
   }
@@ -70,7 +70,7 @@ bool sort_one_request(const SortSpec& request, int32_t index, const SortFiles& f
                       SortMemory& memory, bool* last) {
   SortSpec spec = request;
   int16_t file = -1;
-  if (Status s = svc_open_file(spec.file, 1, &file)) {
+  if (Status s = svc_open_own_file(spec.file, 1, &file)) {
     print("Can't open '%s'. sts=%d.\n", spec.file, s);
     return false;
   }

@@ -50,8 +50,8 @@ TEST_F(StartSortTest, FailedCreationIsShownAndReturned) {
   fp_.script_console("\r\r");  // the message waits for a key, and so does its reminder
   Status s = kOk;
   ASSERT_FALSE(start(&s));
-  EXPECT_EQ(s, kAccessDenied);
-  EXPECT_NE(console().find(":80/7"), std::string::npos) << console();  // location 80, status 7
+  EXPECT_EQ(s, kNoPermission);
+  EXPECT_NE(console().find(":80/426"), std::string::npos) << console();  // location 80
   EXPECT_STREQ(next_program_name(), "QXPY1802.OVR");
 }
 

@@ -86,7 +86,7 @@ Status open_journal(LeaveJournal* j) {
   Status s = company_work_directory(directory);
   if (s != kOk) return s;
   format_to_buffer(j->name, sizeof j->name, "%s%s", directory, journal_display_name());
-  s = svc_open_file(j->name, kExclusive, &j->handle);
+  s = svc_open_own_file(j->name, kExclusive, &j->handle);
   if (s == kNotFound) {  // made when the first run begins
     j->handle = -1;
     return kOk;
@@ -109,7 +109,7 @@ Status begin_journal_run(LeaveJournal* j, const JournalRun& run, int32_t* record
   if (j->handle < 0) {
     Status s = create_journal(j);
     if (s != kOk) return s;
-    s = svc_open_file(j->name, kExclusive, &j->handle);
+    s = svc_open_own_file(j->name, kExclusive, &j->handle);
     if (s != kOk) {
       j->handle = -1;
       return shown(s);

@@ -14,6 +14,7 @@
 #include "data/field_values.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
+#include "payroll/register/distribution_file.h"
 #include "payroll/register/register_check.h"
 #include "payroll/register/register_run.h"
 #include "payroll/register/register_selection.h"
@@ -493,6 +494,52 @@ TEST_F(RegisterTest, AWorkFileAtEntryIsPrintedOnlyWhenItIsTheRegistersOwn) {
     EXPECT_EQ(shown(kWorkFileLocation, kLeftoverWorkFileMessage), c.printed && said);
     RegisterOutput out = testing::read_register(testing::read_file(file));
     EXPECT_EQ(out.listed, c.printed ? static_cast<long>(count) : -1);
+    close_everything();
+  }
+}
+
+// A link planted in the shared work folder in the place of a file the register makes
+// for itself (its work file, the sort's request, a distribution file) is refused with
+// message 422 (which names the file); the file it points at, which this clerk could
+// write, is left as it was, and so is the link.
+TEST_F(RegisterTest, ALinkPlantedInTheWorkFolderIsRefusedAndItsFileLeftAlone) {
+  add_sample();
+  const std::string victim = dir_.file("VICTIM.DAT");
+  struct Case {
+    const char* name;
+    const char* file;
+    bool sort;
+    int location;
+  } cases[] = {
+      {"the work file", "QXPY00WK.DAT", true, kWorkFileLocation},
+      {"the sort's request", "WORK00.DAT", true, kSortLocation},
+      {"a distribution file", "QXPY00PY.DAT", false, kDistributionLocation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::write_file(victim, "another clerk's file");
+    const std::string link = company_->work() + c.file;
+    std::filesystem::create_symlink(victim, link);
+    message_line_flag() = 0;
+    fp_.clear_console_output();
+    RegisterOptions o = defaults();
+    o.sort[0] = c.sort ? 'Y' : 'N';
+    if (c.sort) {
+      RegisterState& state = open_register(o);
+      program_context().report_number = 1;
+      set_next_program_name("QXPY1802.OVR");
+      expect_messages();
+      EXPECT_EQ(collect_for_sort(state), kLinkRefused);  // returns: no sort is started
+      EXPECT_STREQ(next_program_name(), "QXPY1802.OVR");
+    } else {
+      expect_messages();
+      RegisterOutput out = print(o);
+      EXPECT_TRUE(out.summary);  // the report still prints
+    }
+    EXPECT_TRUE(shown(c.location, kLinkRefused));
+    EXPECT_EQ(testing::read_file(victim), "another clerk's file");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::filesystem::remove(link);
     close_everything();
   }
 }

@@ -485,7 +485,7 @@ TEST_F(DepositTest, FailuresWhileCollectingLeaveNoWorkFile) {
       {"a header that cannot be written", "WK.DAT", Call::kWriteAt, 6, ENOSPC, kDepositLocation,
        kDiskFull},
       {"a sort that cannot be started", "WORK00.DAT", Call::kOpen, 1, EACCES, kSortLocation,
-       kAccessDenied},
+       kNoPermission},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

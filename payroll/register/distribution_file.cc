@@ -37,15 +37,21 @@ Status create_distribution_file(Distribution kind, const char* directory, Distri
   format_to_buffer(file->name, sizeof file->name, "%s%s%02d%s", directory, program_context().module,
                    svc_console_number(), pay ? "PY.DAT" : "DD.DAT");
   Status s = svc_create_file(file->name, 1, &file->handle);
-  if (s == kOk) {
-    const uint8_t record0[kDistributionRecordSize] = {};
-    s = svc_write_block(record0, 0, kDistributionRecordSize, file->handle);
-    if (s != kOk) {
-      svc_close_file(file->handle);
-      file->handle = -1;
-    }
+  if (s != kOk) {
+    // Nothing was made, so there is nothing to delete at the end: a link found in the
+    // file's place stays for the administrator to see, and is refused at every run.
+    shown_failure(s, base_name(file->name));
+    file->name[0] = '\0';
+    return s;
   }
-  return s == kOk ? kOk : shown_failure(s, base_name(file->name));
+  const uint8_t record0[kDistributionRecordSize] = {};
+  s = svc_write_block(record0, 0, kDistributionRecordSize, file->handle);
+  if (s != kOk) {
+    svc_close_file(file->handle);
+    file->handle = -1;
+    return shown_failure(s, base_name(file->name));
+  }
+  return kOk;
 }
 
 namespace {

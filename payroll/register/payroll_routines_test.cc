@@ -53,7 +53,7 @@ TEST_F(WorkFileTest, FailuresAreShownWithTheWorkFileNameAndLeaveNoFile) {
     int err;
     Status status;
   } cases[] = {
-      {Call::kOpen, EACCES, kAccessDenied},  // the create itself
+      {Call::kOpen, EACCES, kNoPermission},  // the create itself
       {Call::kWriteAt, ENOSPC, kDiskFull},   // the header
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // One run of the check register once its options are taken: printed in the order of
 // the check index, or collected in the console's work file for the sort utility and
-// printed from it when the program is entered again after the sort (its work file: payroll/register/register_work.h).
+// printed from it when the program is entered again after the sort (its work file:
+// payroll/register/register_work.h).
 #ifndef QX_PAYROLL_REGISTER_REGISTER_RUN_H_
 #define QX_PAYROLL_REGISTER_REGISTER_RUN_H_
 

@@ -42,8 +42,7 @@ int32_t register_work_check(const uint8_t* record) {
 
 WorkRecordCheck register_record_check(int32_t last_check) {
   auto previous = std::make_shared<std::array<uint8_t, kWorkRecordSize>>();
-  return [last_check, previous](const uint8_t* header, const uint8_t* record, int32_t k,
-                                int32_t) {
+  return [last_check, previous](const uint8_t* header, const uint8_t* record, int32_t k, int32_t) {
     if (get_le16(header + kReportOffset) > 0xFF) return false;
     const int32_t check = register_work_check(record);
     if (check < 1 || check > last_check) return false;

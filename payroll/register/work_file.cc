@@ -21,11 +21,12 @@ constexpr int32_t kCheckBlockBytes = 64 * 1024;
 uint16_t handed_to_sort = 0;
 
 // The failure of a work file that could not be made: it is shown, and what may have
-// been made of the file goes again.
+// been made of the file goes again. A link found in its place is not the system's to
+// remove: it stays for the administrator to see, and is refused at every run.
 Status work_file_failure(char* name, int16_t* handle, Status s) {
   svc_close_file(*handle);
   *handle = -1;
-  svc_delete_file(name);
+  if (s != kLinkRefused) svc_delete_file(name);
   return report_name_error(kWorkFileNameKind, s);
 }
 
@@ -102,8 +103,10 @@ LeftoverWorkFile take_leftover_work_file(const WorkFileForm& form, const WorkRec
   handed_to_sort = 0;
   char name[kWorkFileNameSize];
   work_file_name(name);
-  if (all_spaces(name) || svc_open_file(name, 0, handle) != kOk) {
+  if (all_spaces(name)) return LeftoverWorkFile::kNone;
+  if (Status s = svc_open_own_file(name, 0, handle); s != kOk) {
     *handle = -1;
+    if (s == kLinkRefused) show_message(kWorkFileLocation, s, name);
     return LeftoverWorkFile::kNone;
   }
   std::vector<uint8_t> record0(static_cast<size_t>(form.record_length));
