@@ -14,6 +14,7 @@
 #include "program/program_start_up.h"
 #include "report/print_destination.h"
 #include "report/print_device.h"
+#include "report/print_failure.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
@@ -153,11 +154,13 @@ void print_detail(DepositState& state, const DepositHeader& header, const Deposi
   v.grand_total = rounded(state, v.grand_total + v.amount);
 }
 
-// The groups, their lines and totals, from work records 1 to the header's count.
+// The groups, their lines and totals, from work records 1 to the header's count. A
+// report that stopped at a failed write (shown) prints no further line and no total,
+// which would count the lines it could not print.
 void print_groups(DepositState& state, const DepositHeader& header, int16_t work) {
   state.group_lines = 0;
   int previous = kNoGroup;
-  for (int32_t k = 1; k <= header.count; ++k) {
+  for (int32_t k = 1; k <= header.count && print_failure() == kOk; ++k) {
     uint8_t bytes[kDepositRecordSize];
     Status s = svc_read_block(bytes, k, kDepositRecordSize, work);
     if (s != kOk) {
@@ -172,6 +175,7 @@ void print_groups(DepositState& state, const DepositHeader& header, int16_t work
     }
     print_detail(state, header, r);
   }
+  if (print_failure() != kOk) return;
   if (previous != kNoGroup) close_group(state);
   print_on_page(state, kDepositGrandTotalSet);
 }

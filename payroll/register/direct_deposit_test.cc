@@ -18,6 +18,7 @@
 #include "platform/fault_platform.h"
 #include "program/dispatcher.h"
 #include "program/program_start_up.h"
+#include "report/print_failure.h"
 #include "report/print_state.h"
 #include "services/heap.h"
 #include "services/message_line.h"
@@ -505,6 +506,38 @@ TEST_F(DepositTest, FailuresWhileCollectingLeaveNoWorkFile) {
     EXPECT_FALSE(work_file_left());
     EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
   }
+}
+
+// A print file that cannot be written stops the report at once: the failure is
+// shown, no further employee is read for a line, no total is printed, and the work
+// file goes as after any run.
+TEST_F(DepositTest, APrintFileThatCannotBeWrittenStopsTheReport) {
+  constexpr int kMany = 150;  // three blocks of the print file and more
+  for (int i = 0; i < kMany; ++i) {
+    int32_t r = company_->add_employee(std::to_string(300001 + i), "MANY,MARY");
+    company_->set_employee_field(r, deposit::kDepositGroupField, 4 + i % 2);
+    company_->set_employee_field(r, deposit::kYearDepositField, 1.00);
+  }
+  DepositState& state =
+      open_deposit(DepositMode::kReport, [](DepositOptions& o) { groups(o, 4, 5); });
+  EXPECT_THROW(collect_deposits(state), ReturnToDispatcher);  // on to the sort
+  ASSERT_TRUE(run_sort_requests().completed);
+  answer_print_file();
+  // "!!" turns the report's key check off, so that the Enter stays for the message.
+  fp_.add_console_input("!!\r");
+  fp_.only_paths_containing("DEPOSIT.PRN");
+  fp_.fail(Call::kWriteAt, 1, ENOSPC, true);
+  int64_t reads_before = fp_.count(Call::kReadAt);
+  EXPECT_TRUE(enter_again());
+  int64_t reads = fp_.count(Call::kReadAt) - reads_before;
+  fp_.clear_faults();
+  fp_.only_paths_containing("");
+  EXPECT_TRUE(shown(kPrintWriteLocation, kPrintFileWriteFailed));
+  // Each line reads its work record and its employee: the whole report would read
+  // twice as many records as it has lines.
+  EXPECT_LT(reads, 2 * kMany);
+  EXPECT_EQ(testing::read_file(dir_.file("DEPOSIT.PRN")).find("Grand total"), std::string::npos);
+  EXPECT_FALSE(work_file_left());
 }
 
 TEST(DepositOptionsTest, TheDefaultsOfEachMode) {
