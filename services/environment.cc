@@ -47,10 +47,15 @@ int16_t probe_console_number() {
   fatal_exit(0);
 }
 
-void check_directory_variable(const char* name) {
+// AUSER takes the station's files, so a file is made and deleted there; the
+// stations only read APROGS and AFILES, which need to exist and be readable (a
+// clerk needs no right to write in the program folder).
+void check_directory_variable(const char* name, bool written) {
   const char* v = platform().get_env(name);
   if (!v) return;
-  if (std::strlen(v) > kDirectoryVariableLimit || directory_test(v) != 0) invalid_variable(name);
+  if (std::strlen(v) > kDirectoryVariableLimit) invalid_variable(name);
+  const bool usable = written ? directory_test(v) == 0 : readable_directory(v);
+  if (!usable) invalid_variable(name);
 }
 
 void fatal_signal(int signal_number) { fatal_exit(static_cast<int16_t>(signal_number)); }
@@ -104,23 +109,40 @@ void environment_check() {
   // The directory test names its file after the console, so stations started at once
   // in one directory do not collide.
   g_console = probe_console_number();
-  check_directory_variable("AUSER");
-  check_directory_variable("APROGS");
-  check_directory_variable("AFILES");
+  check_directory_variable("AUSER", true);
+  check_directory_variable("APROGS", false);
+  check_directory_variable("AFILES", false);
   g_checking = false;
 }
 
+// The test file must be new, so it is made exclusively: a link planted in its place
+// is refused by name (and left alone), a file left by a start-up that was cut short is
+// deleted and made again.
 int16_t directory_test(const char* prefix) {
   char name[128];
   format_to_buffer(name, "%sQ2YXTF%2d.TMP", prefix, g_console);
   int16_t handle;
-  if (svc_create_file(name, 1, &handle) != kOk) {
+  Status s = svc_create_file(name, 0, &handle);
+  if (s == kAlreadyExists && platform().is_symbolic_link(name)) {
+    service_print("\n\nA link stands in the place of the start-up's test file");
+    service_print("\n%s; it is not followed.", name);
+    return -1;
+  }
+  if (s == kAlreadyExists) {
+    svc_delete_file(name);
+    s = svc_create_file(name, 0, &handle);
+  }
+  if (s != kOk) {
     svc_delete_file(name);
     return -1;
   }
   svc_close_file(handle);
   svc_delete_file(name);
   return 0;
+}
+
+bool readable_directory(const char* prefix) {
+  return platform().is_readable_directory(prefix[0] ? prefix : ".");
 }
 
 int16_t console_start_up() {

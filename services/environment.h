@@ -12,7 +12,8 @@ inline constexpr int kDirectoryVariableLimit = 68;
 
 // Runs once (the first service call runs it): OS type, handle 3 closed, highest
 // printer, and the directory variables, each of which must name a usable directory or
-// the executable ends with "Invalid Environment Variable".
+// the executable ends with "Invalid Environment Variable": AUSER one that passes the
+// directory test, APROGS and AFILES readable ones.
 void environment_check();
 bool environment_checked();
 
@@ -21,8 +22,12 @@ bool environment_checked();
 int16_t console_start_up();
 int16_t console_number();
 
-// 0 when a file can be created in the directory named by `prefix`, -1 otherwise.
+// 0 when a new file can be created (exclusively, never through a link) and deleted in
+// the directory named by `prefix`, -1 otherwise.
 int16_t directory_test(const char* prefix);
+// True when the directory named by `prefix` ("" the current one) exists and its
+// entries can be read.
+bool readable_directory(const char* prefix);
 
 // The value of an environment variable, or "" when it is not set.
 const char* env_or_empty(const char* name);

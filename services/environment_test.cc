@@ -106,6 +106,67 @@ TEST_F(EnvironmentTest, DirectoryVariablesMustNameUsableDirectories) {
   }
 }
 
+// Only AUSER is written at start-up: the program and system folders need only exist
+// and be readable, so that a clerk needs no right to write in them.
+TEST_F(EnvironmentTest, OnlyAuserIsWrittenTheOtherFoldersAreRead) {
+  const std::string user = dir_.path() + "user/", programs = dir_.path() + "programs/",
+                    files = dir_.path() + "files/";
+  for (const std::string& d : {user, programs, files}) std::filesystem::create_directory(d);
+  testing::write_file(dir_.file("plain.txt"), "");
+  struct Case {
+    const char* name;
+    std::string aprogs, afiles;
+    std::string unwritable;  // a folder where nothing can be made
+    const char* refused;     // the variable refused, or null
+  } cases[] = {
+      {"a program folder that cannot be written in", programs, files, programs, nullptr},
+      {"a system folder that cannot be written in", programs, files, files, nullptr},
+      {"a user folder that cannot be written in", programs, files, user, "AUSER"},
+      {"a program folder that is a file", dir_.file("plain.txt") + "/", files, "", "APROGS"},
+      {"a system folder that is missing", programs, dir_.path() + "none/", "", "AFILES"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_environment_for_testing();
+    fp_.set_env("AUSER", user.c_str());
+    fp_.set_env("APROGS", c.aprogs.c_str());
+    fp_.set_env("AFILES", c.afiles.c_str());
+    fp_.clear_console_output();
+    if (!c.unwritable.empty()) {
+      fp_.only_paths_containing(c.unwritable);
+      fp_.fail(Call::kOpen, 1, EACCES, /*persistent=*/true);
+    }
+    EXPECT_EQ(check(), c.refused ? 0 : -1);
+    if (c.refused) {
+      EXPECT_NE(fp_.console_output().find(std::string("\"") + c.refused + "\""), std::string::npos)
+          << fp_.console_output();
+    }
+    fp_.clear_faults();
+  }
+}
+
+// The directory test's file must be new: a link planted in its place is refused by
+// name and left alone (with the file it points at); a file left by a start-up that
+// was cut short is made again.
+TEST_F(EnvironmentTest, TheDirectoryTestMakesItsFileAnew) {
+  const std::string test_file = dir_.file("Q2YXTF 0.TMP");
+  const std::string victim = dir_.file("victim.txt");
+  testing::write_file(victim, "another clerk's file");
+  std::filesystem::create_symlink(victim, test_file);
+  fp_.set_env("AUSER", dir_.path().c_str());
+  EXPECT_EQ(check(), 0);
+  EXPECT_NE(fp_.console_output().find("link"), std::string::npos) << fp_.console_output();
+  EXPECT_NE(fp_.console_output().find(test_file), std::string::npos) << fp_.console_output();
+  EXPECT_TRUE(std::filesystem::is_symlink(test_file));
+  EXPECT_EQ(testing::read_file(victim), "another clerk's file");
+
+  std::filesystem::remove(test_file);
+  testing::write_file(test_file, "left behind");
+  reset_environment_for_testing();
+  EXPECT_EQ(check(), -1);
+  EXPECT_FALSE(std::filesystem::exists(test_file));
+}
+
 TEST_F(EnvironmentTest, VariablesAreCheckedInOrder) {
   fp_.set_env("AFILES", "/nonexistent/files/");
   fp_.set_env("APROGS", "/nonexistent/programs/");
