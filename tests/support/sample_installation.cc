@@ -19,8 +19,7 @@ constexpr const char* kPrograms[] = {"QXPY0002.EXE", "QXPY0602.EXE", "QXPY0702.E
 
 }  // namespace
 
-SampleInstallation::SampleInstallation(const std::string& date)
-    : folder_(dir_.path() + "inst/") {
+SampleInstallation::SampleInstallation(const std::string& date) : folder_(dir_.path() + "inst/") {
   std::string out, err;
   ok_ = kit::run_qxkit({"install", "--date", date, folder_}, &out, &err) == 0 &&
         kit::run_qxkit({"sample", "--date", date, folder_}, &out, &err) == 0;

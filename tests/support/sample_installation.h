@@ -37,6 +37,7 @@ class SampleInstallation {
   // the variables `env` ("NAME=value") added.
   std::unique_ptr<TmuxSession> start(const std::vector<std::string>& argv,
                                      const std::vector<std::string>& env = {}) const;
+  const std::string& folder() const { return folder_; }
 
  private:
   TempDir dir_;
