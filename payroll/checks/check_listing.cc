@@ -8,6 +8,7 @@
 #include "payroll/checks/check_passes.h"
 #include "payroll/checks/record_chain.h"
 #include "payroll/payroll_bytes.h"
+#include "report/print_failure.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
@@ -157,6 +158,8 @@ void print_check_listing(CheckRun& run) {
   make_room(run, lines_of(run, {kClosingRule, kClosingTotal}));
   print(kClosingRule);
   print(kClosingTotal);
+  // A listing whose output stopped at a failed write (shown by the report layer) ends.
+  if (print_failure() != kOk) run.stopped = true;
 }
 
 }  // namespace qx

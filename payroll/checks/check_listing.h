@@ -17,7 +17,7 @@ namespace qx {
 // counts of sets 1 to 8.
 void bind_check_listing(CheckRun& run);
 
-// The visitor of a register-style run.
+// The visitor of a register-style run; a failed write of the listing ends the run.
 void print_check_listing(CheckRun& run);
 
 }  // namespace qx
