@@ -208,20 +208,23 @@ TEST_F(PrintSetTest, AFullDiskStopsTheReport) {
   EXPECT_EQ(print_failure(), kOk);
 }
 
-// A printer that refuses (here a full device) is tried once, not line after line.
+// A printer that refuses (here a full disk under its file; the terminal tests use a
+// real full device) is tried once, not line after line.
 TEST_F(PrintSetTest, APrinterThatRefusesStopsTheReport) {
   write("UTMESSAG.DAT", testing::numbered_message_file(kPrinterOpenFailed));
   finish_report();
-  fp().set_env("QXPRINTER_LPT1", "/dev/full");
+  fp().set_env("QXPRINTER_LPT1", dir_.file("LPT1.OUT").c_str());
   print_destination() = kToPrinter;
   ASSERT_EQ(svc_open_printer(1), kOk);
   start_print();
-  fp().reset_counts();
+  fp().only_paths_containing("LPT1.OUT");
+  int64_t writes = fp().matched(Call::kWrite);
+  fp().fail(Call::kWrite, 1, ENOSPC, true);
   for (int i = 0; i < 20; ++i) print_set(1, 0, 'N');
   EXPECT_TRUE(shown(kPrintWriteLocation, kPrinterWriteFailed));
   EXPECT_EQ(print_failure(), kDiskFull);
   stop_print();
-  EXPECT_EQ(fp().count(Call::kWrite), 1);
+  EXPECT_EQ(fp().matched(Call::kWrite), writes + 1);
   EXPECT_EQ(print_failure(), kDiskFull);
 }
 
@@ -231,14 +234,16 @@ TEST_F(PrintSetTest, APrinterThatRefusesStopsTheReport) {
 TEST_F(PrintSetTest, TheFirstFailedWriteIsKeptForTheProgram) {
   write("UTMESSAG.DAT", testing::numbered_message_file(kPrinterOpenFailed));
   finish_report();
-  fp().set_env("QXPRINTER_LPT1", "/dev/full");  // a device that refuses every write
+  fp().set_env("QXPRINTER_LPT1", dir_.file("LPT1.OUT").c_str());
+  fp().only_paths_containing("LPT1.OUT");
+  fp().fail(Call::kWrite, 1, EIO, true);  // a device that refuses every write
   print_destination() = kToPrinter;
   start_print();
   print_set(1, 0, 'N');
-  EXPECT_EQ(confirm_printed_lines(), kDiskFull);
+  EXPECT_EQ(confirm_printed_lines(), kPrinterNotAttached);
   EXPECT_TRUE(shown(kPrintWriteLocation, kPrinterWriteFailed));
   print_set(1, 0, 'N');
-  EXPECT_EQ(confirm_printed_lines(), kDiskFull);  // kept for as long as the report runs
+  EXPECT_EQ(confirm_printed_lines(), kPrinterNotAttached);  // kept while the report runs
   stop_print();
   start_print();
   EXPECT_EQ(print_failure(), kOk);

@@ -50,11 +50,15 @@ class PrinterServiceTest : public ::testing::Test {
   testing::TempDir dir_;
 };
 
+// (A printer job locks its device, so only one test, the register's in a terminal,
+// prints on the machine's real full device /dev/full.)
 TEST_F(PrinterServiceTest, AFailedWriteComesBackWithTheDeviceAndTheReason) {
-  fp_.set_env("QXPRINTER_LPT1", "/dev/full");
+  std::string lpt1 = dir_.file("lpt1.out");
+  fp_.set_env("QXPRINTER_LPT1", lpt1.c_str());
   ASSERT_EQ(svc_open_printer(1), kOk);
+  fp_.fail(Call::kWrite, 1, ENOSPC);
   EXPECT_EQ(svc_write_printer("line\r\n", 6), kDiskFull);
-  EXPECT_EQ(failure(), "LPT1 (/dev/full): disk full");
+  EXPECT_EQ(failure(), "LPT1 (" + lpt1 + "): disk full");
   EXPECT_EQ(svc_close_printer(), kOk);
 
   std::string lpt2 = dir_.file("lpt2.out");

@@ -725,18 +725,19 @@ TEST_F(RegisterTest, APrintFileThatCannotBeWrittenStopsTheRegister) {
   EXPECT_FALSE(distribution_files_left(company_->auser()));
 }
 
-// A printer that refuses every write (a full device) is tried once.
+// A printer that refuses every write (here a full disk under its file) is tried once.
 TEST_F(RegisterTest, APrinterThatRefusesStopsTheRegister) {
   add_sample();
   RegisterState& state = open_register(defaults());
   program_context().report_number = 1;
   load_print_layout();
-  fp_.set_env("QXPRINTER_LPT1", "/dev/full");
+  fp_.set_env("QXPRINTER_LPT1", dir_.file("LPT1.OUT").c_str());
   print_destination() = kToPrinter;
   ASSERT_EQ(svc_open_printer(1), kOk);
   expect_messages();
-  fp_.only_paths_containing("/dev/full");
+  fp_.only_paths_containing("LPT1.OUT");
   int64_t writes = fp_.matched(Call::kWrite);
+  fp_.fail(Call::kWrite, 1, ENOSPC, true);
   print_register(state);
   EXPECT_TRUE(shown(66, kPrinterWriteFailed));
   EXPECT_EQ(fp_.matched(Call::kWrite), writes + 1);
