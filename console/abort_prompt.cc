@@ -63,7 +63,7 @@ void abort_prompt(int16_t flag) {
       case 'Q':
       case 'q':
         screen_header(kHeaderResetOnly);
-        fatal_exit(0);
+        quit_exit();
       case 'P':
       case 'p':
         chain_to("MAINMENU");

@@ -12,6 +12,7 @@
 #include "platform/fault_platform.h"
 #include "services/console_state.h"
 #include "services/environment.h"
+#include "services/fatal_exit.h"
 #include "services/program_context.h"
 #include "tests/support/temp_dir.h"
 
@@ -129,7 +130,7 @@ TEST_F(DispatcherTest, ShortOfMemoryEndsTheExecutable) {
     start_group_executable("QXPY2002.OVR", "08");
     FAIL() << "no exit";
   } catch (const ProcessExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, kFatalExitCode);
   }
   EXPECT_EQ(fp_.console_output(), "\r\n\aInsufficient Memory Available. (QAVIKC.EXE)");
 }
@@ -140,7 +141,7 @@ TEST_F(DispatcherTest, LoadErrorsFallBackToTheModuleMenuThenTheProductMenu) {
   try {
     executable_entry(2, argv, kTestTable, "QXPY0702.OVR");
   } catch (const ProcessExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, kFatalExitCode);
   }
   // QXPY19 chains to QXPY20 (group 08), whose launcher fails; then the module's menu
   // QXPY00 (group 00) fails too, and with the module code cleared the product menu.

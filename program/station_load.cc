@@ -40,7 +40,7 @@ Status open_config_waiting(int16_t* handle) {
   if (s == kAccessDenied) print_locked_notice();
   while (s == kAccessDenied) {
     int16_t key = read_key_within(kLockedRetryMs);
-    if (key == 'q' || key == 'Q') fatal_exit(0);
+    if (key == 'q' || key == 'Q') quit_exit();  // the clerk's choice, not a failure
     s = svc_open_file(name, 0, handle);
   }
   return s;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/fault_platform.h"
+#include "services/fatal_exit.h"
 #include "services/services.h"
 #include "tests/support/temp_dir.h"
 
@@ -95,7 +96,7 @@ TEST_F(EnvironmentTest, DirectoryVariablesMustNameUsableDirectories) {
     for (const char* v : {"AUSER", "APROGS", "AFILES"}) fp_.set_env(v, nullptr);
     fp_.set_env(c.variable, c.value.c_str());
     fp_.clear_console_output();
-    EXPECT_EQ(check(), c.passes ? -1 : 0);
+    EXPECT_EQ(check(), c.passes ? -1 : kFatalExitCode);
     std::string message = std::string("\r\n\r\nInvalid Environment Variable \"") + c.variable +
                           "\".\r\nPlease correct and re-try.\r\nExiting to Operating System.\r\n";
     EXPECT_EQ(fp_.console_output(), c.passes ? "" : message);
@@ -136,7 +137,7 @@ TEST_F(EnvironmentTest, OnlyAuserIsWrittenTheOtherFoldersAreRead) {
       fp_.only_paths_containing(c.unwritable);
       fp_.fail(Call::kOpen, 1, EACCES, /*persistent=*/true);
     }
-    EXPECT_EQ(check(), c.refused ? 0 : -1);
+    EXPECT_EQ(check(), c.refused ? kFatalExitCode : -1);
     if (c.refused) {
       EXPECT_NE(fp_.console_output().find(std::string("\"") + c.refused + "\""), std::string::npos)
           << fp_.console_output();
@@ -154,7 +155,7 @@ TEST_F(EnvironmentTest, TheDirectoryTestMakesItsFileAnew) {
   testing::write_file(victim, "another clerk's file");
   std::filesystem::create_symlink(victim, test_file);
   fp_.set_env("AUSER", dir_.path().c_str());
-  EXPECT_EQ(check(), 0);
+  EXPECT_EQ(check(), kFatalExitCode);
   EXPECT_NE(fp_.console_output().find("link"), std::string::npos) << fp_.console_output();
   EXPECT_NE(fp_.console_output().find(test_file), std::string::npos) << fp_.console_output();
   EXPECT_TRUE(std::filesystem::is_symlink(test_file));
@@ -170,7 +171,7 @@ TEST_F(EnvironmentTest, TheDirectoryTestMakesItsFileAnew) {
 TEST_F(EnvironmentTest, VariablesAreCheckedInOrder) {
   fp_.set_env("AFILES", "/nonexistent/files/");
   fp_.set_env("APROGS", "/nonexistent/programs/");
-  EXPECT_EQ(check(), 0);
+  EXPECT_EQ(check(), kFatalExitCode);
   EXPECT_NE(fp_.console_output().find("\"APROGS\""), std::string::npos);
 }
 

@@ -14,7 +14,9 @@
 
 namespace qx {
 
-void fatal_exit(int16_t signal_number) {
+namespace {
+
+[[noreturn]] void leave_executable(int16_t signal_number, int code) {
   // A second fatal exit while one runs (a signal, or a failure on the way out) only
   // gives the terminal back and ends with the first one's exit code.
   static volatile int exit_code = -1;
@@ -22,7 +24,7 @@ void fatal_exit(int16_t signal_number) {
     platform().console_restore_mode();
     platform().exit_process(exit_code);
   }
-  exit_code = signal_number != 0 ? 255 : 0;
+  exit_code = code;
   struct ExitInProgress {  // a trapped exit (tests) unwinds through here
     ~ExitInProgress() { exit_code = -1; }
   } in_progress;
@@ -44,6 +46,14 @@ void fatal_exit(int16_t signal_number) {
   platform().exit_process(exit_code);
   __builtin_unreachable();
 }
+
+}  // namespace
+
+void fatal_exit(int16_t signal_number) {
+  leave_executable(signal_number, signal_number != 0 ? kSignalExitCode : kFatalExitCode);
+}
+
+void quit_exit() { leave_executable(0, kQuitExitCode); }
 
 void out_of_memory_exit(int16_t location, uint16_t size) {
   const ProgramContext& p = program_context();

@@ -57,16 +57,27 @@ class FatalExitTest : public ::testing::Test {
   FaultPlatform fp_;
 };
 
-TEST_F(FatalExitTest, ClosesFilesReleasesLocksAndEndsWithZero) {
-  set_os_type(kOsConcurrentDos);  // the held-lock table is in use
-  int16_t h = open_file("LOCKED.DAT");
-  ASSERT_EQ(svc_lock_record(3, 64, h), kOk);
-  console_start_up();
-  EXPECT_EQ(exit_code_of(0), 0);
-  EXPECT_EQ(fp_.console_output(), "");  // no signal line
-  EXPECT_EQ(held_lock_count(), 0);
-  EXPECT_EQ(descriptor_of(h), -1);
-  EXPECT_EQ(console_state().initialised, 0);
+// The ordinary fatal end and the clerk's Quit take the same steps; a script tells them
+// apart by the exit code (1 and 0).
+TEST_F(FatalExitTest, ClosesFilesReleasesLocksAndEndsWithOneOrForAQuitZero) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "fatal");
+    set_os_type(kOsConcurrentDos);  // the held-lock table is in use
+    int16_t h = open_file("LOCKED.DAT");
+    ASSERT_EQ(svc_lock_record(3, 64, h), kOk);
+    console_start_up();
+    int code = -1;
+    try {
+      quit ? quit_exit() : fatal_exit(0);
+    } catch (const ProcessExit& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, quit ? kQuitExitCode : kFatalExitCode);
+    EXPECT_EQ(fp_.console_output(), "");  // no signal line
+    EXPECT_EQ(held_lock_count(), 0);
+    EXPECT_EQ(descriptor_of(h), -1);
+    EXPECT_EQ(console_state().initialised, 0);
+  }
 }
 
 TEST_F(FatalExitTest, SignalPrintsItsLineAfterPendingOutputAndEndsWith255) {
@@ -82,7 +93,7 @@ TEST_F(FatalExitTest, FailureOnTheWayOutKeepsTheFirstExitCode) {
   // The close fails unclassified, so the dispatcher asks for a key; the terminal is
   // gone, which is a hang-up inside the fatal exit.
   fp_.fail(Call::kClose, 1, EIO);
-  EXPECT_EQ(exit_code_of(0), 0);
+  EXPECT_EQ(exit_code_of(0), kFatalExitCode);
   EXPECT_NE(fp_.console_output().find("Unknown Error:Function Code:3"), std::string::npos);
 }
 
@@ -91,7 +102,7 @@ TEST_F(FatalExitTest, OutOfMemoryNamesTheProgramLocationAndSize) {
   try {
     out_of_memory_exit(77, 5000);
   } catch (const ProcessExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, kFatalExitCode);
   }
   EXPECT_EQ(fp_.console_output(),
             "\r\n\aQXPY18:02.01:77/26R Out Of Memory. Size Needed - 5000\r\n");

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/fault_platform.h"
+#include "services/fatal_exit.h"
 
 namespace qx {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(HeapTest, DoubleReleaseIsAFatalAllocationError) {
     heap_release(p);
     FAIL() << "no exit";
   } catch (const ProcessExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, kFatalExitCode);
   }
   EXPECT_NE(fp.console_output().find("Allocation Error. 0006"), std::string::npos);
 }

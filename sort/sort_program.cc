@@ -22,6 +22,9 @@ int16_t sort00_entry() {
     }
     end_program();
   }
+  // A sort that failed (its message shown) is a fatal end; one with nowhere to go back
+  // to has done its work.
+  if (outcome.completed) quit_exit();
   fatal_exit(0);
 }
 

@@ -87,7 +87,7 @@ int16_t product_menu() {
     int16_t choice = menu(kItems, 2, kSubMenu);
     if (choice == 0) {
       screen_header(kHeaderResetOnly);
-      fatal_exit(0);
+      quit_exit();
     }
     if (choice == 1) chain_to("PQXPY00");
     if (choice == 2) chain_to("PUTIL02");
@@ -209,7 +209,7 @@ int16_t utility_program_2() {
       int16_t key = read_key(0);
       if (key == 'q' || key == 'Q') {
         print("\n");
-        fatal_exit(0);
+        quit_exit();
       }
       if (key == '\r' || key == '\n') break;
     }

@@ -33,5 +33,5 @@ int main() {
   print_at(20, 2, 0, "Result %d: [%s]", result, text);
   print_at(21, 2, 0, "Any key ends.");
   edit_field(21, 16, 0, 0, nullptr);
-  fatal_exit(0);
+  quit_exit();
 }

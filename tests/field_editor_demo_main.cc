@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
   print_at(8, 2, 0, "Key %d", key);
   print_at(10, 2, 0, "Any key ends.");
   edit_field(10, 16, 0, 0, no_text);
-  fatal_exit(0);
+  quit_exit();
 }

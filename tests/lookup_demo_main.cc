@@ -60,5 +60,5 @@ int main(int argc, char** argv) {
   print_at(19, 2, 0, "Result %d: [%s] record %ld", result, stored, chosen_record_number());
   print_at(20, 2, 0, "Any key ends.");
   edit_field(20, 16, 0, 0, nullptr);
-  fatal_exit(0);
+  quit_exit();
 }

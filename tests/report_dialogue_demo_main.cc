@@ -77,5 +77,5 @@ int main(int argc, char** argv) {
   if (std::strcmp(what, "forms") == 0) forms();
   print_at(4, 2, 0, "Any key ends.");
   edit_field(4, 16, 0, 0, nullptr);
-  fatal_exit(0);
+  quit_exit();
 }

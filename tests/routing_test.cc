@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "services/fatal_exit.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pty_process.h"
 #include "tests/support/temp_dir.h"
@@ -122,7 +123,7 @@ TEST(RoutingTest, WithoutALauncherTheProductMenuFailsLast) {
   TempDir dir;
   ChildProcess p(executable("QXPY0702.EXE"), {"QXPY2002.OVR"}, kPlainEnvironment, dir.path());
   p.send("x");  // the key asked for after the first load error
-  EXPECT_EQ(p.run_to_end(), 0) << p.output();
+  EXPECT_EQ(p.run_to_end(), kFatalExitCode) << p.output();
   EXPECT_EQ(p.output(),
             "\r\nError in loading overlay -QXPY2002.OVR, code: x'0001' errno:2:"
             "\r\nTouch any key to continue:"
@@ -134,9 +135,20 @@ TEST(RoutingTest, OverLongProgramNameIsRefused) {
   write_recorder(dir.file("QAVIKC.EXE"), dir.file("launcher.args"));
   std::string name = std::string(90, 'A') + "QXPY1802.OVR";
   ChildProcess p(executable("QXPY0702.EXE"), {name}, kPlainEnvironment, dir.path());
-  EXPECT_EQ(p.run_to_end(), 0) << p.output();
+  EXPECT_EQ(p.run_to_end(), kFatalExitCode) << p.output();
   EXPECT_NE(p.output().find("is longer than 79 characters"), std::string::npos) << p.output();
   EXPECT_FALSE(access(dir.file("launcher.args").c_str(), F_OK) == 0);
+}
+
+// A station that cannot start (here AUSER names no folder) ends with exit code 1, so
+// that a script or a supervisor can tell it from a clerk's Quit, which ends with 0.
+TEST(RoutingTest, AStartUpThatFailsEndsWithOne) {
+  TempDir dir;
+  ChildProcess p(executable("QXPY0702.EXE"), {"QXPY1802.OVR"},
+                 {"AUSER=" + dir.path() + "missing/", "APROGS", "AFILES", "TERMNO=3"}, dir.path());
+  EXPECT_EQ(p.run_to_end(), kFatalExitCode) << p.output();
+  EXPECT_NE(p.output().find("Invalid Environment Variable \"AUSER\"."), std::string::npos)
+      << p.output();
 }
 
 TEST(RoutingTest, LauncherThatFindsNothingSaysSo) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "services/fatal_exit.h"
 #include "sort/sort_request.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -171,7 +172,9 @@ TEST(SortExecutableTest, RequestsSortAndChainBack) {
 
     testing::ChildProcess p(testing::built_program("bin/QXPY0702.EXE"), {"SORT0002.OVR"},
                             {"AUSER", "APROGS", "AFILES", "TERMNO=3"}, dir.path());
-    EXPECT_EQ(p.run_to_end(), 0) << p.output();
+    // A sort that fails ends the executable as a fatal end (exit code 1); one that
+    // chains back hands over to the launcher (the recorder here ends with 0).
+    EXPECT_EQ(p.run_to_end(), r.launcher.empty() ? kFatalExitCode : 0) << p.output();
     EXPECT_EQ(lines_of(testing::read_file(dir.file("launcher.args"))), r.launcher) << p.output();
     for (const auto& [name, bytes] : f.after) {
       EXPECT_TRUE(testing::read_file(dir.file(name)) == bytes) << name;
