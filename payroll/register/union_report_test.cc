@@ -511,6 +511,24 @@ TEST_F(UnionReportTest, NothingCollectedStartsNoSort) {
   EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
 }
 
+// A line that cannot be written ends the collection with the failure shown with the
+// work file's name (location 0): no sort starts, and no half-written file is left for
+// the next entry.
+TEST_F(UnionReportTest, AFailedWriteEndsTheCollectionWithoutAWorkFile) {
+  UnionState& s = open_report(UnionMode::kAudit);
+  set_next_program_name("QXPY2402.OVR");
+  fp_.add_console_input("\r");  // the message waits for a key
+  fp_.only_paths_containing("QXPY00WK.DAT");
+  fp_.fail(Call::kWriteAt, 3, ENOSPC);  // a line after the header and the first line
+  collect_and_sort(s);                  // returns: nothing to sort
+  fp_.clear_faults();
+  fp_.only_paths_containing("");
+  EXPECT_TRUE(shown(0, kDiskFull));
+  EXPECT_STREQ(next_program_name(), "QXPY2402.OVR");
+  EXPECT_FALSE(std::filesystem::exists(work_file()));
+  EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
+}
+
 TEST_F(UnionReportTest, TheWorkFileOfARun) {
   UnionState& s = open_report(UnionMode::kReport);
   s.period = UnionPeriod::kQuarter;
