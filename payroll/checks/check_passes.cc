@@ -46,17 +46,16 @@ void look_up_deduction_type(CheckRun& run, int32_t type) {
   read_type_record(run.files.deduction_types, type);
 }
 
-// The employee's period-to-date record of the deduction type into the file's record
-// buffer, so that the layout can print its fields; the buffer blanked when there is
-// none.
-void find_period_deduction(const CheckRun& run, int32_t type) {
-  const int16_t p = run.files.period_deductions;
-  RecordChain chain(p, f::kNextPeriodDeduction,
-                    record_number(f::kFirstPeriodDeduction, run.files.employees));
-  while (chain.next()) {
-    if (type_number(f::kPeriodDeductionType, p) == type) return;
+// What the period-to-date file's buffer holds when the check is printed: the pass over
+// the employee's period-to-date records, which follows the deductions, reads the whole
+// chain and leaves its last record there, whatever record of the deduction's type a
+// look-up would have found before it. Only an employee without such records leaves
+// the buffer to a check's deductions: it is blanked, so that the layout prints no
+// other employee's values.
+void take_period_deduction(const CheckRun& run) {
+  if (record_number(f::kFirstPeriodDeduction, run.files.employees) == 0) {
+    clear_record_buffer(kDataRecord, run.files.period_deductions);
   }
-  clear_record_buffer(kDataRecord, p);
 }
 
 void deduction_name(const CheckRun& run, char* name, size_t capacity) {
@@ -107,7 +106,7 @@ void deduction_passes(CheckRun& run) {
     if (amount == 0) continue;
     int32_t type = detail_type(run);
     look_up_deduction_type(run, type);
-    find_period_deduction(run, type);
+    take_period_deduction(run);
     char mark[kScreenTextSize];
     text(f::kSummaryMark, d, mark, sizeof mark);
     deduction_name(run, name, sizeof name);
