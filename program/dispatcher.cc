@@ -128,6 +128,7 @@ void executable_entry(int argc, const char* const argv[], const ProgramTableEntr
   std::memset(station_record(), 0, kStationRecordSize);
   console_state().full_screen = 0;
   console_start_up();
+  claim_console();
   for (;;) {
     if (next_program_name()[0] == '\0') set_next_program_name_cut(kProductMenuName);
     int16_t status = run_program(next_program_name());

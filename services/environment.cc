@@ -1,5 +1,6 @@
 #include "services/environment.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -164,6 +165,18 @@ int16_t console_start_up() {
 }
 
 int16_t console_number() { return g_console; }
+
+void claim_console() {
+  char name[kDirectoryVariableLimit + 16];
+  format_to_buffer(name, "%sUTCONFIG.DAT", env_or_empty("AUSER"));
+  const int16_t console = console_start_up();
+  if (platform().hold_lock_for_life(name, kConsoleLockByte + console) != -EAGAIN) return;
+  service_print("\n\nConsole %d is in use by another station.", console);
+  service_print("\nEach station needs a console number of its own: TERMNO chooses it");
+  service_print("\n(0 to 31; a larger number is taken modulo 32).");
+  service_print("\nExiting to Operating System.\n");
+  fatal_exit(0);
+}
 
 int16_t svc_console_number() {
   ensure_environment_checked();

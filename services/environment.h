@@ -22,6 +22,16 @@ bool environment_checked();
 int16_t console_start_up();
 int16_t console_number();
 
+// One running station per console: the station holds a write lock on the byte
+// kConsoleLockByte + console number of its station file "%sUTCONFIG.DAT" (AUSER) for
+// its whole life, across the launcher's exec from executable to executable (far beyond
+// the records, and beside the byte of the file's share modes, so that it hinders no
+// open, read or write). When another station holds it, prints which console is in use
+// and takes the fatal exit. Without a station file there is nothing to hold yet: the
+// station is sent to Utility Program 2 by its start-up.
+inline constexpr int64_t kConsoleLockByte = (int64_t{1} << 40) + 64;
+void claim_console();
+
 // 0 when a new file can be created (exclusively, never through a link) and deleted in
 // the directory named by `prefix`, -1 otherwise.
 int16_t directory_test(const char* prefix);

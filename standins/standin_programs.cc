@@ -27,6 +27,7 @@ constexpr int16_t kTitleRow = 3;
 constexpr int16_t kListRow = 5;
 constexpr int16_t kListColumn = 16;
 constexpr int16_t kHintRow = 19;
+constexpr int16_t kMessageLineRow = 23;
 constexpr int kMaxOffered = 8;
 
 // The check-processing programs, with the table of the executable that holds each.
@@ -191,6 +192,16 @@ void show_defined_station(int16_t console) {
   print_at(kListRow + 5, kListColumn, 0, "of the AUSER folder. To set this one up again from the");
   print_at(kListRow + 6, kListColumn, 0, "installation kit, run:  qxkit station AUSER-folder %d",
            console);
+  // The message line says which console this terminal is, and why: two terminals
+  // whose TERMNO differ by 32 are one console, and only one of them can run.
+  const char* termno = platform().get_env("TERMNO");
+  if (termno) {
+    print_at(kMessageLineRow, 0, 0, "This terminal is console %d (TERMNO=%.10s, taken modulo 32).",
+             console, termno);
+  } else {
+    print_at(kMessageLineRow, 0, 0, "This terminal is console %d (TERMNO chooses another).",
+             console);
+  }
   static const char* const kNoItems[] = {nullptr};
   menu(kNoItems, 0, kSubMenu);
   chain_to("MAINMENU");

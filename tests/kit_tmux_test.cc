@@ -85,6 +85,15 @@ TEST_F(MainJobTest, AConsoleThatIsNotSetUpIsToldHowAndGoesOnOnceItIs) {
   ASSERT_EQ(qxkit({"station", folder_, "4"}), 0) << err_;
   s->send_keys({"Enter"});
   ASSERT_TRUE(s->wait_for_text("Product Menu", 10000)) << s->screen_text();
+  // Utility Program 2 shows the station now set up, its message line the console.
+  s->send_text("S");
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("This Station", 10000)) << s->screen_text();
+  EXPECT_EQ(s->row(23).substr(0, 55), "This terminal is console 4 (TERMNO=4, taken modulo 32).")
+      << s->screen_text();
+  s->send_text("Q");
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("Select- Quit,Payroll", 10000)) << s->screen_text();
   s->send_text("Q");
   s->send_keys({"Enter"});
   EXPECT_EQ(s->wait_for_exit(10000), 0);

@@ -63,11 +63,12 @@ class Installation {
   std::string file(const std::string& name) const { return dir_.file(name); }
 
   // The probe in tmux, with the probe's own variables ("QX_PROBE_TYPE=1", ...).
-  std::unique_ptr<TmuxSession> start(const std::vector<std::string>& probe_env = {}) const {
+  std::unique_ptr<TmuxSession> start(const std::vector<std::string>& probe_env = {},
+                                     int termno = kConsole) const {
     TmuxSession::Options o;
     o.directory = dir_.path();
     o.env = {"AUSER=" + dir_.path(), "AFILES=" + dir_.path(), "APROGS=" + dir_.file("progs/"),
-             "TERMNO=" + std::to_string(kConsole)};
+             "TERMNO=" + std::to_string(termno)};
     o.env.insert(o.env.end(), probe_env.begin(), probe_env.end());
     return std::make_unique<TmuxSession>(
         std::vector<std::string>{testing::built_program("tests/start_up_probe"), "QXPY5102.OVR"},
@@ -154,6 +155,7 @@ TEST(MenuTerminalTest, LongPromptsNumbersAndQuitInSubMenus) {
   select(*s, "Q");
   EXPECT_NE(s->row(5).find("Result 0 (run 2)"), std::string::npos);
   EXPECT_EQ(s->row(22).substr(0, 14), "Quit Selected.");
+  s.reset();  // the console is free for the next station
 
   auto closed = inst.start({"QX_PROBE_TYPE=3"});
   ASSERT_TRUE(menu_shown(*closed));
@@ -262,6 +264,37 @@ TEST(StartUpTerminalTest, LockedConfigurationWaitsUntilReleasedOrQuit) {
     }
     holder.finish();
   }
+}
+
+// One running station per console: a second station on the same console number
+// (also one that TERMNO names modulo 32) is refused at start-up with a message
+// naming the console, for as long as the first one runs, also after the first one
+// has handed over to the launcher, which replaces it.
+TEST(StartUpTerminalTest, ASecondStationOnAConsoleInUseIsRefused) {
+  Installation inst;
+  // A launcher that stays, as the executable it would start does.
+  testing::write_file(inst.file("QAVIKC.EXE"),
+                      "#!/bin/sh\necho launched > launcher.args\nexec sleep 30\n");
+  auto refused = [&inst](int termno) {
+    auto s = inst.start({}, termno);
+    bool said = s->wait_for_text("Console 3 is in use by another station.");
+    EXPECT_TRUE(said) << s->screen_text();
+    EXPECT_GE(s->wait_for_exit(), 0);  // it ends
+  };
+  auto first = inst.start();
+  ASSERT_TRUE(menu_shown(*first)) << first->screen_text();
+  refused(kConsole);
+  refused(kConsole + 32);
+  select(*first, "P23");  // to group 07, through the launcher
+  for (int i = 0; i < 100 && testing::read_file(inst.file("launcher.args")).empty(); ++i) {
+    usleep(20000);
+  }
+  ASSERT_EQ(testing::read_file(inst.file("launcher.args")), "launched\n");
+  refused(kConsole);
+  // Once the first station has ended, the console is free again.
+  first.reset();
+  auto next = inst.start();
+  EXPECT_TRUE(menu_shown(*next)) << next->screen_text();
 }
 
 TEST(StartUpTerminalTest, MissingStationGoesToUtilityProgram2) {
