@@ -18,8 +18,10 @@ uint32_t round_up8(uint32_t n) { return (n + 7) & ~uint32_t{7}; }
 
 // Shows the failure once the lock is released, so that no station waits on a message.
 Status fail_change(IndexSession* s, IndexChange change, Status st) {
-  s->header.damaged = kDamagedMark;
-  write_index_header(s);
+  // The flag may fail to go in as the change did (a full disk): the message says what
+  // failed all the same.
+  const Status flagged = mark_damaged(s);
+  (void)flagged;
   end_index_session(*s);
   forget_root_hint(s->handle);
   show_message(change == IndexChange::kInsert ? kInsertLocation : kDeleteLocation, st,
@@ -44,7 +46,7 @@ IndexWork allocate_index_work(const IndexSession& s, int nodes, int16_t location
   const uint32_t entry = static_cast<uint32_t>(s.header.key_length) + kChildPointerSize;
   const uint32_t node = round_up8(static_cast<uint32_t>(s.node_size) + 2 * entry);
   const uint32_t path = round_up8(sizeof(IndexPath));
-  const uint32_t size = path + node * static_cast<uint32_t>(nodes) + 2 * round_up8(entry);
+  const uint32_t size = path + node * static_cast<uint32_t>(nodes) + 4 * round_up8(entry);
   void* block = size <= kLargestBlock ? heap_allocate(static_cast<uint16_t>(size)) : nullptr;
   if (!block) {
     end_index_session(s);
@@ -59,6 +61,8 @@ IndexWork allocate_index_work(const IndexSession& s, int nodes, int16_t location
   for (int i = 0; i < nodes; ++i, p += node) w.node[i] = p;
   w.entry = p;
   w.result = p + round_up8(entry);
+  w.low = w.result + round_up8(entry);
+  w.high = w.low + round_up8(entry);
   std::memset(w.result, 0, entry);
   return w;
 }
@@ -73,6 +77,7 @@ Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, 
   IndexPath& path = *w.path;
   const int height = s.header.height;
   int32_t number = s.header.root;
+  DescentBounds bounds(w.low, w.high, s.header.key_length);
   path.left[1] = path.right[1] = 0;
   for (int level = 1; level <= height; ++level) {
     if (!node_in_range(s, number)) return kIndexDamaged;
@@ -84,11 +89,16 @@ Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, 
     if (level >= 3) w.held[level - 2] = nullptr;
     if (number == known.number && level > 1) {
       if (bytes != known.bytes) std::memcpy(bytes, known.bytes, static_cast<size_t>(s.node_size));
-    } else if (Status st = read_node(s, number, bytes); st != kOk) {
+      // A known node was read and checked as a leaf.
+      if (level != height) {
+        if (Status st = check_node(s, bytes, level); st != kOk) return st;
+      }
+    } else if (Status st = read_node(s, number, level, bytes); st != kOk) {
       return st;
     }
     w.held[level] = bytes;
     NodeView v(bytes, s.header.key_length);
+    if (!bounds.hold(v)) return kIndexDamaged;
     if (level == 1 && height >= 2) remember_root_hint(s, bytes);
     const int i = choose(context, level, v);
     if (i < 0) return static_cast<Status>(i);
@@ -96,6 +106,7 @@ Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, 
     if (level == height) break;
     path.left[level + 1] = i > 0 ? v.child(i - 1) : 0;
     path.right[level + 1] = i < v.count() ? v.child(i + 1) : 0;
+    bounds.narrow(v, i);
     number = v.child(i);
   }
   return kOk;
@@ -108,10 +119,19 @@ Status node_at_level(const IndexSession& s, IndexWork& w, int level, const uint8
     return kOk;
   }
   uint8_t* b = w.spare(busy, w.held[level + 1]);
-  if (Status st = read_node(s, w.path->node[level], b); st != kOk) return st;
+  if (Status st = read_node(s, w.path->node[level], level, b); st != kOk) return st;
   w.held[level] = b;
   *bytes = b;
   return kOk;
+}
+
+Status mark_index_damaged(int16_t index_handle) {
+  IndexSession s;
+  if (Status st = begin_index_session(index_handle, &s); st != kOk) return st;
+  const Status st = mark_damaged(&s);
+  end_index_session(s);
+  forget_root_hint(index_handle);
+  return st;
 }
 
 Status run_index_change(IndexChange change, int nodes, int16_t handle, const uint8_t* key,

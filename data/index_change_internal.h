@@ -26,8 +26,9 @@ struct IndexPath {
 };
 
 // Working buffers of one operation, from the system's heap: node buffers with room for
-// two extra entries, the entry being inserted and the result key. held[level] is the
-// buffer that holds the current bytes of that level's node on the path, or null.
+// two extra entries, the entry being inserted, the result key and the bounds of a
+// descent. held[level] is the buffer that holds the current bytes of that level's node
+// on the path, or null.
 struct IndexWork {
   IndexPath* path;
   uint8_t* node[kWorkNodes];
@@ -35,6 +36,8 @@ struct IndexWork {
   uint8_t* held[kDeepestIndex + 2];
   uint8_t* entry;
   uint8_t* result;
+  uint8_t* low;   // K bytes each, for the descent's bounds
+  uint8_t* high;
 
   // The buffer for a descent guided by a hint: one that a later descent of a tree of
   // this height does not overwrite before it reaches the leaf.
@@ -53,8 +56,8 @@ void release_index_work(IndexWork* w);
 // a negative value to stop the descent with that value as its result.
 using ChoosePosition = int (*)(void* context, int level, const NodeView& node);
 
-// A node already read in this operation (number 0: none), so that a descent need not
-// read it again.
+// A node already read in this operation and checked as a leaf (number 0: none), so
+// that a descent need not read it again.
 struct KnownNode {
   int32_t number = 0;
   const uint8_t* bytes = nullptr;
@@ -62,7 +65,8 @@ struct KnownNode {
 
 // Reads the path from the root to the leaf, choosing in each node with `choose`, and
 // records node numbers, positions and siblings. The leaf and its parent stay held.
-// A node number out of range or met twice on the path is 32.
+// Every node is checked for its level and its parent's separators; a node that fails,
+// a node number out of range or one met twice on the path is 32.
 Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, void* context,
                     KnownNode known = {});
 

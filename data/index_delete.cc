@@ -176,9 +176,10 @@ struct Deleter {
     return kOk;
   }
 
-  // Reads sibling `number` into `bytes`; a sibling below C/2 entries is inconsistent.
-  Status read_sibling(int32_t number, uint8_t* bytes) {
-    if (Status st = read_node(s, number, bytes); st != kOk) return st;
+  // Reads sibling `number` of a node of `level` into `bytes`; a sibling below C/2
+  // entries is inconsistent.
+  Status read_sibling(int32_t number, int level, uint8_t* bytes) {
+    if (Status st = read_node(s, number, level, bytes); st != kOk) return st;
     return NodeView(bytes, k).count() < c / 2 ? kIndexDamaged : kOk;
   }
 
@@ -198,14 +199,14 @@ struct Deleter {
     NodeView rv(w.spare(self.bytes(), parent_bytes), k);
     NodeView lv(w.spare(self.bytes(), parent_bytes, rv.bytes()), k);
     if (right != 0) {
-      if (Status st = read_sibling(right, rv.bytes()); st != kOk) return st;
+      if (Status st = read_sibling(right, level, rv.bytes()); st != kOk) return st;
       if (rv.count() == half) {
         *removed_pos = j + 1;
         return merge(self, number, rv, right, parent, j + 1, level, parent_done);
       }
     }
     if (left != 0) {
-      if (Status st = read_sibling(left, lv.bytes()); st != kOk) return st;
+      if (Status st = read_sibling(left, level, lv.bytes()); st != kOk) return st;
       if (lv.count() == half) {
         *removed_pos = j;
         return merge(lv, left, self, number, parent, j, level, parent_done);

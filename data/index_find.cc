@@ -5,8 +5,10 @@
 #include "data/index_change_internal.h"
 #include "data/index_hint_internal.h"
 #include "data/key_index.h"
+#include "data/record_file.h"
 #include "services/fatal_exit.h"
 #include "services/heap.h"
+#include "services/messages.h"
 
 namespace qx {
 namespace {
@@ -20,6 +22,8 @@ struct Finder {
   int16_t mode;
   int k;
   uint8_t* result;
+  uint8_t* low;   // K bytes each: the bounds of the descent
+  uint8_t* high;
 
   void take(const uint8_t* found) { std::memcpy(result, found, static_cast<size_t>(k)); }
   int compare(const uint8_t* a) const { return std::memcmp(a, key, static_cast<size_t>(k)); }
@@ -57,31 +61,37 @@ struct Finder {
     return first <= 0 && last > 0;
   }
 
+  static bool wants_leaf(const void* context, const NodeView& leaf) {
+    return static_cast<const Finder*>(context)->leaf_holds_answer(leaf);
+  }
+
   // The remembered leaf, when it holds the answer: the choice made in it alone.
   bool find_in_leaf_hint(const IndexSession& s, uint8_t* node) {
-    if (!read_leaf_hint(s, node)) return false;
-    NodeView leaf(node, k);
-    if (!leaf_holds_answer(leaf)) return false;
-    choose(this, s.header.height, leaf);
+    if (!read_leaf_hint(s, node, wants_leaf, this)) return false;
+    choose(this, s.header.height, NodeView(node, k));
     return true;
   }
 
-  // The descent from the root, level by level, for at most height levels; the leaf it
-  // ends in is remembered.
+  // The descent from the root, level by level, for at most height levels, each node
+  // checked for its level and its parent's separators; the leaf it ends in is
+  // remembered.
   Status descend(const IndexSession& s, uint8_t* node) {
     int32_t number = s.header.root;
     int32_t path[kDeepestIndex + 1];
+    DescentBounds bounds(low, high, k);
     for (int level = 1; level <= s.header.height && number != 0; ++level) {
       for (int l = 1; l < level; ++l) {
         if (path[l] == number) return kIndexDamaged;  // a cycle between nodes
       }
       path[level] = number;
-      if (Status st = read_node(s, number, node); st != kOk) return st;
+      if (Status st = read_node(s, number, level, node); st != kOk) return st;
       NodeView v(node, k);
+      if (!bounds.hold(v)) return kIndexDamaged;
       if (level == 1 && s.header.height >= 2) remember_root_hint(s, node);
       const int i = choose(this, level, v);
       if (i == kEqualKeyFound) return kOk;
       if (level == s.header.height) remember_leaf_hint(s, number);
+      bounds.narrow(v, i);
       number = v.child(i);
     }
     return kOk;
@@ -107,16 +117,29 @@ int32_t record_of(const uint8_t* result, const uint8_t* key, int k, int l, int16
   return found < 0 ? kDamagedResult : found;  // no record has a negative number
 }
 
+// A header or node that no sound index has: the index is marked damaged (while the
+// lock is held) and the message names it (once the lock is released).
+int32_t refuse_damaged_index(IndexSession* s) {
+  const Status flagged = mark_damaged(s);
+  (void)flagged;  // the message says what is wrong whether or not the flag went in
+  end_index_session(*s);
+  forget_root_hint(s->handle);
+  show_message(kFindLocation, kIndexDamaged, file_display_name(s->handle));
+  return kDamagedResult;
+}
+
 }  // namespace
 
 int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle) {
   IndexSession s;
   if (Status st = begin_index_session(index_handle, &s); st != kOk) return -st;
   const IndexHeader& h = s.header;
+  const bool impossible = index_header_impossible(h, s.node_size);
+  if (impossible && h.damaged != kDamagedMark) return refuse_damaged_index(&s);
   int32_t early = 0;
-  if (index_header_impossible(h, s.node_size)) early = kDamagedResult;
+  if (impossible) early = kDamagedResult;
   else if (h.height == 0) early = kNoKey;
-  else if (h.damaged == kDamagedMark || h.root < 1) early = kDamagedResult;
+  else if (h.damaged == kDamagedMark) early = kDamagedResult;
   if (early != 0) {
     end_index_session(s);
     return early;
@@ -125,14 +148,15 @@ int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16
   const int l = significant_length < 0 ? 0 : significant_length > k ? k : significant_length;
   std::memset(key + l, 0, static_cast<size_t>(k - l));
 
-  const uint32_t size = static_cast<uint32_t>(s.node_size) + static_cast<uint32_t>(k);
+  const uint32_t size = static_cast<uint32_t>(s.node_size) + 3 * static_cast<uint32_t>(k);
   void* block = size <= 0xFFFF ? heap_allocate(static_cast<uint16_t>(size)) : nullptr;
   if (!block) {
     end_index_session(s);
     out_of_memory_exit(kFindLocation, static_cast<uint16_t>(size > 0xFFFF ? 0xFFFF : size));
   }
   uint8_t* node = static_cast<uint8_t*>(block);
-  Finder f{key, mode, k, node + s.node_size};
+  uint8_t* result = node + s.node_size;
+  Finder f{key, mode, k, result, result + k, result + 2 * k};
   std::memset(f.result, 0, static_cast<size_t>(k));
   Status failure = kOk;
   if (!f.find_in_leaf_hint(s, node)) {
@@ -142,15 +166,13 @@ int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16
       failure = f.descend(s, node);
     }
   }
-  end_index_session(s);
-
-  int32_t found;
-  if (failure != kOk) {
-    found = -failure;
-  } else {
-    found = record_of(f.result, key, k, l, mode);
-    std::memcpy(key, f.result, static_cast<size_t>(k));
+  int32_t found = failure == kOk ? record_of(f.result, key, k, l, mode) : -failure;
+  if (found == kDamagedResult) {
+    heap_release(block);
+    return refuse_damaged_index(&s);
   }
+  end_index_session(s);
+  if (failure == kOk) std::memcpy(key, f.result, static_cast<size_t>(k));
   heap_release(block);
   return found;
 }

@@ -26,7 +26,11 @@ std::array<RootHint, 20>& hints() {
 struct LeafHint {
   int32_t leaf = 0;  // 0: nothing remembered
   int16_t key_length = 0;
+  int16_t node_capacity = 0;
   int32_t node_size = 0;
+  // The leaf's bytes when they last passed the checks: a walk reads the same leaf for
+  // each of its keys, and bytes equal to these need no checking again.
+  std::vector<uint8_t> checked;
 };
 
 std::array<LeafHint, 20>& leaf_hints() {
@@ -51,28 +55,38 @@ void forget_root_hint(int16_t handle) {
   if (!valid_file_handle(handle)) return;
   hints()[static_cast<size_t>(handle)].root = 0;
   leaf_hints()[static_cast<size_t>(handle)].leaf = 0;
+  leaf_hints()[static_cast<size_t>(handle)].checked.clear();
 }
 
 void remember_leaf_hint(const IndexSession& s, int32_t leaf) {
   if (!valid_file_handle(s.handle)) return;
-  leaf_hints()[static_cast<size_t>(s.handle)] = LeafHint{leaf, s.header.key_length, s.node_size};
+  LeafHint& h = leaf_hints()[static_cast<size_t>(s.handle)];
+  if (h.leaf == leaf && h.key_length == s.header.key_length &&
+      h.node_capacity == s.header.node_capacity && h.node_size == s.node_size) {
+    return;
+  }
+  h.leaf = leaf;
+  h.key_length = s.header.key_length;
+  h.node_capacity = s.header.node_capacity;
+  h.node_size = s.node_size;
+  h.checked.clear();
 }
 
-bool read_leaf_hint(const IndexSession& s, uint8_t* bytes) {
+bool read_leaf_hint(const IndexSession& s, uint8_t* bytes, LeafWanted wanted,
+                    const void* context) {
   if (!valid_file_handle(s.handle)) return false;
-  const LeafHint& h = leaf_hints()[static_cast<size_t>(s.handle)];
+  LeafHint& h = leaf_hints()[static_cast<size_t>(s.handle)];
   const IndexHeader& hd = s.header;
-  if (h.leaf == 0 || h.key_length != hd.key_length || h.node_size != s.node_size ||
-      hd.height < 1 || !node_in_range(s, h.leaf)) {
+  if (h.leaf == 0 || h.key_length != hd.key_length || h.node_capacity != hd.node_capacity ||
+      h.node_size != s.node_size || hd.height < 1 || read_node_bytes(s, h.leaf, bytes) != kOk) {
     return false;
   }
-  if (read_node(s, h.leaf, bytes) != kOk) return false;
-  NodeView v(bytes, hd.key_length);
-  const int n = v.count();
-  if (n < 1 || n > hd.node_capacity) return false;
-  for (int i = 0; i <= n; ++i) {
-    if (v.child(i) != 0) return false;
-  }
+  const NodeView v(bytes, hd.key_length);
+  if (v.count() < 1 || v.count() > hd.node_capacity || !wanted(context, v)) return false;
+  const auto size = static_cast<size_t>(s.node_size);
+  if (h.checked.size() == size && std::memcmp(h.checked.data(), bytes, size) == 0) return true;
+  if (check_node(s, bytes, hd.height) != kOk) return false;
+  h.checked.assign(bytes, bytes + size);
   return true;
 }
 
@@ -94,10 +108,9 @@ bool follow_root_hint(const IndexSession& s, uint8_t* bytes, ChoosePosition choo
   int32_t number = root.child(i);
   for (int level = 2; level <= hd.height; ++level) {
     if (!node_in_range(s, number) || number == hd.root) return false;
-    if (read_node(s, number, bytes) != kOk) return false;
+    if (read_node(s, number, level, bytes) != kOk) return false;
     NodeView v(bytes, k);
-    const bool leaf = v.child(0) == 0;
-    if (v.count() < 1 || leaf != (level == hd.height)) return false;
+    const bool leaf = level == hd.height;
     i = choose(context, level, v);
     if (i < 0) {
       out->number = number;

@@ -33,14 +33,18 @@ bool follow_root_hint(const IndexSession& s, uint8_t* bytes, ChoosePosition choo
 
 // The leaf that this process's last find on an index handle ended in: a walk through
 // the keys in order finds most of them in the leaf of the key before. The hint is read
-// fresh under the header lock like any node and used only when it still has the shape
-// of a leaf (entries 1 to the node capacity, every child pointer 0): every such node
-// is a leaf of the tree, for nodes taken out of it are written free (0xFF), and its own
-// first and last keys then prove whether the answer lies in it.
+// fresh under the header lock like any node and used only when it still passes the
+// checks of a leaf (1 to C entries in ascending order, every child pointer 0): every
+// such node is a leaf of the tree, for nodes taken out of it are written free (0xFF),
+// and its own first and last keys then prove whether the answer lies in it. A hint
+// that fails the checks is only out of date: it is not taken for damage.
 void remember_leaf_hint(const IndexSession& s, int32_t leaf);
-// Reads the remembered leaf into `bytes`: true when there is one of the shape of a
-// leaf.
-bool read_leaf_hint(const IndexSession& s, uint8_t* bytes);
+// Whether a leaf's first and last keys (of 1 to C entries) show that the caller wants it.
+using LeafWanted = bool (*)(const void* context, const NodeView& leaf);
+// Reads the remembered leaf into `bytes`: true when there is one that `wanted` takes
+// and that passes the checks of a leaf (made only then, as most hints are not taken).
+bool read_leaf_hint(const IndexSession& s, uint8_t* bytes, LeafWanted wanted,
+                    const void* context);
 
 }  // namespace qx
 

@@ -111,9 +111,9 @@ struct Inserter {
     uint8_t* sibling_bytes = w.spare(self.bytes(), parent_bytes);
     for (int side = 0; side < 2; ++side) {
       if (sides[side] == 0) continue;
-      if (Status st = read_node(s, sides[side], sibling_bytes); st != kOk) return st;
+      if (Status st = read_node(s, sides[side], level, sibling_bytes); st != kOk) return st;
       NodeView sibling(sibling_bytes, k);
-      if (sibling.count() == 0 || sibling.count() >= c) continue;
+      if (sibling.count() >= c) continue;
       *done = true;
       return side == 0 ? rotate_left(level, self, sibling, parent, j)
                        : rotate_right(level, self, sibling, parent, j);

@@ -16,6 +16,34 @@ int64_t node_offset(const IndexSession& s, int32_t node) {
   return int64_t{node} * s.node_size;
 }
 
+constexpr int kPrefixBytes = 8;
+
+// The first eight bytes of a key (all of a shorter one, zeros after it) as a number
+// that orders as the bytes do.
+inline uint64_t key_prefix(const uint8_t* key, int key_length) {
+  if (key_length >= kPrefixBytes) {
+    return (uint64_t{get_be32(key)} << 32) | get_be32(key + 4);
+  }
+  uint64_t v = 0;
+  for (int i = 0; i < kPrefixBytes; ++i) v = (v << 8) | (i < key_length ? key[i] : 0);
+  return v;
+}
+
+// Whether key a lies below key b as unsigned bytes, four bytes at a time: a node's keys
+// are compared each time it is read, so this is worth more than a call of memcmp.
+bool key_below(const uint8_t* a, const uint8_t* b, int key_length) {
+  int i = 0;
+  for (; i + 4 <= key_length; i += 4) {
+    const uint32_t x = get_be32(a + i);
+    const uint32_t y = get_be32(b + i);
+    if (x != y) return x < y;
+  }
+  for (; i < key_length; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i];
+  }
+  return false;
+}
+
 }  // namespace
 
 Status begin_index_session(int16_t handle, IndexSession* s, bool take_lock) {
@@ -50,16 +78,78 @@ Status write_index_header(IndexSession* s) {
   return st;
 }
 
+Status mark_damaged(IndexSession* s) {
+  s->header.damaged = kDamagedMark;
+  return write_index_header(s);
+}
+
 bool node_in_range(const IndexSession& s, int32_t node) {
   return node >= 1 && node <= s.header.capacity;
 }
 
-Status read_node(const IndexSession& s, int32_t node, uint8_t* bytes) {
+Status check_node(const IndexSession& s, const uint8_t* bytes, int level) {
+  const IndexHeader& h = s.header;
+  if (is_free_node(bytes)) return kIndexDamaged;
+  const int n = get_be16(bytes);
+  if (n < 1 || n > h.node_capacity) return kIndexDamaged;
+  // A child pointer fits when child - first < count: 0 alone in a leaf, 1 to the
+  // capacity above the leaves (unsigned, so that 0 and negative numbers wrap above).
+  const bool leaf = level >= h.height;
+  const uint32_t first = leaf ? 0 : 1;
+  const uint32_t count = leaf ? 1 : static_cast<uint32_t>(h.capacity);
+  // One pass without branches over the entries, for speed: every pointer, and the
+  // first eight bytes of each key against those of the key before; keys longer than
+  // that whose first eight bytes are equal are compared whole afterwards.
+  const int k = h.key_length;
+  const int entry_size = k + kChildPointerSize;
+  const uint8_t* entry = bytes + kNodePrefixSize;
+  bool bad = get_be32(bytes + 2) - first >= count;  // p0
+  bool ties = false;
+  uint64_t before = key_prefix(entry, k);
+  for (int i = 1; i <= n; ++i, entry += entry_size) {
+    const uint64_t prefix = key_prefix(entry, k);
+    bad |= get_be32(entry + k) - first >= count;
+    bad |= i > 1 && prefix < before;
+    ties |= i > 1 && prefix == before;
+    before = prefix;
+  }
+  if (bad || (ties && k <= kPrefixBytes)) return kIndexDamaged;
+  if (!ties) return kOk;
+  entry = bytes + kNodePrefixSize + entry_size;
+  for (int i = 2; i <= n; ++i, entry += entry_size) {
+    if (!key_below(entry - entry_size, entry, k)) return kIndexDamaged;
+  }
+  return kOk;
+}
+
+Status read_node_bytes(const IndexSession& s, int32_t node, uint8_t* bytes) {
   if (!node_in_range(s, node)) return kIndexDamaged;
   Status st = svc_read_at_serialised(bytes, node_offset(s, node), s.node_size, s.handle);
-  if (st != kOk) return st;
-  NodeView v(bytes, s.header.key_length);
-  return v.count() > s.header.node_capacity ? kIndexDamaged : kOk;
+  // The file ends before a node its header says it holds.
+  return st == kShortTransfer ? kIndexDamaged : st;
+}
+
+Status read_node(const IndexSession& s, int32_t node, int level, uint8_t* bytes) {
+  if (Status st = read_node_bytes(s, node, bytes); st != kOk) return st;
+  return check_node(s, bytes, level);
+}
+
+void DescentBounds::narrow(const NodeView& node, int i) {
+  const auto k = static_cast<size_t>(key_length_);
+  if (i > 0) {
+    std::memcpy(low_, node.key(i), k);
+    has_low_ = true;
+  }
+  if (i < node.count()) {
+    std::memcpy(high_, node.key(i + 1), k);
+    has_high_ = true;
+  }
+}
+
+bool DescentBounds::hold(const NodeView& node) const {
+  const auto k = static_cast<size_t>(key_length_);
+  if (has_low_ && std::memcmp(node.key(1), low_, k) <= 0) return false;
+  return !has_high_ || std::memcmp(node.key(node.count()), high_, k) < 0;
 }
 
 Status write_node(const IndexSession& s, int32_t node, uint8_t* bytes) {

@@ -31,11 +31,41 @@ Status begin_index_session(int16_t handle, IndexSession* s, bool take_lock = tru
 void end_index_session(const IndexSession& s);  // releases a header lock it took
 // Writes the header back when it changed. The lock stays held.
 Status write_index_header(IndexSession* s);
+// Sets the damaged flag and writes the header.
+Status mark_damaged(IndexSession* s);
+
+// The separators that bound the keys a descent may meet below the pointer it takes:
+// the nearest keys on either side of that pointer in the nodes above (none at the
+// edges of the tree). Every key of a sound node lies strictly between them.
+class DescentBounds {
+ public:
+  // `low` and `high` hold K bytes each.
+  DescentBounds(uint8_t* low, uint8_t* high, int key_length)
+      : low_(low), high_(high), key_length_(key_length) {}
+  // The bounds of the child at position i (0..n) of a node that lay within them.
+  void narrow(const NodeView& node, int i);
+  // Whether the keys of a checked node lie within the bounds.
+  bool hold(const NodeView& node) const;
+
+ private:
+  uint8_t* low_;
+  uint8_t* high_;
+  int key_length_;
+  bool has_low_ = false;
+  bool has_high_ = false;
+};
 
 bool node_in_range(const IndexSession& s, int32_t node);
-// Reads node `node` into `bytes` (node size bytes). 32 when the node number is out of
-// range or the node holds more than C entries (a free node among them).
-Status read_node(const IndexSession& s, int32_t node, uint8_t* bytes);
+// Whether node bytes read for `level` of the tree (1 the root, the height the leaves)
+// are what that level holds, as far as the node alone shows: not free, 1 to C entries
+// with their keys ascending, every child pointer 0 in a leaf and a node of the file
+// above the leaves. 32 when not.
+Status check_node(const IndexSession& s, const uint8_t* bytes, int level);
+// Reads node `node` for `level` into `bytes` (node size bytes) and checks it. 32 when
+// the node number is out of range, the file ends before it, or check_node refuses it.
+Status read_node(const IndexSession& s, int32_t node, int level, uint8_t* bytes);
+// The same without check_node, for a caller that checks the node before it uses it.
+Status read_node_bytes(const IndexSession& s, int32_t node, uint8_t* bytes);
 // Writes node `node` from `bytes`, the part after the last entry zeroed first.
 Status write_node(const IndexSession& s, int32_t node, uint8_t* bytes);
 // Writes node `node` all 0xFF (free), using `scratch` (node size bytes).

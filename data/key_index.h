@@ -25,11 +25,20 @@ Status build_key(uint8_t* key, int32_t record, int16_t data_handle, int16_t inde
                  int16_t* key_length);
 // operation 1 insert, 0 delete, negative: delete the old key. slot < 0: every slot.
 Status update_keys(int32_t record, int16_t data_handle, int16_t slot, int16_t operation);
+// A node that fails its checks is a failure of the change like any other: 32, message,
+// damaged.
 Status index_insert(const uint8_t* key, int16_t index_handle);
 Status index_delete(const uint8_t* key, int16_t index_handle);
 // The record number of the key found (copied into key), -33 none, -32 damaged or no
-// root, -status when the header cannot be read.
+// root, -status when the header cannot be read. A header or node that no sound index
+// has (every node is checked as the descent reads it) marks the index damaged and
+// shows message 32 for it (location 75).
 int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle);
+
+// Marks the index damaged: its header's flag set under the header lock, so that every
+// station refuses it until it is rebuilt. For a fault of the index that its user finds
+// (a record number no sound index holds).
+Status mark_index_damaged(int16_t index_handle);
 
 // For the rebuild of an index, which holds the header lock across all its inserts and
 // keeps the index marked damaged until it is complete: index_insert of a key of

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -84,12 +85,23 @@ void edit_node(const IndexFile& f, int32_t number, const std::function<void(Node
   f.write_node(number, b);
 }
 
-int32_t leftmost_leaf(const IndexFile& f) {
+// Child i of a node; -1 for its last child.
+int32_t child_of(const IndexFile& f, int32_t number, int i) {
+  std::vector<uint8_t> b = f.node(number);
+  NodeView v(b.data(), kKey);
+  return v.child(i < 0 ? v.count() : i);
+}
+
+// The node of `level` on the path of first (or last) children from the root.
+int32_t leftmost(const IndexFile& f, int level) {
   int32_t n = f.header().root;
-  for (int level = 1; level < f.header().height; ++level) {
-    std::vector<uint8_t> b = f.node(n);
-    n = NodeView(b.data(), kKey).child(0);
-  }
+  for (int l = 1; l < level; ++l) n = child_of(f, n, 0);
+  return n;
+}
+int32_t leftmost_leaf(const IndexFile& f) { return leftmost(f, f.header().height); }
+int32_t rightmost_leaf(const IndexFile& f) {
+  int32_t n = f.header().root;
+  for (int l = 1; l < f.header().height; ++l) n = child_of(f, n, -1);
   return n;
 }
 
@@ -99,7 +111,45 @@ void edit_header(const IndexFile& f, const std::function<void(IndexHeader&)>& ed
   f.write_header(h);
 }
 
+// Each lies on the way to the smallest key, which a find of 5 and an insert of 5 take.
 const Corruption kCorruptions[] = {
+    {"keys out of order in a leaf",
+     [](const IndexFile& f) {
+       edit_node(f, leftmost_leaf(f), [](NodeView& v) {
+         std::vector<uint8_t> first(v.key(1), v.key(1) + kKey);
+         std::memcpy(v.key(1), v.key(2), kKey);
+         std::memcpy(v.key(2), first.data(), kKey);
+       });
+     }},
+    {"a leaf with a child pointer",
+     [](const IndexFile& f) {
+       const int32_t branch = leftmost(f, 2);
+       edit_node(f, leftmost_leaf(f), [branch](NodeView& v) { v.set_child(1, branch); });
+     }},
+    {"a branch without a child pointer",
+     [](const IndexFile& f) { edit_node(f, leftmost(f, 2), [](NodeView& v) { v.set_child(0, 0); }); }},
+    {"a leaf where a branch belongs",
+     [](const IndexFile& f) {
+       const int32_t leaf = leftmost_leaf(f);
+       edit_node(f, f.header().root, [leaf](NodeView& v) { v.set_child(0, leaf); });
+     }},
+    {"a branch where a leaf belongs",
+     [](const IndexFile& f) {
+       const int32_t branch = child_of(f, f.header().root, 1);
+       edit_node(f, leftmost(f, 2), [branch](NodeView& v) { v.set_child(0, branch); });
+     }},
+    {"a pointer to a leaf of another branch",
+     [](const IndexFile& f) {
+       const int32_t leaf = rightmost_leaf(f);
+       edit_node(f, leftmost(f, 2), [leaf](NodeView& v) { v.set_child(0, leaf); });
+     }},
+    {"a node without entries",
+     [](const IndexFile& f) { edit_node(f, leftmost_leaf(f), [](NodeView& v) { v.set_count(0); }); }},
+    {"a node past the end of the file",
+     [](const IndexFile& f) {
+       edit_header(f, [](IndexHeader& h) { h.capacity = 60; });
+       edit_node(f, f.header().root, [](NodeView& v) { v.set_child(0, 55); });
+     }},
     {"leaf entry count above C",
      [](const IndexFile& f) { edit_node(f, leftmost_leaf(f), [](NodeView& v) { v.set_count(5); }); }},
     {"free node in the tree",
@@ -133,23 +183,37 @@ const Corruption kCorruptions[] = {
      [](const IndexFile& f) { edit_header(f, [](IndexHeader& h) { h.in_use = 51; }); }},
 };
 
+// Whichever operation meets the damage first says so (message 32 with its location)
+// and marks the index damaged; from then on inserts refuse at once, deletes say so,
+// finds refuse.
 TEST_F(DamagedIndexTest, CorruptIndexIsReportedAndMarkedDamaged) {
   for (const Corruption& c : kCorruptions) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    IndexFile f(dir, "QXPY0114.DAT", kSmallNode, kKey, 50);
-    fill(f);
-    c.apply(f);
-    EXPECT_EQ(find(f, 5, kFindGreater), -kIndexDamaged);
-    EXPECT_EQ(index_insert(bytes(key_of(5, 40)), f.handle()), kIndexDamaged);
-    EXPECT_TRUE(shown("2/32"));
-    EXPECT_EQ(f.header().damaged, kDamagedMark);
-    // From now on: inserts refuse at once, deletes say so, finds refuse.
-    EXPECT_EQ(index_insert(bytes(key_of(1000, 41)), f.handle()), kIndexDamaged);
-    EXPECT_FALSE(shown("2/32"));
-    EXPECT_EQ(index_delete(bytes(key_of(300, 30)), f.handle()), kIndexDamaged);
-    EXPECT_TRUE(shown("36/32"));
-    EXPECT_EQ(find(f, 300, kFindEqual), -kIndexDamaged);
+    fp_.add_console_input(std::string(16, 'x'));  // the keys the messages wait for
+    {
+      TempDir dir;
+      IndexFile f(dir, "QXPY0114.DAT", kSmallNode, kKey, 50);
+      fill(f);
+      c.apply(f);
+      EXPECT_EQ(find(f, 5, kFindGreater), -kIndexDamaged);
+      EXPECT_TRUE(shown("75/32"));
+      EXPECT_EQ(f.header().damaged, kDamagedMark);
+      EXPECT_EQ(index_insert(bytes(key_of(1000, 41)), f.handle()), kIndexDamaged);
+      EXPECT_FALSE(shown("2/32"));
+      EXPECT_EQ(index_delete(bytes(key_of(300, 30)), f.handle()), kIndexDamaged);
+      EXPECT_TRUE(shown("36/32"));
+      EXPECT_EQ(find(f, 300, kFindEqual), -kIndexDamaged);
+      EXPECT_FALSE(shown("75/32"));
+    }
+    {
+      TempDir dir;
+      IndexFile f(dir, "QXPY0114.DAT", kSmallNode, kKey, 50);
+      fill(f);
+      c.apply(f);
+      EXPECT_EQ(index_insert(bytes(key_of(5, 40)), f.handle()), kIndexDamaged);
+      EXPECT_TRUE(shown("2/32"));
+      EXPECT_EQ(f.header().damaged, kDamagedMark);
+    }
   }
 }
 

@@ -88,6 +88,14 @@ Status record_op(int16_t record_type, int32_t* record, int16_t handle, char oper
 // failure the record buffer holds no record; callers clear it.
 Status read_record_in_use(int16_t record_type, int32_t record, int16_t handle);
 
+// read_record_in_use for a record number that the index open on `index_handle` gave,
+// the failures shown: a record number past the data file's capacity is one that no
+// sound index holds, so the index is marked damaged and message 32 names it (32
+// returned); any other failure is shown for the data file. 14 when the record is read,
+// 0 when it is free (another station deleted it after the key was found).
+Status read_indexed_record(int16_t record_type, int32_t record, int16_t handle,
+                           int16_t index_handle);
+
 // "%s%s%02d.DAT" of the open file's module, company and file number (static area).
 const char* file_display_name(int16_t handle);
 // Shows message `number` with location 58 and the file's display name.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "data/dictionary.h"
+#include "data/key_index.h"
 #include "data/record_file.h"
 #include "services/open_file_table.h"
 
@@ -37,6 +38,20 @@ Status read_record_in_use(int16_t record_type, int32_t record, int16_t handle) {
   }
   refresh_shadow_copies(first, record_type);
   return kRecordInUse;
+}
+
+Status read_indexed_record(int16_t record_type, int32_t record, int16_t handle,
+                           int16_t index_handle) {
+  const Status st = read_record_in_use(record_type, record, handle);
+  if (st == kRecordInUse || st == kOk) return st;
+  FileHeader header;
+  if (st == kShortTransfer && read_file_header(&header, handle) == kOk &&
+      (record < 1 || record > header.capacity)) {
+    const Status flagged = mark_index_damaged(index_handle);
+    (void)flagged;  // the message says what is wrong whether or not the flag went in
+    return report_file_error(kIndexDamaged, index_handle);
+  }
+  return report_file_error(st, handle);
 }
 
 }  // namespace qx

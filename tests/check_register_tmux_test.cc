@@ -109,6 +109,37 @@ TEST(CheckRegisterTerminalTest, VoidedAndZeroAmountChecksLeftOut) {
   }
 }
 
+// Ten bytes of the check index's tree changed at random (as a failing disk or an editor
+// would): the run ends with message 32 naming the index, and the index is marked
+// damaged. Before, these ten bytes gave a register of 7 of the 140 checks and no word.
+TEST(CheckRegisterTerminalTest, ADamagedCheckIndexIsNamedAndMarked) {
+  SampleInstallation company;
+  ASSERT_TRUE(company.ok()) << company.why();
+  const std::string index = company.file("AUSER/QXPY0115.DAT");
+  std::string bytes = testing::read_file(index);
+  const std::pair<size_t, uint8_t> changes[] = {{2644, 41}, {2280, 133}, {444, 0},   {890, 240},
+                                                {1822, 163}, {383, 139}, {2296, 101}, {1989, 48},
+                                                {1084, 135}, {3009, 45}};
+  for (const auto& [offset, value] : changes) {
+    ASSERT_LT(offset, bytes.size());
+    bytes[offset] = static_cast<char>(value);
+  }
+  testing::write_file(index, bytes);
+
+  auto s = start_register(company);
+  ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
+  start_run(*s, {});
+  ASSERT_TRUE(s->wait_for_text("Select- Screen,Printer,Compressed,Aux Port,File"));
+  type_entry(*s, "F");
+  ASSERT_TRUE(s->wait_for_text("File Name"));
+  type_entry(*s, "DAMAGED.PRN");
+  ASSERT_TRUE(s->wait_for_text("Index damaged: QXPY0115.DAT", 20000)) << s->screen_text();
+  EXPECT_NE(s->screen_text().find("32E"), std::string::npos) << s->screen_text();
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:", 20000)) << s->screen_text();
+  EXPECT_EQ(testing::read_file(index)[28], 'Y');
+}
+
 // Backing out (the up key) from each step returns to the one before: from the layout
 // to the menu, from the options' first field to the layout, from the destination to
 // the options' last field; then the run goes on to the end.

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "data/field_values.h"
+#include "data/index_format.h"
+#include "data/key_index.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
 #include "payroll/register/distribution_file.h"
@@ -656,6 +658,103 @@ TEST_F(RegisterTest, ABrokenDetailChainEndsWithTheRecordLayersMessage) {
                           return true;
                         }).size()));
   EXPECT_TRUE(out.summary);
+}
+
+// The sample's check index as bytes, damaged by hand while no file is open.
+class CheckIndexFile {
+ public:
+  explicit CheckIndexFile(const std::string& path)
+      : path_(path), bytes_(testing::read_file(path)) {
+    header_ = decode_index_header(data());
+    node_size_ = static_cast<int32_t>(bytes_.size() / static_cast<size_t>(header_.capacity + 1));
+  }
+  ~CheckIndexFile() { testing::write_file(path_, bytes_); }
+
+  const IndexHeader& header() const { return header_; }
+  NodeView node(int32_t number) {
+    return NodeView(data() + static_cast<size_t>(number) * static_cast<size_t>(node_size_),
+                    header_.key_length);
+  }
+  NodeView root() { return node(header_.root); }
+  // The last leaf: the last child at each level down from the root.
+  NodeView last_leaf() {
+    NodeView v = root();
+    for (int level = 1; level < header_.height; ++level) v = node(v.child(v.count()));
+    return v;
+  }
+
+ private:
+  uint8_t* data() { return reinterpret_cast<uint8_t*>(bytes_.data()); }
+
+  std::string path_;
+  std::string bytes_;
+  IndexHeader header_{};
+  int32_t node_size_ = 0;
+};
+
+struct IndexDamage {
+  const char* name;
+  int16_t location;  // where message 32 comes from: the find (75) or the register (58)
+  void (*apply)(CheckIndexFile& f);
+};
+
+// Damage that the walk passed over in silence (the first two: a register of part of the
+// checks) or blamed on the check file (the last: "End of file or short transfer" for
+// QXPY0113.DAT).
+const IndexDamage kIndexDamage[] = {
+    {"the root's last pointer leads to its first leaf again", 75,
+     [](CheckIndexFile& f) {
+       NodeView root = f.root();
+       root.set_child(root.count(), root.child(0));
+     }},
+    {"keys out of order in a leaf", 75,
+     [](CheckIndexFile& f) {
+       NodeView leaf = f.last_leaf();
+       std::swap_ranges(leaf.key(1), leaf.key(1) + f.header().key_length, leaf.key(2));
+     }},
+    {"a check past the end of the check file", 58,
+     [](CheckIndexFile& f) {
+       NodeView leaf = f.last_leaf();
+       uint8_t* key = leaf.key(leaf.count());
+       put_be32(key + f.header().key_length - kRecordNumberSize, 0x00FFFFFF);
+     }},
+};
+
+// A damaged check index ends the run with message 32 for the index, not a message for
+// the check file, and is marked damaged, so that the next run refuses it at once.
+TEST_F(RegisterTest, ADamagedCheckIndexEndsTheRunWithMessage32) {
+  add_sample();
+  const std::string index = company_->auser() + "QXPY0115.DAT";
+  const std::string sound = testing::read_file(index);
+  const long all = static_cast<long>(sample_.size());
+  for (const IndexDamage& d : kIndexDamage) {
+    SCOPED_TRACE(d.name);
+    close_everything();
+    testing::write_file(index, sound);
+    {
+      CheckIndexFile f(index);
+      ASSERT_GE(f.header().height, 2);
+      d.apply(f);
+    }
+    fp_.clear_console_output();
+    message_line_flag() = 0;
+    expect_messages();
+    RegisterOutput out = print(defaults());
+    EXPECT_TRUE(shown(d.location, kIndexDamaged)) << fp_.console_output();
+    EXPECT_FALSE(shown(58, kShortTransfer));
+    EXPECT_LT(out.listed, all);
+    close_everything();
+    EXPECT_EQ(decode_index_header(reinterpret_cast<const uint8_t*>(testing::read_file(index).data()))
+                  .damaged,
+              kDamagedMark);
+
+    fp_.clear_console_output();
+    message_line_flag() = 0;
+    expect_messages();
+    out = print(defaults());
+    EXPECT_TRUE(shown(58, kIndexDamaged));
+    EXPECT_TRUE(out.checks.empty());
+  }
 }
 
 TEST_F(RegisterTest, ALockedPayTypeIsWaitedForInTheSummary) {

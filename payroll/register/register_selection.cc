@@ -94,8 +94,9 @@ Status walk_selected_checks(RegisterState& state, CheckVisitor visit) {
     int32_t check = index_find(key.data(), length, kFindGreater, f.check_index);
     if (check <= 0) return end_of_walk(check, f.check_index);
     if (compare_bytes(key.data(), high.data(), static_cast<size_t>(length)) > 0) return kOk;
-    if (record_op(kDataRecord, &check, f.checks, kRecordGet) != kOk) continue;
-    if (check_selected(state)) visit(state, check);
+    s = read_indexed_record(kDataRecord, check, f.checks, f.check_index);
+    if (s == kIndexDamaged) return s;
+    if (s == kRecordInUse && check_selected(state)) visit(state, check);
   }
   return kOk;
 }

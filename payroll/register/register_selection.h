@@ -28,9 +28,10 @@ bool check_selected(const RegisterState& state);
 // key and calls visit with the number of each check that is selected, its record in
 // the check file's record buffer. The key's first field (the employee number) runs
 // over all its values; the dates are those of the selection. A check that cannot be
-// read has been shown by the record layer and is passed over; a damaged or unreadable
-// index ends the walk with its status shown (location 58, the index's name). A visitor
-// that sets state.walk_ended ends the walk after it.
+// read has been shown by the record layer and is passed over, as is one deleted since
+// its key was found; a damaged or unreadable index ends the walk with its status shown
+// for the index, a damaged one also when it names a check past the check file's end. A
+// visitor that sets state.walk_ended ends the walk after it.
 using CheckVisitor = void (*)(RegisterState& state, int32_t check);
 Status walk_selected_checks(RegisterState& state, CheckVisitor visit);
 
