@@ -74,4 +74,23 @@ int16_t lookup_path(int16_t index, char* destination) {
   return kOk;
 }
 
+int path_table_entries(char (*entries)[kPathEntrySize], int capacity) {
+  char name[kFileNameSize];
+  path_table_file_name(name, sizeof name);
+  int16_t handle = -1;
+  if (svc_open_file(name, 0, &handle) != kOk) return 0;
+  uint8_t header[kFileHeaderSize];
+  int count = 0;
+  if (svc_read_block(header, 0, kFileHeaderSize, handle) == kOk) {
+    const int32_t last = get_be32s(header + 12);
+    while (count < capacity && count < last &&
+           svc_read_block(entries[count], count + 1, kPathEntrySize, handle) == kOk) {
+      entries[count][kPathEntrySize - 1] = '\0';
+      ++count;
+    }
+  }
+  svc_close_file(handle);
+  return count;
+}
+
 }  // namespace qx

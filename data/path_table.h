@@ -15,6 +15,10 @@ inline constexpr int kWorkFileNameSize = 80;
 // 0 with the directory in destination (52 bytes), -1 for index 0 or one past the
 // last entry, or the failing status (reported with location 87).
 int16_t lookup_path(int16_t index, char* destination);
+// The directories of entries 1 to the last (at most `capacity`), into `entries`, for a
+// look at every folder the table names: a missing table is not created and nothing is
+// shown. The number of entries read; 0 when there is no table or it cannot be read.
+int path_table_entries(char (*entries)[kPathEntrySize], int capacity);
 // The console's work file: the dictionary's work directory and "%s%02dWK.DAT".
 // REQUIRES: destination holds kWorkFileNameSize bytes.
 Status work_file_name(char* destination);

@@ -6,6 +6,7 @@
 #include "console/help.h"
 #include "platform/platform.h"
 #include "report/print_device.h"
+#include "report/print_file_check.h"
 #include "report/print_failure.h"
 #include "report/print_state.h"
 #include "services/messages.h"
@@ -155,17 +156,21 @@ Overwrite ask_overwrite() {
   }
 }
 
-// Whether the named file may be written: it does not exist, or the user lets it be
-// replaced. False asks for another name.
+// Whether the named file may be written: it is no file of the installation's, and it
+// does not exist or the user lets it be replaced. False asks for another name.
 bool may_write(char* name) {
+  if (Status s = check_print_file_name(name); s != kOk) {
+    show_message(kDialogueLocation, s, name);
+    return false;
+  }
   int16_t handle = -1;
-  Status s = svc_open_file(name, 1, &handle);
+  Status s = svc_open_own_file(name, 1, &handle);
   if (s == kOk) {
     svc_close_file(handle);
     return ask_overwrite() == Overwrite::kYes;
   }
   if (s == kNotFound) return true;
-  show_message(kDialogueLocation, s, "");
+  show_message(kDialogueLocation, s, name);
   return false;
 }
 

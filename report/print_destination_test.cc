@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "base/format.h"
+#include "platform/platform.h"
 #include "report/print_device.h"
+#include "report/print_file_check.h"
 #include "report/print_failure.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
@@ -15,6 +18,7 @@
 #include "services/services.h"
 #include "services/station_record.h"
 #include "tests/support/ansi_station.h"
+#include "tests/support/data_files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/shown_messages.h"
 #include "tests/support/report_fixture.h"
@@ -35,7 +39,13 @@ std::string expected_file(const std::string& name) {
   return testing::read_file(here.substr(0, here.rfind('/')) + "/testdata/" + name);
 }
 
-class PrintDestinationTest : public testing::ReportFixture {};
+// Print files go to a folder of their own, outside AUSER and AFILES (the fixture's
+// folder), where print files may be.
+class PrintDestinationTest : public testing::ReportFixture {
+ protected:
+  std::string print_file(const std::string& name) const { return prints_.file(name); }
+  testing::TempDir prints_;
+};
 
 // A small report to a file chosen in the dialogue: a heading with the date and a rule,
 // three detail lines with a text, hours, an amount in the CR style and a count, a total
@@ -66,12 +76,12 @@ TEST_F(PrintDestinationTest, FileGetsExactlyTheReportsBytes) {
   ASSERT_EQ(bind_variable('R', 3, 4, &total), 0);
 
   // "F", Enter, the file name, Enter.
-  console().type(std::string("F\r") + dir_.path() + "paylist.prn\r");
+  console().type(std::string("F\r") + prints_.path() + "paylist.prn\r");
   ASSERT_EQ(select_destination(), 0);
   EXPECT_EQ(print_destination(), kToFile);
   EXPECT_EQ(print_file_handle(), kNoPrintFile);
-  EXPECT_EQ(read("PAYLIST.PRN"), "");  // created empty before any line is printed
-  EXPECT_EQ(console().terminal().text(22, 0, 17), "File " + dir_.path().substr(0, 12));
+  EXPECT_EQ(testing::read_file(print_file("PAYLIST.PRN")), "");  // made before any line
+  EXPECT_EQ(console().terminal().text(22, 0, 17), "File " + prints_.path().substr(0, 12));
 
   start_print();
   print_set(1, 0, 'N');
@@ -93,22 +103,91 @@ TEST_F(PrintDestinationTest, FileGetsExactlyTheReportsBytes) {
   finish_report();
   stop_print();
   EXPECT_EQ(print_destination(), 0);
-  EXPECT_EQ(read("PAYLIST.PRN"), expected_file("paylist.expected"));
+  EXPECT_EQ(testing::read_file(print_file("PAYLIST.PRN")), expected_file("paylist.expected"));
 }
 
 TEST_F(PrintDestinationTest, AnExistingFileIsKeptWhenTheAnswerIsN) {
-  write("OLD.PRN", "kept");
-  std::string old_name = dir_.path() + "OLD.PRN";
+  testing::write_file(print_file("OLD.PRN"), "kept");
+  std::string old_name = print_file("OLD.PRN");
   // F, the existing name, N: another name is asked; Escape there goes back to the
   // destination question, where S selects the screen.
   console().type("F\r" + old_name + "\rN\r" + testing::ansi_keys::kUp + "S\r");
   ASSERT_EQ(select_destination(), 0);
   EXPECT_EQ(print_destination(), kToScreen);
-  EXPECT_EQ(read("OLD.PRN"), "kept");
+  EXPECT_EQ(testing::read_file(print_file("OLD.PRN")), "kept");
   EXPECT_NE(console().output().find("File already exists - Delete   (Y/N)"), std::string::npos);
   EXPECT_EQ(print_state().print_file_name[0], '\0');
   EXPECT_EQ(print_state().line_on_page, 0);
   EXPECT_EQ(console().terminal().text(22, 0, 16), "Screen Selected.");
+}
+
+// A print-file name that leads to the installation's own files is refused, and the
+// file question asked again: a name in the folders of AUSER, AFILES or APROGS (or
+// below them, or reached by another spelling), a product file's name in a folder of
+// the path table, a link, a folder. What the name leads to is left as it was.
+TEST_F(PrintDestinationTest, NamesOfTheInstallationsFilesAreNoPrintFiles) {
+  write("UTCONFIG.DAT", "the stations");
+  testing::TempDir data;  // a folder of the company's data files, through the path table
+  write("UTPATHTB.DAT", testing::path_table_file({dir_.path(), data.path()}));
+  testing::write_file(data.file("QXPY0113.DAT"), "the checks");
+  std::filesystem::create_directory(dir_.file("WORK"));
+  std::filesystem::create_directory_symlink(dir_.path(), prints_.file("again"));
+  testing::write_file(prints_.file("VICTIM.TXT"), "another clerk's file");
+  std::filesystem::create_symlink(prints_.file("VICTIM.TXT"), prints_.file("LINK.PRN"));
+  std::filesystem::create_directory(prints_.file("FOLDER"));
+  struct Case {
+    const char* name;
+    std::string file;
+    Status refused;  // kOk: taken
+  } cases[] = {
+      {"the station file", dir_.file("utconfig.dat"), kPrintFileRefused},
+      {"a new file in AUSER", dir_.file("REPORT.PRN"), kPrintFileRefused},
+      {"the work folder in AUSER", dir_.file("WORK/REPORT.PRN"), kPrintFileRefused},
+      {"AUSER by another way", prints_.file("again/UTCONFIG.DAT"), kPrintFileRefused},
+      {"AUSER with a dot", dir_.path() + "./UTCONFIG.DAT", kPrintFileRefused},
+      {"a data file of the path table", data.file("QXPY0113.DAT"), kPrintFileRefused},
+      {"a link", prints_.file("LINK.PRN"), kLinkRefused},
+      {"a folder", prints_.file("FOLDER"), kIsAFolder},
+      {"a link by its name in small letters", prints_.file("link.prn"), kLinkRefused},
+      {"a report beside the data files", data.file("REPORT.PRN"), kOk},
+      {"a report of its own folder", prints_.file("REPORT.PRN"), kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forget_messages();
+    print_state() = PrintState{};
+    // F and the name; a refusal's message takes a key, and the file question asked
+    // again is left for the screen.
+    console().type("F\r" + c.file + "\r" +
+                   (c.refused != kOk ? "\r" + std::string(testing::ansi_keys::kUp) + "S\r" : ""));
+    ASSERT_EQ(select_destination(), 0);
+    EXPECT_EQ(print_destination(), c.refused != kOk ? kToScreen : kToFile);
+    if (c.refused != kOk) EXPECT_TRUE(shown(69, c.refused)) << console().output();
+    std::filesystem::remove(data.file("REPORT.PRN"));
+    std::filesystem::remove(prints_.file("REPORT.PRN"));
+  }
+  EXPECT_EQ(read("UTCONFIG.DAT"), "the stations");
+  EXPECT_EQ(testing::read_file(data.file("QXPY0113.DAT")), "the checks");
+  EXPECT_EQ(testing::read_file(prints_.file("VICTIM.TXT")), "another clerk's file");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.file("WORK")));
+}
+
+// With AUSER and AFILES unset the company's files lie in the current folder: print
+// files may still be made there, under any name but those of the product's files.
+TEST_F(PrintDestinationTest, InTheCurrentFolderOnlyTheProductsFileNamesAreRefused) {
+  fp().set_env("AUSER", nullptr);
+  fp().set_env("AFILES", nullptr);
+  char here[4096];
+  ASSERT_GT(platform().current_directory(here, sizeof here), 0);
+  ASSERT_EQ(platform().change_directory(prints_.path().c_str()), 0);
+  struct Case {
+    char name[16];
+    Status want;
+  } cases[] = {{"utconfig.dat", kPrintFileRefused}, {"QXPY0113.DAT", kPrintFileRefused},
+               {"./QXPY01FR.DAT", kPrintFileRefused}, {"report.prn", kOk}, {"REPORT.DAT", kOk}};
+  for (Case& c : cases) EXPECT_EQ(check_print_file_name(c.name), c.want) << c.name;
+  EXPECT_STREQ(cases[0].name, "UTCONFIG.DAT");  // as the file services take it
+  ASSERT_EQ(platform().change_directory(here), 0);
 }
 
 }  // namespace

@@ -140,6 +140,40 @@ TEST(CheckRegisterTerminalTest, ADamagedCheckIndexIsNamedAndMarked) {
   EXPECT_EQ(testing::read_file(index)[28], 'Y');
 }
 
+// A print file may not be one of the installation's files: the station file named in
+// AUSER, or a link, is refused with a window naming it, the file question is asked
+// again, and what the name led to is left as it was.
+TEST(CheckRegisterTerminalTest, ThePrintFileCannotBeTheInstallationsOwn) {
+  SampleInstallation company;
+  ASSERT_TRUE(company.ok()) << company.why();
+  const std::string stations = company.file("AUSER/UTCONFIG.DAT");
+  const std::string before = testing::read_file(stations);
+  std::filesystem::create_symlink(stations, company.file("LINK.PRN"));
+  auto s = start_register(company);
+  ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:")) << s->screen_text();
+  start_run(*s, {});
+  ASSERT_TRUE(s->wait_for_text("Select- Screen,Printer,Compressed,Aux Port,File"));
+  type_entry(*s, "F");
+  ASSERT_TRUE(s->wait_for_text("File Name"));
+  struct Refusal {
+    std::string typed, said;
+  } refusals[] = {
+      {stations, "Not a print file: " + stations},
+      {company.file("link.prn"), "Link refused: " + company.file("LINK.PRN")},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.typed);
+    type_entry(*s, r.typed);
+    ASSERT_TRUE(s->wait_for_text(r.said)) << s->screen_text();
+    type_entry(*s, "");  // the window's key
+    ASSERT_TRUE(s->wait_for_text("File Name")) << s->screen_text();
+  }
+  type_entry(*s, "OWN.PRN");
+  ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:", 20000)) << s->screen_text();
+  EXPECT_TRUE(testing::read_register(testing::read_file(company.file("OWN.PRN"))).summary);
+  EXPECT_EQ(testing::read_file(stations), before);
+}
+
 // Backing out (the up key) from each step returns to the one before: from the layout
 // to the menu, from the options' first field to the layout, from the destination to
 // the options' last field; then the run goes on to the end.

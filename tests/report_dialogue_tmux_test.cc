@@ -69,11 +69,12 @@ TEST_F(ReportDialogueTerminalTest, SevenSelectsPrintMode7) {
 }
 
 TEST_F(ReportDialogueTerminalTest, AnExistingFileIsKeptWithN) {
-  testing::write_file(dir_.file("OLD.PRN"), "kept");
+  testing::TempDir prints;  // print files lie outside AUSER and AFILES
+  testing::write_file(prints.file("OLD.PRN"), "kept");
   auto s = destination();
   s->send_keys({"F", "Enter"});
   ASSERT_TRUE(s->wait_for_text("File Name")) << s->screen_text();
-  s->send_text(dir_.file("OLD.PRN"));
+  s->send_text(prints.file("OLD.PRN"));
   s->send_keys({"Enter"});
   ASSERT_TRUE(s->wait_for_text("File already exists - Delete _ (Y/N)")) << s->screen_text();
   s->send_keys({"N", "Enter"});
@@ -84,7 +85,7 @@ TEST_F(ReportDialogueTerminalTest, AnExistingFileIsKeptWithN) {
   ASSERT_TRUE(s->wait_for_text("Result")) << s->screen_text();
   EXPECT_EQ(s->row(22).substr(0, 17), "Screen Selected. ");
   EXPECT_EQ(s->row(3).substr(0, 36), "  Result 0: destination S mode 0 fil");
-  EXPECT_EQ(testing::read_file(dir_.file("OLD.PRN")), "kept");
+  EXPECT_EQ(testing::read_file(prints.file("OLD.PRN")), "kept");
   s->send_keys({"q"});
   EXPECT_EQ(s->wait_for_exit(), 0);
 }
