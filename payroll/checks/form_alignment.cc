@@ -2,15 +2,15 @@
 
 #include "console/field_editor.h"
 #include "console/help.h"
-#include "services/keys.h"
-#include "services/messages.h"
-#include "services/print.h"
 #include "data/record_file.h"
 #include "payroll/checks/check_form.h"
 #include "report/print_device.h"
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
+#include "services/keys.h"
+#include "services/messages.h"
+#include "services/print.h"
 #include "services/services.h"
 
 namespace qx {
@@ -53,9 +53,12 @@ void print_test_form(const CheckRun& run) {
   write_out_form();
 }
 
+// Whether the clerk has typed Escape (the keys typed meanwhile are read as the field
+// editor reads them, so that a special key is one key).
 bool escape_typed() {
   while (key_waiting()) {
-    if (read_key(0) == kKeyEscape) return true;
+    char no_text[2] = {};
+    if (edit_field(kPromptRow, kAnswerColumn, 0, 0, no_text) == kKeyEscape) return true;
   }
   return false;
 }
