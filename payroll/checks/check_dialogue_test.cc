@@ -180,5 +180,37 @@ TEST_F(CheckDialogueTest, EscapeLeavesTheWaitForAPrinterNotAttached) {
   release_print_layout();
 }
 
+// Going back runs the step before again: from the check date to the first check
+// number, from the destination to the check date; Reprint skips the check date both
+// ways, and its range's Up empties the check number.
+TEST_F(CheckDialogueTest, GoingBackRunsTheStepBeforeAgain) {
+  CheckRun& run = check_run();
+  run.choice = CheckChoice::kPrint;
+  // The last employee number typed as a clerk types it: stored as the field holds it.
+  harness_->type("\r\r\r1003\r" + std::string(7, '\r') + "10001\r");
+  harness_->type(std::string(kUp) + "\r");   // the date: back to the number, kept
+  harness_->type(std::string("\r") + kUp);   // the date again; the destination: back
+  harness_->type("\rF\r" + dir_.file("A.PRN") + "\r");  // the date; a print file
+  ASSERT_TRUE(run_check_dialogue(run));
+  EXPECT_STREQ(run.selection.check_number, "   10001");
+  EXPECT_STREQ(run.selection.last_employee, "1003  ");
+  EXPECT_EQ(print_destination(), kToFile);
+  release_print_layout();
+
+  run.choice = CheckChoice::kReprint;
+  harness_->type("\r" + std::string(10, '\r') + "20001\r");
+  harness_->type(kUp);  // the reprint range: back to the number, emptied
+  harness_->type("20005\r" + std::string(4, '\r'));
+  harness_->type(kUp);  // the destination: back to the range, at its last field
+  harness_->type("\rF\r" + dir_.file("B.PRN") + "\r");
+  ASSERT_TRUE(run_check_dialogue(run));
+  EXPECT_STREQ(run.selection.check_number, "   20005");
+  EXPECT_EQ(run.selection.check_date, parse_date("03.15.26"));  // never asked
+  release_print_layout();
+
+  harness_->type(kUp);  // Up at the layout's number cancels the dialogue
+  EXPECT_FALSE(run_check_dialogue(run));
+}
+
 }  // namespace
 }  // namespace qx

@@ -15,12 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "services/message_line.h"
-#include "services/messages.h"
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
 #include "data/field_values.h"
-#include "services/open_file_table.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
 #include "payroll/checks/check_dialogue.h"
@@ -28,10 +25,13 @@
 #include "payroll/checks/check_selection.h"
 #include "payroll/checks/number_in_use.h"
 #include "platform/fault_platform.h"
+#include "program/program_start_up.h"
 #include "report/print_state.h"
 #include "services/heap.h"
+#include "services/message_line.h"
+#include "services/messages.h"
+#include "services/open_file_table.h"
 #include "services/program_context.h"
-#include "program/program_start_up.h"
 #include "services/services.h"
 #include "services/station_record.h"
 #include "tests/support/check_company.h"
@@ -819,6 +819,77 @@ TEST_F(PrintChecksTest, TheStartingNumberIsLookedForInTheCheckFile) {
     EXPECT_EQ(found, c.found) << c.number;
   }
   release.join();
+}
+
+// The four sort orders walk their indexes (employee number, name, department, and the
+// checks by employee and period date), each within the selection's bounds.
+TEST_F(PrintChecksTest, TheSortOrdersAndTheSelection) {
+  kit::Payroll payroll = base_payroll();
+  const char* names[] = {"DOYLE,DAN", "CARTER,CAL", "BAKER,BEA", "ADAMS,ANN"};
+  const int16_t departments[] = {3, 1, 4, 1};
+  const int32_t early = parse_date("02.27.26");
+  for (int i = 0; i < 4; ++i) {
+    kit::Employee e = testing::employee(std::to_string(6101 + i), names[i]);
+    e.department = departments[i];
+    kit::Check c =
+        testing::ready_check(kPeriod, {testing::hours_line(1, 8, 10)}, {deduction(1, 1)});
+    e.checks.push_back(c);
+    if (i == 0) {  // the chain holds the later check first
+      c.period_date = early;
+      e.checks.push_back(c);
+    }
+    payroll.employees.push_back(e);
+  }
+  write(payroll);
+  struct Case {
+    double order;
+    std::function<void(Selection&)> bounds;
+    std::vector<std::string> employees;  // of the forms, in the order printed
+  } cases[] = {
+      {1, [](Selection&) {}, {"6101", "6101", "6102", "6103", "6104"}},
+      {2, [](Selection&) {}, {"6104", "6103", "6102", "6101", "6101"}},
+      {3, [](Selection&) {}, {"6102", "6104", "6101", "6101", "6103"}},
+      {4, [](Selection&) {}, {"6101", "6101", "6102", "6103", "6104"}},
+      {1,
+       [](Selection& s) {  // as the screen stores them, padded
+         std::strcpy(s.first_employee, "6102  ");
+         std::strcpy(s.last_employee, "6103  ");
+       },
+       {"6102", "6103"}},
+      {2,
+       [](Selection& s) { std::strcpy(s.last_name, "C                        "); },
+       {"6104", "6103"}},
+      {3,
+       [](Selection& s) {
+         s.lowest_department = 3;
+         s.highest_department = 3;
+       },
+       {"6101", "6101"}},
+      {4, [&](Selection& s) { s.first_date = kPeriod; }, {"6101", "6102", "6103", "6104"}},
+  };
+  std::vector<std::string> first_of_6101;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    CheckRun& run = open_run(CheckChoice::kPrint);
+    run.selection.sort_order = c.order;
+    c.bounds(run.selection);
+    std::strcpy(run.selection.check_number, "     100");
+    // A register-style run lists without marking anything, so every case sees them all.
+    std::string listing = print(run, "ORDER.PRN", 2);
+    std::vector<std::string> employees;
+    for (size_t at = listing.find("Employee "); at != std::string::npos;
+         at = listing.find("Employee ", at + 1)) {
+      employees.push_back(listing.substr(at + 9, 4));
+    }
+    EXPECT_EQ(employees, c.employees);
+    if (c.order == 1 || c.order == 4) {
+      size_t at = listing.find("period ");
+      first_of_6101.push_back(at == std::string::npos ? "" : listing.substr(at + 7, 8));
+    }
+  }
+  // Order 1 follows the employee's chain (the later check first), order 4 the dates.
+  EXPECT_EQ(first_of_6101[0], "03.13.26");
+  EXPECT_EQ(first_of_6101[1], "02.27.26");
 }
 
 }  // namespace
