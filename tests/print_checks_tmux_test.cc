@@ -171,6 +171,12 @@ TEST(PrintChecksTerminalTest, PrintListReprintAndManualOnTheSampleCompany) {
 
   // Reprint, with the company's code for it: the first two checks of the run again,
   // numbered from 20001 and dated today.
+  // A wrong code first: the message, and the menu again.
+  type_entry(*s, "R");
+  ASSERT_TRUE(s->wait_for_text("Authorization For Reprint")) << s->screen_text();
+  type_entry(*s, "9999");
+  ASSERT_TRUE(s->wait_for_text("Wrong authorization code")) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_text(kMenu)) << s->screen_text();
   type_entry(*s, "R");
   ASSERT_TRUE(s->wait_for_text("Authorization For Reprint")) << s->screen_text();
   s->send_text("1234");

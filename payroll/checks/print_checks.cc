@@ -1,7 +1,6 @@
 #include "payroll/checks/print_checks.h"
 
 #include "console/menu.h"
-#include "services/messages.h"
 #include "console/screen_header.h"
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
@@ -9,13 +8,15 @@
 #include "payroll/checks/check_form.h"
 #include "payroll/checks/check_listing.h"
 #include "payroll/checks/check_traversal.h"
+#include "program/program_start_up.h"
 #include "report/print_device.h"
 #include "report/print_state.h"
-#include "values/screen_layout.h"
+#include "services/company_file.h"
 #include "services/fatal_exit.h"
 #include "services/heap.h"
+#include "services/messages.h"
 #include "services/program_context.h"
-#include "program/program_start_up.h"
+#include "values/screen_layout.h"
 
 namespace qx {
 namespace {
@@ -43,7 +44,12 @@ bool may_reprint() {
   const ProgramContext& p = program_context();
   Status s = authorization(p.module, p.company, kReprintFunction);
   if (s == kOk) return true;
-  show_message(0, s, "");
+  // A refused code is said as such; a company file that cannot be read, with its name.
+  char name[kCompanyFileNameSize];
+  show_message(0, s,
+               s == kWrongAuthorization
+                   ? ""
+                   : company_file_base_name(name, sizeof name, p.module, p.company));
   return false;
 }
 
