@@ -95,7 +95,7 @@ int16_t help(uint8_t program, uint8_t section, uint8_t kind, int16_t number) {
   uint8_t first[kHelpRecordSize];
   // The search reports a failing read itself, at the same location.
   int32_t found = search_sorted_file(1, get_be32s(header + 12), key, kKeyLength, first,
-                                     kHelpRecordSize, 0, file, kHelpLocation, 0);
+                                     kHelpRecordSize, 0, file, kHelpLocation, 0, base);
   if (found < 0) {
     svc_close_file(file);
     return static_cast<int16_t>(-found);

@@ -235,8 +235,16 @@ int16_t load_file(DictionaryCursor* d, const FileOpenEntry& entry, PendingFile* 
   int16_t positive = static_cast<int16_t>(std::abs(int{entry.file_number}));
   uint8_t key[2] = {static_cast<uint8_t>(positive & 0xFF), 0};
   if (!(d->at > 0 && d->record[0] == key[0] && d->record[1] == 0)) {
+    // A read that fails names the dictionary; a file it lacks is named itself.
+    char dictionary[kDisplayNameSize];
+    open_failure_display_name(dictionary, sizeof dictionary, run().module, run().company, -1);
     int32_t found = search_sorted_file(d->low, d->last, key, 2, d->record, kDictionaryRecordSize, 0,
-                                       d->handle, kOpenLocation, kNotInDictionaryMessage);
+                                       d->handle, kOpenLocation, 0, dictionary);
+    if (found == 0) {
+      char file[kDisplayNameSize];
+      open_failure_display_name(file, sizeof file, run().module, run().company, positive);
+      show_message(kOpenLocation, kNotInDictionaryMessage, file);
+    }
     if (found <= 0) {
       run().last_status = static_cast<Status>(found < 0 ? -found : 0);
       close_dictionary(d);

@@ -13,6 +13,7 @@
 #include "services/services.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
+#include "tests/support/shown_messages.h"
 
 namespace qx {
 namespace {
@@ -287,12 +288,14 @@ TEST_F(DictionaryTest, FailuresOfRequiredFilesLeaveForTheModuleMenu) {
     int16_t listed;
     bool remove_data_file;
     int message;
+    const char* named;  // the file the message names
   } cases[] = {
-      {"not in the dictionary", 7, false, 37},
-      {"an optional file not in the dictionary", -7, false, 37},
-      {"a data file that cannot be opened", 13, true, 1},
-      {"an impossible dictionary", 13, false, kDictionaryInvalid},
-      {"a dictionary whose last record lies past its end", -13, false, kShortTransfer},
+      {"not in the dictionary", 7, false, 37, "QXPY0107.DAT"},
+      {"an optional file not in the dictionary", -7, false, 37, "QXPY0107.DAT"},
+      {"a data file that cannot be opened", 13, true, 1, "QXPY0113.DAT"},
+      {"an impossible dictionary", 13, false, kDictionaryInvalid, "QXPY01FR.DAT"},
+      {"a dictionary whose last record lies past its end", -13, false, kShortTransfer,
+       "QXPY01FR.DAT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -308,6 +311,13 @@ TEST_F(DictionaryTest, FailuresOfRequiredFilesLeaveForTheModuleMenu) {
     if (c.remove_data_file) std::remove(dir_.file("QXPY0113.DAT").c_str());
     set_next_program_name("");
     int16_t h = 7;
+    {
+      testing::MessageCapture capture;
+      EXPECT_THROW(open({{c.listed, 0, 0, &h}}), ReturnToDispatcher);
+      EXPECT_EQ(capture.text_of(static_cast<int16_t>(c.message)), c.named);
+    }
+    forget_messages();
+    set_next_program_name("");
     EXPECT_THROW(open({{c.listed, 0, 0, &h}}), ReturnToDispatcher);
     EXPECT_TRUE(shown(102, c.message));
     EXPECT_STREQ(next_program_name(), "QXPY0002.OVR");

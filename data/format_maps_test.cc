@@ -11,6 +11,7 @@
 #include "services/services.h"
 #include "tests/support/data_fixture.h"
 #include "tests/support/layout_files.h"
+#include "tests/support/shown_messages.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -132,6 +133,12 @@ TEST_F(ScreenFormatsTest, FailuresAreShownAtLocation63) {
   int32_t header = testing::screen_header_record(programs(), 18);
   put_be16(reinterpret_cast<uint8_t*>(map.data()) + header * kLayoutItemSize + 8, 40000);
   write("QXPYSCFM.DAT", map);
+  forget_messages();
+  {
+    testing::MessageCapture capture;  // a damaged map is named
+    EXPECT_EQ(load_screen_formats(), kShortTransfer);
+    EXPECT_EQ(capture.text_of(kShortTransfer), "QXPYSCFM.DAT");
+  }
   forget_messages();
   EXPECT_EQ(load_screen_formats(), kShortTransfer);
   EXPECT_TRUE(shown(63, 5));

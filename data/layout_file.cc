@@ -20,9 +20,9 @@ Status read_last_sorted(int16_t handle, int32_t* last) {
 
 int32_t find_first_keyed(int32_t last, const uint8_t* key, int16_t key_length,
                          uint8_t record[kLayoutItemSize], int16_t handle, int16_t location,
-                         int16_t not_found) {
+                         int16_t not_found, const char* name) {
   int32_t found = search_sorted_file(1, last, key, key_length, record, kLayoutItemSize, 0, handle,
-                                     location, not_found);
+                                     location, not_found, name);
   if (found <= 0) return found;
   // Several records may share the key; the block's own header is the first of them.
   uint8_t before[kLayoutItemSize];

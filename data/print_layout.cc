@@ -129,7 +129,8 @@ Status find_report(Loading& g, uint8_t header[kLayoutItemSize]) {
   if (s != kOk) return fail(s, g.name);
   if (g.report == 0) return fail(kNoLayout, "");
   const uint8_t key[5] = {g.program, g.report, 0, 0, 0};
-  int32_t first = find_first_keyed(l.last_sorted, key, 5, header, l.handle, kLayoutLocation, 0);
+  int32_t first =
+      find_first_keyed(l.last_sorted, key, 5, header, l.handle, kLayoutLocation, 0, g.name);
   if (first < 0) {
     release_print_layout();
     return static_cast<Status>(-first);

@@ -31,10 +31,13 @@ Status record_in_use(int32_t record, int32_t record_length, int16_t handle);
 Status record_in_use(int32_t record, int16_t handle);  // record length of the open file
 
 // Binary search of records low..high for the key at key_offset; the record number
-// with the record in buffer, 0 when not found (message shown), -status on a read error.
+// with the record in buffer, 0 when not found (message shown), -status on a read error
+// (its status shown). The messages quote `name`, the searched file's name as messages
+// show it (a damaged file is named; without it the window holds a blank name).
 int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
                            uint8_t* buffer, int16_t record_length, int16_t key_offset,
-                           int16_t handle, int16_t location, int16_t not_found_message);
+                           int16_t handle, int16_t location, int16_t not_found_message,
+                           const char* name = "");
 
 // Locks and unlock cover one whole record of the open file (its record length from
 // the open-file table). lock_record answers 6 when another station holds it; a handle

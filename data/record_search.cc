@@ -9,13 +9,13 @@
 namespace qx {
 namespace {
 
-int32_t not_found(int16_t location, int16_t message) {
-  show_message(location, message, "");
+int32_t not_found(int16_t location, int16_t message, const char* name) {
+  show_message(location, message, name);
   return 0;
 }
 
-int32_t read_failed(int16_t location, Status s) {
-  show_message(location, s, "");
+int32_t read_failed(int16_t location, Status s, const char* name) {
+  show_message(location, s, name);
   return -s;
 }
 
@@ -27,21 +27,22 @@ Status read_record(uint8_t* buffer, int64_t record, int16_t record_length, int16
 
 int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
                            uint8_t* buffer, int16_t record_length, int16_t key_offset,
-                           int16_t handle, int16_t location, int16_t not_found_message) {
+                           int16_t handle, int16_t location, int16_t not_found_message,
+                           const char* name) {
   if (key_length < 0 || key_offset < 0 || key_offset + key_length > record_length) {
-    return not_found(location, not_found_message);  // the key lies outside the records
+    return not_found(location, not_found_message, name);  // the key lies outside the records
   }
   int64_t lo = low < 0 ? 0 : low;
   int64_t hi = high;
   while (lo <= hi) {
     int64_t mid = (lo + hi) / 2;
     Status s = read_record(buffer, mid, record_length, handle);
-    if (s != kOk) return read_failed(location, s);
+    if (s != kOk) return read_failed(location, s, name);
     // A free record holds no key: look at the next one in use.
     while (record_in_use(static_cast<int32_t>(mid), record_length, handle) == kOk) {
-      if (++mid > hi) return not_found(location, not_found_message);
+      if (++mid > hi) return not_found(location, not_found_message, name);
       s = read_record(buffer, mid, record_length, handle);
-      if (s != kOk) return read_failed(location, s);
+      if (s != kOk) return read_failed(location, s, name);
     }
     int order = std::memcmp(buffer + key_offset, key, static_cast<size_t>(key_length));
     if (order == 0) return static_cast<int32_t>(mid);
@@ -51,7 +52,7 @@ int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_
       lo = mid + 1;
     }
   }
-  return not_found(location, not_found_message);
+  return not_found(location, not_found_message, name);
 }
 
 }  // namespace qx

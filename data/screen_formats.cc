@@ -50,13 +50,21 @@ int32_t direct_header(uint8_t p, int32_t last, uint8_t header[kLayoutItemSize], 
   return leads_to_header(record, p, last, header, handle) ? record : 0;
 }
 
+// The map's name as messages show it: "%4sSCFM.DAT" of the module.
+const char* shown_map_name() {
+  static char shown[16];
+  format_to_buffer(shown, "%4sSCFM.DAT", program_context().module);
+  return shown;
+}
+
 // Record number of the header of program p, or -status (message shown).
 int32_t find_program_header(uint8_t p, int32_t last, uint8_t header[kLayoutItemSize],
                             int16_t handle) {
   int32_t record = direct_header(p, last, header, handle);
   if (record > 0) return record;
   const uint8_t key[3] = {p, 0, 0};
-  record = find_first_keyed(last, key, 3, header, handle, kScreenLocation, kNoProgramBlock);
+  record = find_first_keyed(last, key, 3, header, handle, kScreenLocation, kNoProgramBlock,
+                            shown_map_name());
   return record == 0 ? -kNoProgramBlock : record;
 }
 
@@ -93,7 +101,7 @@ void convert_block(ScreenFormats& f, int32_t count, uint32_t slot_bytes) {
 Status fail(ScreenFormats& f, Status status) {
   close_map(f);
   release_screen_formats();
-  show_message(kScreenLocation, status, "");
+  show_message(kScreenLocation, status, shown_map_name());
   return status;
 }
 
@@ -112,9 +120,7 @@ Status load_screen_formats() {
   screen_format_map_name(name, sizeof name, context.module);
   Status s = svc_open_file(name, 0, &f.handle);
   if (s != kOk) {
-    char shown[16];
-    format_to_buffer(shown, "%4sSCFM.DAT", context.module);
-    show_message(kScreenLocation, s, shown);
+    show_message(kScreenLocation, s, shown_map_name());
     f.handle = -1;
     return s;
   }

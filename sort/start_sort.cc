@@ -15,9 +15,7 @@ Status start_sort(const SortSpec* const* specs) {
   if (Status s = sort_file_name(name, kSortRequestFile)) return s;
   int16_t request = -1;
   if (Status s = svc_create_file(name, 1, &request)) {
-    char shown[16];
-    format_to_buffer(shown, "WORK%02d.DAT", svc_console_number());
-    show_message(kSortLocation, s, shown);
+    show_message(kSortLocation, s, sort_request_display_name());
     return s;
   }
   for (int32_t i = 0; specs[i]; ++i) {
@@ -34,6 +32,12 @@ Status start_sort(const SortSpec* const* specs) {
   format_to_buffer(next, "SORT00%02d.OVR", kSubNumber);
   set_next_program_name(next);
   end_program();
+}
+
+const char* sort_request_display_name() {
+  static char shown[16];
+  format_to_buffer(shown, "WORK%02d.DAT", svc_console_number());
+  return shown;
 }
 
 }  // namespace qx

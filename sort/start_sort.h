@@ -16,6 +16,10 @@ namespace qx {
 // closes and deletes the file without a message.
 Status start_sort(const SortSpec* const* specs);
 
+// The sort request file's name as messages show it: "WORK%02d.DAT" of the console, for
+// the caller that shows a failed write (which start_sort leaves to it).
+const char* sort_request_display_name();
+
 }  // namespace qx
 
 #endif  // QX_SORT_START_SORT_H_

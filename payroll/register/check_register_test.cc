@@ -370,13 +370,16 @@ TEST_F(RegisterTest, ASortRequestThatCannotBeWrittenIsShownAndTheWorkFileDeleted
   RegisterState& state = open_register(o);
   program_context().report_number = 1;
   set_next_program_name("QXPY1802.OVR");
-  expect_messages();
   fp_.only_paths_containing("WORK00.DAT");
   fp_.fail(Call::kWriteAt, 1, ENOSPC);
+  testing::MessageCapture capture;
   EXPECT_EQ(collect_for_sort(state), kDiskFull);  // returns: no sort is started
   fp_.clear_faults();
   fp_.only_paths_containing("");
-  EXPECT_TRUE(shown(kSortLocation, kDiskFull));
+  ASSERT_EQ(capture.shown().size(), 1u);
+  EXPECT_EQ(capture.shown()[0].location, kSortLocation);
+  EXPECT_EQ(capture.shown()[0].number, kDiskFull);
+  EXPECT_EQ(capture.shown()[0].text, "WORK00.DAT");  // the full disk names its file
   EXPECT_STREQ(next_program_name(), "QXPY1802.OVR");
   EXPECT_FALSE(std::filesystem::exists(company_->work() + "QXPY00WK.DAT"));
   EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
@@ -502,8 +505,8 @@ TEST_F(RegisterTest, AWorkFileAtEntryIsPrintedOnlyWhenItIsTheRegistersOwn) {
 
 // A link planted in the shared work folder in the place of a file the register makes
 // for itself (its work file, the sort's request, a distribution file) is refused with
-// message 422 (which names the file); the file it points at, which this clerk could
-// write, is left as it was, and so is the link.
+// message 422 naming it; the file it points at, which this clerk could write, is left
+// as it was, and so is the link.
 TEST_F(RegisterTest, ALinkPlantedInTheWorkFolderIsRefusedAndItsFileLeftAlone) {
   add_sample();
   const std::string victim = dir_.file("VICTIM.DAT");
@@ -522,23 +525,25 @@ TEST_F(RegisterTest, ALinkPlantedInTheWorkFolderIsRefusedAndItsFileLeftAlone) {
     testing::write_file(victim, "another clerk's file");
     const std::string link = company_->work() + c.file;
     std::filesystem::create_symlink(victim, link);
-    message_line_flag() = 0;
-    fp_.clear_console_output();
     RegisterOptions o = defaults();
     o.sort[0] = c.sort ? 'Y' : 'N';
-    if (c.sort) {
-      RegisterState& state = open_register(o);
-      program_context().report_number = 1;
-      set_next_program_name("QXPY1802.OVR");
-      expect_messages();
-      EXPECT_EQ(collect_for_sort(state), kLinkRefused);  // returns: no sort is started
-      EXPECT_STREQ(next_program_name(), "QXPY1802.OVR");
-    } else {
-      expect_messages();
-      RegisterOutput out = print(o);
-      EXPECT_TRUE(out.summary);  // the report still prints
+    {
+      testing::MessageCapture capture;
+      if (c.sort) {
+        RegisterState& state = open_register(o);
+        program_context().report_number = 1;
+        set_next_program_name("QXPY1802.OVR");
+        EXPECT_EQ(collect_for_sort(state), kLinkRefused);  // returns: no sort is started
+        EXPECT_STREQ(next_program_name(), "QXPY1802.OVR");
+      } else {
+        RegisterOutput out = print(o);
+        EXPECT_TRUE(out.summary);  // the report still prints
+      }
+      ASSERT_FALSE(capture.shown().empty());
+      EXPECT_EQ(capture.shown()[0].location, c.location);
+      EXPECT_EQ(capture.shown()[0].number, kLinkRefused);
+      EXPECT_EQ(capture.shown()[0].text, c.file);
     }
-    EXPECT_TRUE(shown(c.location, kLinkRefused));
     EXPECT_EQ(testing::read_file(victim), "another clerk's file");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     std::filesystem::remove(link);

@@ -239,7 +239,7 @@ Status collect_deposits(DepositState& state) {
   s = start_deposit_sort(count);
   // A request file that could not be made has been shown; one that could not be
   // written is shown here (the message line shows only the first of the two).
-  show_message(kSortLocation, s, "");
+  show_message(kSortLocation, s, sort_request_display_name());
   delete_work_file();
   return s;
 }

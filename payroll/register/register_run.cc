@@ -164,7 +164,7 @@ Status collect_for_sort(RegisterState& state) {
   s = start_register_sort(count);  // returns only after a failure
   // A request file that could not be made has been shown; one that could not be
   // written is shown here (the message line shows only the first of the two).
-  show_message(kSortLocation, s, "");
+  show_message(kSortLocation, s, sort_request_display_name());
   delete_work_file();
   return s;
 }

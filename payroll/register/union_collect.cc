@@ -270,7 +270,7 @@ void collect_and_sort(UnionState& state) {
   Status s = start_union_sort(lines + 1);  // returns only after a failure
   // A request file that could not be made has been shown; one that could not be
   // written is shown here.
-  show_message(kSortLocation, s, "");
+  show_message(kSortLocation, s, sort_request_display_name());
   delete_work_file();
 }
 

@@ -3,8 +3,47 @@
 #include <cstdio>
 
 #include "base/byte_order.h"
+#include "services/console_state.h"
+#include "services/message_line.h"
+#include "services/messages.h"
 
 namespace qx::testing {
+namespace {
+
+std::vector<MessageCapture::Shown>& captured() {
+  static std::vector<MessageCapture::Shown> shown;
+  return shown;
+}
+
+void record(const MessageScreenForm& form) {
+  captured().push_back({form.location, form.number, form.text ? form.text : ""});
+}
+
+void acknowledge_nothing() {}
+
+}  // namespace
+
+MessageCapture::MessageCapture() : saved_full_screen_(console_state().full_screen) {
+  captured().clear();
+  message_line_flag() = 0;
+  console_state().full_screen = 1;
+  install_message_screen({record, acknowledge_nothing});
+}
+
+MessageCapture::~MessageCapture() {
+  install_message_screen({nullptr, nullptr});
+  console_state().full_screen = saved_full_screen_;
+  captured().clear();
+}
+
+const std::vector<MessageCapture::Shown>& MessageCapture::shown() const { return captured(); }
+
+std::string MessageCapture::text_of(int16_t number) const {
+  for (const Shown& s : captured()) {
+    if (s.number == number) return s.text;
+  }
+  return "(not shown)";
+}
 
 std::string numbered_message_file(int last) {
   constexpr size_t kRecord = 68;
