@@ -8,6 +8,7 @@
 #include "services/fatal_exit.h"
 #include "services/heap.h"
 #include "services/messages.h"
+#include "services/signal_hold.h"
 
 namespace qx {
 namespace {
@@ -138,6 +139,9 @@ Status run_index_change(IndexChange change, int nodes, int16_t handle, const uin
                         int32_t key_length, IndexChangeBody body, bool rebuilding) {
   const bool insert = change == IndexChange::kInsert;
   const int16_t location = insert ? kInsertLocation : kDeleteLocation;
+  // A signal noted meanwhile waits for the end of the change: the caller (record_op)
+  // acts on it once every node of the change is written.
+  SignalHold held;
   IndexSession s;
   Status st = begin_index_session(handle, &s, !rebuilding);
   if (st != kOk) {

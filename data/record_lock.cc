@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "services/open_file_table.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 
 namespace qx {
 namespace {
@@ -20,6 +21,7 @@ int32_t locked_length(int16_t handle) {
 }  // namespace
 
 void RetryPause::wait() {
+  act_on_noted_signal();  // a safe point, unless the wait is part of a change
   platform().sleep_milliseconds(milliseconds_);
   milliseconds_ = std::min(milliseconds_ * 2, kLongestPauseMs);
 }

@@ -1,7 +1,9 @@
 // record_op: the one operation through which programs add, delete, read and rewrite
 // the records of an open data file, through the record buffer of a record type. Adds
 // and deletes hold the file's header lock from reading the header until it is written
-// back; the key indexes follow every change through update_keys.
+// back; the key indexes follow every change through update_keys. A change (add,
+// delete, put) runs with signals held: a hang-up or a kill noted meanwhile ends the
+// program only once the record and all its keys are written.
 #include <cstring>
 
 #include "data/dictionary.h"
@@ -10,6 +12,7 @@
 #include "data/record_file.h"
 #include "services/open_file_table.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 
 namespace qx {
 namespace {
@@ -190,19 +193,23 @@ Status record_op(int16_t record_type, int32_t* record, int16_t handle, char oper
   if (operation != kRecordAdd && record_type != 1 && *record < 1) {
     return report_file_error(kBadRecordNumber, handle);
   }
+  act_on_noted_signal();  // a safe point: nothing is being changed yet
   switch (operation) {
     case kRecordAdd:
-      return add_record(record_type, record, handle, length);
+      return run_with_signals_held([&] { return add_record(record_type, record, handle, length); });
     case kRecordDelete:
-      return delete_record(record_type, *record, handle, length);
+      return run_with_signals_held(
+          [&] { return delete_record(record_type, *record, handle, length); });
     case kRecordGet:
       return get_record(record_type, *record, handle, length, true);
     case kRecordGetNoWait:
       return get_record(record_type, *record, handle, length, false);
     case kRecordPut:
-      return put_record(record_type, *record, handle, length, false);
+      return run_with_signals_held(
+          [&] { return put_record(record_type, *record, handle, length, false); });
     case kRecordPutAllKeys:
-      return put_record(record_type, *record, handle, length, true);
+      return run_with_signals_held(
+          [&] { return put_record(record_type, *record, handle, length, true); });
     default:
       return kOk;
   }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -11,8 +13,10 @@
 #include "data/field_access.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
+#include "services/fatal_exit.h"
 #include "services/open_file_table.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 #include "tests/support/child_process.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
@@ -225,6 +229,42 @@ TEST_F(RecordOpTest, GetOfARecordAnotherStationHolds) {
   char name[7];
   ASSERT_EQ(get_field(2, 1, name, data_), kOk);
   EXPECT_STREQ(name, "ADAMS ");
+}
+
+// A hang-up that arrives while an add waits for another station (here for the header
+// lock of one of its indexes) is noted; the fatal exit runs only once the record and
+// all its keys are written, so no file is left with a record its indexes lack.
+TEST_F(RecordOpTest, ASignalDuringAChangeWaitsUntilTheChangeIsComplete) {
+  open();
+  add("ADAMS", "E100", 40000);
+  testing::ChildProcess other(lock_holder(), {dir_.file("QXPY0114.DAT"), "0", "0",
+                                              std::to_string(testing::kCodeNodeSize)});
+  ASSERT_TRUE(other.wait_for_line("ready")) << other.output();
+  // The system's handler of a signal from outside, as the console start-up installs it.
+  ASSERT_EQ(posix_platform().set_signal(SIGHUP, SignalAction::kHandle, note_outside_signal), 0);
+  fp_.trap_exit(true);
+  std::thread outside([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(::getpid(), SIGHUP);  // the terminal is closed while the add waits
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other.finish();
+  });
+  fill("BAKER", "E200", 40001);
+  int32_t n = 0;
+  int exit_code = -1;
+  try {
+    record_op(2, &n, data_, kRecordAdd);
+  } catch (const ProcessExit& e) {
+    exit_code = e.code;
+  }
+  outside.join();
+  posix_platform().set_signal(SIGHUP, SignalAction::kDefault, nullptr);
+  EXPECT_EQ(exit_code, kSignalExitCode);
+  clear_open_file_table();  // the fatal exit closed every file: open them again
+  open();
+  EXPECT_EQ(header().in_use, 2);
+  EXPECT_EQ(by_code("E200"), 2);
+  EXPECT_EQ(by_day(40001, "BAKER"), 2);
 }
 
 TEST_F(RecordOpTest, OldKeysComeFromTheShadowCopies) {

@@ -134,6 +134,7 @@ class FaultPlatform : public Platform {
   int console_raw_mode() override;
   int console_restore_mode() override;
   int read_console_byte(int timeout_ms) override;
+  void wake_console() override { base_.wake_console(); }
   int64_t write_console(const void* data, size_t len) override;
   int64_t write_error(const void* data, size_t len) override;
   LocalTime local_time() override;

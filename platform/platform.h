@@ -45,6 +45,7 @@ enum class LockKind { kRead, kWrite, kUnlock };
 // Result of Platform::read_console_byte besides a byte value 0..255.
 inline constexpr int kConsoleTimeout = -1;     // nothing arrived in time
 inline constexpr int kConsoleEndOfInput = -2;  // the terminal went away
+inline constexpr int kConsoleInterrupted = -3;  // a handled signal arrived (wake_console)
 
 struct LocalTime {
   int year;    // full year, e.g. 2026
@@ -123,8 +124,12 @@ class Platform {
   virtual int console_raw_mode() = 0;      // saves the mode first; idempotent
   virtual int console_restore_mode() = 0;  // safe to call from a signal handler
   // A byte 0..255, kConsoleTimeout after timeout_ms (negative: wait for ever),
-  // or kConsoleEndOfInput.
+  // kConsoleEndOfInput, or kConsoleInterrupted when a signal handler ran or called
+  // wake_console meanwhile (also one that did so since the last read).
   virtual int read_console_byte(int timeout_ms) = 0;
+  // Makes the console read that waits, or else the next one, answer
+  // kConsoleInterrupted. Safe to call from a signal handler.
+  virtual void wake_console() = 0;
   virtual int64_t write_console(const void* data, size_t len) = 0;
   virtual int64_t write_error(const void* data, size_t len) = 0;  // standard error
 

@@ -226,19 +226,31 @@ class PosixPlatform final : public Platform {
 
   int read_console_byte(int timeout_ms) override {
     for (;;) {
-      struct pollfd p = {0, POLLIN, 0};
-      int r = ::poll(&p, 1, timeout_ms < 0 ? -1 : timeout_ms);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        return kConsoleEndOfInput;
-      }
+      struct pollfd p[2] = {{0, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+      int r = ::poll(p, wake_[0] >= 0 ? 2 : 1, timeout_ms < 0 ? -1 : timeout_ms);
+      if (r < 0) return errno == EINTR ? kConsoleInterrupted : kConsoleEndOfInput;
       if (r == 0) return kConsoleTimeout;
+      if (wake_[0] >= 0 && (p[1].revents & POLLIN)) {
+        char drained[16];
+        while (::read(wake_[0], drained, sizeof drained) > 0) {
+        }
+        return kConsoleInterrupted;
+      }
       unsigned char c;
       ssize_t n = ::read(0, &c, 1);
       if (n == 1) return c;
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n < 0 && errno == EINTR) return kConsoleInterrupted;
+      if (n < 0 && errno == EAGAIN) continue;
       return kConsoleEndOfInput;
     }
+  }
+
+  void wake_console() override {
+    if (wake_[1] < 0) return;
+    int saved = errno;  // a signal handler leaves errno as it found it
+    char b = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_[1], &b, 1);  // full: a wake-up is pending
+    errno = saved;
   }
 
   int64_t write_console(const void* data, size_t len) override {
@@ -328,6 +340,11 @@ class PosixPlatform final : public Platform {
   }
 
   int set_signal(int signal, SignalAction action, SignalHandler handler) override {
+    // The pipe that wakes a console wait is made before any handler can need it.
+    if (action == SignalAction::kHandle && wake_[0] < 0 &&
+        ::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) < 0) {
+      wake_[0] = wake_[1] = -1;
+    }
     struct sigaction sa = {};
     sigemptyset(&sa.sa_mask);
     if (action == SignalAction::kDefault) {
@@ -335,7 +352,8 @@ class PosixPlatform final : public Platform {
     } else if (action == SignalAction::kIgnore) {
       sa.sa_handler = SIG_IGN;
     } else {
-      // Other signals wait while a handler runs: the handler ends the process.
+      // Other signals wait while a handler runs (it notes the signal, or ends the
+      // process).
       sigfillset(&sa.sa_mask);
       sa.sa_handler = handler;
     }
@@ -417,6 +435,7 @@ class PosixPlatform final : public Platform {
   struct termios saved_mode_ = {};
   bool saved_ = false;
   pid_t spawned_ = 0;
+  int wake_[2] = {-1, -1};  // a pipe whose byte wakes read_console_byte
   int life_lock_fd_ = -1;
 };
 

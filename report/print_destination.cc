@@ -12,6 +12,7 @@
 #include "services/messages.h"
 #include "services/print.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 #include "values/form_entry.h"
 
 namespace qx {
@@ -87,6 +88,7 @@ bool open_printer(int16_t printer) {
   Status s = svc_open_printer(printer);
   while (s != kOk) {
     if (retries > 0) {
+      act_on_noted_signal();  // a long wait for a printer is a safe point
       platform().sleep_milliseconds(kPrinterRetryPauseMs);
       --retries;
       s = svc_open_printer(printer);

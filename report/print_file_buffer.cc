@@ -4,6 +4,7 @@
 
 #include "report/print_failure.h"
 #include "report/print_state.h"
+#include "services/fatal_exit.h"
 #include "services/services.h"
 
 namespace qx {
@@ -13,11 +14,33 @@ namespace {
 struct Block {
   char bytes[kPrintFileBlockSize];
   int length = 0;
+  bool writing = false;  // a write of the block is under way
 };
 
 Block& block() {
   static Block b;
   return b;
+}
+
+Status write_block(Block& b) {
+  b.writing = true;
+  Status s = svc_write_block(b.bytes, -1, b.length, print_file_handle());
+  b.writing = false;
+  b.length = 0;
+  return s;
+}
+
+// The fatal exit's step: the lines gathered go to the file before it is closed, so
+// that a report cut short by a hang-up keeps every line it printed. Nothing is shown;
+// a block whose write was under way (a fault in the middle of it) is left alone.
+void write_out_for_exit() {
+  Block& b = block();
+  if (b.length == 0 || b.writing || print_failure() != kOk) return;
+  if (print_destination() != kToFile || print_file_handle() <= 0 ||
+      print_file_handle() == kNoPrintFile) {
+    return;
+  }
+  write_block(b);
 }
 
 }  // namespace
@@ -31,6 +54,7 @@ void write_print_file(const char* line, int length) {
     if (s != kOk) stop_at_print_file_failure(s);
     return;
   }
+  if (b.length == 0) set_exit_step(write_out_for_exit);
   std::memcpy(b.bytes + b.length, line, static_cast<size_t>(length));
   b.length += length;
 }
@@ -42,8 +66,7 @@ Status flush_print_file() {
     b.length = 0;  // the report has stopped: nothing more goes to the file
     return print_failure();
   }
-  Status s = svc_write_block(b.bytes, -1, b.length, print_file_handle());
-  b.length = 0;
+  Status s = write_block(b);
   if (s != kOk) stop_at_print_file_failure(s);
   return s;
 }

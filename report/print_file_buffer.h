@@ -3,7 +3,8 @@
 // of every page, and before the file is closed (the end of the report, the stop
 // dialogue). A block that cannot be written stops the report (report/print_failure.h:
 // message 436 at location 66 with the file's name and the reason); what was written
-// before stays in the file, and nothing more is written to it.
+// before stays in the file, and nothing more is written to it. The fatal exit writes
+// out what has been gathered before it closes the file.
 #ifndef QX_REPORT_PRINT_FILE_BUFFER_H_
 #define QX_REPORT_PRINT_FILE_BUFFER_H_
 

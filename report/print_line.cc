@@ -13,6 +13,7 @@
 #include "services/messages.h"
 #include "services/print.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 #include "services/station_record.h"
 
 namespace qx {
@@ -83,6 +84,7 @@ void wait_for_continue_key() {
 }
 
 void print_line(char* buffer) {
+  act_on_noted_signal();  // between two lines nothing of the report is half written
   PrintState& p = print_state();
   uint8_t destination = print_destination();
   char line[kPrintLineSize];

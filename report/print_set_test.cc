@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -12,9 +13,11 @@
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
 #include "report/print_state.h"
+#include "services/fatal_exit.h"
 #include "services/heap.h"
 #include "services/program_context.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/report_fixture.h"
 #include "tests/support/shown_messages.h"
@@ -206,6 +209,24 @@ TEST_F(PrintSetTest, AFullDiskStopsTheReport) {
   EXPECT_EQ(print_failure(), kDiskFull);  // the program's walk can still see it
   start_print();                          // the next report starts afresh
   EXPECT_EQ(print_failure(), kOk);
+}
+
+// A hang-up in the middle of a report to a print file ends the program at its next
+// line; the fatal exit first writes out the lines gathered for the file, so that the
+// file keeps every line the report printed.
+TEST_F(PrintSetTest, TheFatalExitWritesOutTheGatheredLines) {
+  fp().trap_exit(true);
+  print_set(1, 0, 'N');
+  EXPECT_EQ(read("REPORT.PRN"), "");  // gathered, not written yet
+  note_outside_signal(SIGHUP);
+  int exit_code = -1;
+  try {
+    print_set(1, 0, 'N');
+  } catch (const ProcessExit& e) {
+    exit_code = e.code;
+  }
+  EXPECT_EQ(exit_code, kSignalExitCode);
+  EXPECT_EQ(read("REPORT.PRN"), line("") + line("Pay:  1234.50") + line(""));
 }
 
 // A printer that refuses (here a full disk under its file; the terminal tests use a

@@ -12,6 +12,7 @@
 #include "services/program_context.h"
 #include "services/service_internal.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 
 namespace qx {
 namespace {
@@ -61,6 +62,15 @@ void check_directory_variable(const char* name, bool written) {
 
 void fatal_signal(int signal_number) { fatal_exit(static_cast<int16_t>(signal_number)); }
 
+// Signals the program cannot go on after: its own faults (4 SIGILL, 5 SIGTRAP, 6
+// SIGABRT, 7 SIGBUS, 8 SIGFPE, 11 SIGSEGV), and the terminal stops that its own
+// terminal input or output raises again and again (21 SIGTTIN, 22 SIGTTOU).
+bool ends_at_once(int s) {
+  return s == 4 || s == 5 || s == 6 || s == 7 || s == 8 || s == 11 || s == 21 || s == 22;
+}
+
+// Every handled signal ends the executable through the fatal exit: at once for those
+// above, at the next safe point for those from outside (services/signal_hold.h).
 void install_signal_handlers() {
   for (int s = 1; s <= 22; ++s) {
     if (s == 9 || s == 19) continue;  // cannot be caught
@@ -73,7 +83,8 @@ void install_signal_handlers() {
       // SIGCHLD on Linux only says that a spooler command has finished.
       platform().set_signal(s, SignalAction::kDefault, nullptr);
     } else {
-      platform().set_signal(s, SignalAction::kHandle, fatal_signal);
+      platform().set_signal(s, SignalAction::kHandle,
+                            ends_at_once(s) ? fatal_signal : note_outside_signal);
     }
   }
 }

@@ -11,10 +11,13 @@
 #include "services/screen_output.h"
 #include "services/service_internal.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 
 namespace qx {
 
 namespace {
+
+void (*g_exit_step)() = nullptr;
 
 [[noreturn]] void leave_executable(int16_t signal_number, int code) {
   // A second fatal exit while one runs (a signal, or a failure on the way out) only
@@ -28,6 +31,8 @@ namespace {
   struct ExitInProgress {  // a trapped exit (tests) unwinds through here
     ~ExitInProgress() { exit_code = -1; }
   } in_progress;
+  SignalHold no_second_exit;  // a signal noted from now on is not acted on
+  if (g_exit_step) g_exit_step();
   // Before the environment check no service has run, so nothing is open or locked.
   bool services_used = environment_checked();
   if (services_used) {
@@ -54,6 +59,8 @@ void fatal_exit(int16_t signal_number) {
 }
 
 void quit_exit() { leave_executable(0, kQuitExitCode); }
+
+void set_exit_step(void (*step)()) { g_exit_step = step; }
 
 void out_of_memory_exit(int16_t location, uint16_t size) {
   const ProgramContext& p = program_context();

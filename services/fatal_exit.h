@@ -22,6 +22,11 @@ inline constexpr int kSignalExitCode = 255;
 // The clerk's Quit out of the system (the abort prompt's Quit, a menu's Quit): the
 // steps of the fatal exit, with exit code 0.
 [[noreturn]] void quit_exit();
+// A step of a layer above that the fatal exit runs first, while the files are still
+// open: the report layer writes out what the print file's buffer holds. One step; a
+// later call replaces it.
+void set_exit_step(void (*step)());
+
 // Reports that `size` bytes could not be had at `location` (on row 23 in full-screen
 // mode, as a line otherwise) and takes the fatal exit.
 [[noreturn]] void out_of_memory_exit(int16_t location, uint16_t size);

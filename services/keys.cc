@@ -6,6 +6,7 @@
 #include "services/fatal_exit.h"
 #include "services/screen_bios.h"
 #include "services/screen_output.h"
+#include "services/signal_hold.h"
 
 namespace qx {
 namespace {
@@ -20,11 +21,22 @@ int look_ahead_key() {
   return held == kPendingZero ? 0 : held;
 }
 
-// A console byte, or -1 on a time-out; end of input ends the executable.
+// A console byte, or -1 on a time-out. A wait for a key is a safe point: a signal
+// noted before or during it ends the executable here. End of input (the terminal went
+// away) counts as a hang-up; within a change held against signals it answers Enter, so
+// that a message's wait ends and the change completes before the fatal exit.
 int console_byte(int timeout_ms) {
-  int b = platform().read_console_byte(timeout_ms);
-  if (b == kConsoleEndOfInput) fatal_exit(kHangUp);
-  return b < 0 ? -1 : b;
+  for (;;) {
+    act_on_noted_signal();
+    int b = platform().read_console_byte(timeout_ms);
+    if (b == kConsoleInterrupted) continue;
+    if (b == kConsoleEndOfInput) {
+      if (!signals_held()) fatal_exit(kHangUp);
+      note_outside_signal(kHangUp);
+      return '\r';
+    }
+    return b < 0 ? -1 : b;
+  }
 }
 
 void prepare_console() {

@@ -3,6 +3,7 @@
 // and temporary files, and ends without chaining back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "services/fatal_exit.h"
+#include "services/signal_hold.h"
 #include "sort/sort_utility.h"
 #include "tests/support/sort_fixture.h"
 
@@ -117,11 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace qx {
 namespace {
 
-// A hang-up or a kill while the sorted records are copied into the file to sort waits
-// until the copy is complete.
+// A hang-up or a kill while the sorted records are copied into the file to sort is
+// noted by the system's handler; the fatal exit waits until the copy is complete.
 int g_data_writes = 0;
-int g_writes_before_signal = -1;
-void note_signal(int) { g_writes_before_signal = g_data_writes; }
 
 // Raises SIGTERM on the first write into the file to sort.
 class SignalOnFirstWrite : public FaultPlatform {
@@ -151,15 +152,25 @@ TEST_F(SortSignalTest, ASignalWaitsForTheCopyToFinish) {
   testing::write_file(work("DATA.DAT"), data);
   write_request({spec(work("DATA.DAT"), "PQXPY18", 1, 12001, 14, 14, 0)});
   g_data_writes = 0;
-  g_writes_before_signal = -1;
   SignalOnFirstWrite signals(fp_);
-  svc_console_number();  // the console start-up, which installs the system's handlers
-  ASSERT_EQ(platform().set_signal(SIGTERM, SignalAction::kHandle, note_signal), 0);
-  SortOutcome outcome = run();
-  platform().set_signal(SIGTERM, SignalAction::kDefault, nullptr);
-  EXPECT_TRUE(outcome.completed);
-  EXPECT_EQ(g_data_writes, 3);
-  EXPECT_EQ(g_writes_before_signal, 3);
+  signals.trap_exit(true);
+  // The system's handler of a signal from outside, as the console start-up installs it.
+  ASSERT_EQ(posix_platform().set_signal(SIGTERM, SignalAction::kHandle, note_outside_signal), 0);
+  int exit_code = -1;
+  int writes_at_exit = -1;
+  try {
+    run();
+    act_on_noted_signal();  // the next safe point, if the sort reached none after the copy
+  } catch (const ProcessExit& e) {
+    exit_code = e.code;
+    writes_at_exit = g_data_writes;
+  }
+  posix_platform().set_signal(SIGTERM, SignalAction::kDefault, nullptr);
+  EXPECT_EQ(exit_code, kSignalExitCode);
+  EXPECT_EQ(writes_at_exit, 3);
+  std::vector<std::string> sorted = records_of(testing::read_file(work("DATA.DAT")), 14);
+  EXPECT_EQ(sorted.size(), 12000u);
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));  // the copy is whole
 }
 
 }  // namespace

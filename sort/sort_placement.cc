@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/platform.h"
 #include "services/print.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 #include "sort/block_io.h"
 
 namespace qx {
@@ -114,21 +114,13 @@ void restore(SortJob& job, OldRecords old, int64_t written) {
   }
 }
 
-// While the file to sort is being written, a signal from outside (a hang-up, a kill)
-// waits until the copy, or the restore after a failed one, is complete: the file is
-// never left half rewritten.
-class SignalsHeld {
- public:
-  SignalsHeld() { platform().hold_signals(true); }
-  ~SignalsHeld() { platform().hold_signals(false); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-};
-
 // Copies temporary file 2 into the file to sort (phase 6, and the end of a merged W
 // sort), block by block.
+// While the file to sort is being written, a signal from outside (a hang-up, a kill)
+// waits until the copy, or the restore after a failed one, is complete: the file is
+// never left half rewritten. The sort's next progress line acts on it.
 Status copy_back(SortJob& job, OldRecords old) {
-  SignalsHeld held;
+  SignalHold held;
   const int record_length = job.record_length();
   const int64_t per_block = block_capacity(job) / record_length;
   uint8_t* block = job.staging.data();
@@ -151,7 +143,7 @@ Status copy_back(SortJob& job, OldRecords old) {
 
 // The whole records of the sorted run in the slot area straight into the file.
 Status copy_slots_back(SortJob& job) {
-  SignalsHeld held;
+  SignalHold held;
   const int record_length = job.record_length();
   const int64_t base = job.record_offset(job.spec.first);
   BlockWriter out(job.file, base, job.staging.data(), block_capacity(job));

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "services/print.h"
 #include "services/services.h"
+#include "services/signal_hold.h"
 
 namespace qx {
 namespace {
@@ -47,6 +48,7 @@ void SortProgress::phase_line(int phase, const char* suffix, int64_t a, int64_t 
     format_to_buffer(tail, suffix, a, b);
   }
   print("%s%s", head, tail);  // one line, one write
+  act_on_noted_signal();  // between phases nothing is half written
 }
 
 void SortProgress::run_phase(int phase, int64_t run, int64_t runs) const {
