@@ -279,7 +279,7 @@ TEST(StartUpTerminalTest, ASecondStationOnAConsoleInUseIsRefused) {
     auto s = inst.start({}, termno);
     bool said = s->wait_for_text("Console 3 is in use by another station.");
     EXPECT_TRUE(said) << s->screen_text();
-    EXPECT_GE(s->wait_for_exit(), 0);  // it ends
+    EXPECT_EQ(s->wait_for_exit(), 1);  // a start-up that cannot go on
   };
   auto first = inst.start();
   ASSERT_TRUE(menu_shown(*first)) << first->screen_text();

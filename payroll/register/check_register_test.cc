@@ -549,6 +549,17 @@ TEST_F(RegisterTest, ALinkPlantedInTheWorkFolderIsRefusedAndItsFileLeftAlone) {
     std::filesystem::remove(link);
     close_everything();
   }
+  // At the program's entry a link in the work file's place is no work file to print.
+  const std::string link = company_->work() + "QXPY00WK.DAT";
+  std::filesystem::create_symlink(victim, link);
+  open_register(defaults());
+  testing::MessageCapture capture;
+  EXPECT_FALSE(resume_after_sort(register_state()));
+  ASSERT_EQ(capture.shown().size(), 1u);
+  EXPECT_EQ(capture.shown()[0].number, kLinkRefused);
+  EXPECT_EQ(capture.shown()[0].text, link);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testing::read_file(victim), "another clerk's file");
 }
 
 // Checks whose heading and pay lines fill a page to its last usable line exactly: the
