@@ -20,6 +20,7 @@
 #include "payroll/type_record.h"
 #include "report/print_destination.h"
 #include "report/print_device.h"
+#include "report/print_failure.h"
 #include "services/program_context.h"
 #include "services/services.h"
 #include "values/hours.h"
@@ -338,13 +339,17 @@ void set_up(Walk& w, const uint8_t* first) {
   print_group_headings(w, l);
 }
 
+// A report that stopped at a failed write (shown) prints no totals: they would count
+// lines it could not list.
 void finish(Walk& w) {
-  print_union_number_totals(w);
-  print_employee_totals(w);
-  zero_employee_totals(w.pages.totals);
-  make_texts(w);
-  print_union_set(w.pages, UnionRole::kCodeTotals);
-  zero_all_totals(w.pages.totals);
+  if (print_failure() == kOk) {
+    print_union_number_totals(w);
+    print_employee_totals(w);
+    zero_employee_totals(w.pages.totals);
+    make_texts(w);
+    print_union_set(w.pages, UnionRole::kCodeTotals);
+    zero_all_totals(w.pages.totals);
+  }
   finish_report();
   stop_print();
 }
@@ -371,6 +376,7 @@ void print_union_lines(UnionState& state, int16_t work, const UnionHeader& heade
         g.pay = step(w, g, g.pay, LineKind::kPay, g.pay_line);
         g.deduction = step(w, g, g.deduction, LineKind::kDeduction, g.deduction_line);
       }
+      if (print_failure() != kOk) break;  // the report has stopped at a failed write
       int32_t next = g.last + 1;
       read_work_line(w, next, line);
       if (zero_record(line)) break;
