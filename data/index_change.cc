@@ -161,7 +161,7 @@ Status run_index_change(IndexChange change, int nodes, int16_t handle, const uin
   st = body(s, w, key);
   release_index_work(&w);
   if (st == kOk || st == kKeyNotFound) {
-    Status written = write_index_header(&s);
+    Status written = write_index_header_after_change(&s);
     if (written == kOk) {
       end_index_session(s);
       return st;

@@ -91,6 +91,8 @@ struct Deleter {
     if (Status st = node_at_level(s, w, found_level, leaf.bytes(), &bytes); st != kOk) return st;
     NodeView holder(bytes, k);
     if (found_pos > holder.count()) return kIndexDamaged;
+    // The successor's leaf is written after this node.
+    if (Status st = mark_change_begun(&s); st != kOk) return st;
     copy_key(holder.key(found_pos), w.result);
     return write_tree_node(w.path->node[found_level], bytes);
   }
@@ -113,6 +115,7 @@ struct Deleter {
   // Parent first, then this node and the sibling.
   Status write_three(int level, NodeView& parent, NodeView& self, NodeView& sibling,
                      int32_t sibling_number) {
+    if (Status st = mark_change_begun(&s); st != kOk) return st;
     if (Status st = write_tree_node(w.path->node[level - 1], parent.bytes()); st != kOk) return st;
     if (Status st = write_tree_node(w.path->node[level], self.bytes()); st != kOk) return st;
     return write_tree_node(sibling_number, sibling.bytes());
@@ -155,6 +158,7 @@ struct Deleter {
         parent.child(jr - 1) != left_number) {
       return kIndexDamaged;
     }
+    if (Status st = mark_change_begun(&s); st != kOk) return st;
     const int n = left.count();
     const int m = right.count();
     copy_key(left.key(n + 1), parent.key(jr));
@@ -230,6 +234,8 @@ struct Deleter {
       if (n >= c / 2 || (level == 1 && n > 0)) return write_tree_node(number, bytes);
       if (level == 1) {
         if (s.header.height != 1) return kIndexDamaged;  // an emptied root above leaves
+        // The node freed and the header.
+        if (Status st = mark_change_begun(&s); st != kOk) return st;
         s.header.root = 0;
         s.header.height = 0;
         if (Status st = free_node(number, bytes); st != kOk) return st;

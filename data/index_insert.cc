@@ -92,6 +92,7 @@ struct Inserter {
   // Parent first, then this node and the sibling.
   Status write_rotation(int level, NodeView& self, NodeView& sibling, NodeView& parent,
                         int32_t sibling_number) {
+    if (Status st = mark_change_begun(&s); st != kOk) return st;
     if (Status st = write_tree_node(w.path->node[level - 1], parent.bytes()); st != kOk) return st;
     if (Status st = write_tree_node(w.path->node[level], self.bytes()); st != kOk) return st;
     return write_tree_node(sibling_number, sibling.bytes());
@@ -135,6 +136,7 @@ struct Inserter {
     std::memcpy(w.entry, self.key(h + 1), static_cast<size_t>(k));
     put_be32(w.entry + k, static_cast<uint32_t>(fresh));
     self.set_count(h);
+    if (Status st = mark_change_begun(&s); st != kOk) return st;
     if (Status st = write_tree_node(w.path->node[level], self.bytes()); st != kOk) return st;
     if (Status st = write_node(s, fresh, right.bytes()); st != kOk) return st;
     // A split moves the hint on by one from where it was, wherever the free node was
@@ -151,6 +153,8 @@ struct Inserter {
     if (s.header.height + 1 > limit) return kIndexDamaged;
     int32_t fresh;
     if (Status st = take_free_node(s, &fresh); st != kOk) return st;
+    // The node and the header: even the first key of an empty index is two writes.
+    if (Status st = mark_change_begun(&s); st != kOk) return st;
     NodeView root(w.spare(nullptr), k);
     std::memset(root.bytes(), 0, static_cast<size_t>(s.node_size));
     root.set_child(0, s.header.root);

@@ -62,6 +62,8 @@ Status begin_index_session(int16_t handle, IndexSession* s, bool take_lock) {
     return st;
   }
   s->header = decode_index_header(s->header_bytes);
+  s->damaged_as_found = s->header.damaged;
+  s->change_marked = false;
   return kOk;
 }
 
@@ -80,6 +82,17 @@ Status write_index_header(IndexSession* s) {
 
 Status mark_damaged(IndexSession* s) {
   s->header.damaged = kDamagedMark;
+  return write_index_header(s);
+}
+
+Status mark_change_begun(IndexSession* s) {
+  if (s->change_marked || s->damaged_as_found == kDamagedMark) return kOk;
+  s->change_marked = true;
+  return mark_damaged(s);
+}
+
+Status write_index_header_after_change(IndexSession* s) {
+  if (s->change_marked) s->header.damaged = s->damaged_as_found;
   return write_index_header(s);
 }
 

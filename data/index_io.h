@@ -20,6 +20,8 @@ struct IndexSession {
   IndexHeader header;
   uint8_t header_bytes[32];  // the header as read, to tell whether it changed
   bool lock_taken;           // false when the caller holds the header lock itself
+  uint8_t damaged_as_found;  // the damaged flag as read
+  bool change_marked;        // the header went out marked damaged for a change
 };
 
 // Starts a session: the header lock (record 0 for the node size, waiting with short
@@ -33,6 +35,17 @@ void end_index_session(const IndexSession& s);  // releases a header lock it too
 Status write_index_header(IndexSession* s);
 // Sets the damaged flag and writes the header.
 Status mark_damaged(IndexSession* s);
+
+// A change that writes more than one node, or a node and the header, is marked before
+// its first node write: the header goes out with the damaged flag set, and the change's
+// last write, that of the header, puts the flag back as it was. All of it happens under
+// one hold of the header lock, so no other station sees the flag set unless the change
+// died (a station killed part way), and then every station refuses the index until it
+// is rebuilt instead of using a tree that is half changed. Once per session; nothing to
+// do when the index is marked damaged already (a rebuild).
+Status mark_change_begun(IndexSession* s);
+// The header written back with the damaged flag as it was found, when it changed.
+Status write_index_header_after_change(IndexSession* s);
 
 // The separators that bound the keys a descent may meet below the pointer it takes:
 // the nearest keys on either side of that pointer in the nodes above (none at the

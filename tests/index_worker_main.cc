@@ -2,13 +2,17 @@
 // employees file (tests/support/keyed_files.h) through record_op, as a program does,
 // while other stations do the same. Only records it added itself are rewritten or
 // deleted, each under its record lock.
-//   index_worker STATION SEED OPERATIONS     (AUSER names the company's folder)
+//   index_worker STATION SEED OPERATIONS [WRITES]     (AUSER names the company's folder)
 // Prints "ok ADDS REWRITES DELETES", then one line per record it still holds:
 //   "R record code day name"
-// A failed operation prints "failed ..." and ends with exit code 1.
+// A failed operation prints "failed ..." and ends with exit code 1. With WRITES the
+// station kills itself (SIGKILL, as kill -9 would) right after that many writes to the
+// company's data and index files, wherever in a change it is.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,10 +20,28 @@
 #include "data/dictionary.h"
 #include "data/field_access.h"
 #include "data/record_file.h"
+#include "platform/fault_platform.h"
 #include "services/message_line.h"
 #include "services/program_context.h"
 
 namespace {
+
+// Every call goes to the real system; after the last write allowed the process ends
+// at once, with nothing written after it.
+class KilledAfterWrites : public qx::FaultPlatform {
+ public:
+  explicit KilledAfterWrites(int64_t writes) : writes_(writes) {
+    only_paths_containing("QXPY011");  // the data file 13 and its indexes 14 and 15
+  }
+  int64_t write_at(int fd, const void* buf, size_t len, int64_t offset) override {
+    const int64_t written = FaultPlatform::write_at(fd, buf, len, offset);
+    if (matched(qx::Call::kWriteAt) >= writes_) std::raise(SIGKILL);
+    return written;
+  }
+
+ private:
+  int64_t writes_;
+};
 
 struct Held {
   int32_t record;
@@ -42,6 +64,8 @@ int main(int argc, char** argv) {
   const char station = argv[1][0];
   std::mt19937 rng(static_cast<unsigned>(std::atoi(argv[2])));
   const int operations = std::atoi(argv[3]);
+  std::unique_ptr<KilledAfterWrites> killer;
+  if (argc > 4) killer = std::make_unique<KilledAfterWrites>(std::atoll(argv[4]));
   qx::set_program_context("Worker", "QXPY", "02.01", 18);
   qx::message_line_flag() = 1;  // a message never waits for a key here
   int16_t data = -1, by_code = -1, by_day = -1;
