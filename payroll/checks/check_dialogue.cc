@@ -4,9 +4,6 @@
 
 #include "console/field_editor.h"
 #include "console/help.h"
-#include "services/keys.h"
-#include "services/messages.h"
-#include "services/print.h"
 #include "console/screen_header.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
@@ -18,9 +15,12 @@
 #include "report/layout_choice.h"
 #include "report/print_destination.h"
 #include "report/print_set.h"
+#include "services/keys.h"
+#include "services/messages.h"
+#include "services/print.h"
+#include "values/form_entry.h"
 #include "values/screen_layout.h"
 #include "values/variable_binding.h"
-#include "values/form_entry.h"
 
 namespace qx {
 namespace {

@@ -188,8 +188,8 @@ TEST_F(CheckDialogueTest, GoingBackRunsTheStepBeforeAgain) {
   run.choice = CheckChoice::kPrint;
   // The last employee number typed as a clerk types it: stored as the field holds it.
   harness_->type("\r\r\r1003\r" + std::string(7, '\r') + "10001\r");
-  harness_->type(std::string(kUp) + "\r");   // the date: back to the number, kept
-  harness_->type(std::string("\r") + kUp);   // the date again; the destination: back
+  harness_->type(std::string(kUp) + "\r");              // the date: back to the number, kept
+  harness_->type(std::string("\r") + kUp);              // the date again; the destination: back
   harness_->type("\rF\r" + dir_.file("A.PRN") + "\r");  // the date; a print file
   ASSERT_TRUE(run_check_dialogue(run));
   EXPECT_STREQ(run.selection.check_number, "   10001");

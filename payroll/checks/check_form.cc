@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/decimal_rounding.h"
 #include "base/format.h"
-#include "services/message_line.h"
-#include "services/messages.h"
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/print_layout.h"
@@ -20,8 +19,9 @@
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
+#include "services/message_line.h"
+#include "services/messages.h"
 #include "values/variable_binding.h"
-#include "base/decimal_rounding.h"
 
 namespace qx {
 namespace {

@@ -6,8 +6,8 @@
 #ifndef QX_PAYROLL_CHECKS_CHECK_FORM_H_
 #define QX_PAYROLL_CHECKS_CHECK_FORM_H_
 
-#include "payroll/checks/check_run_state.h"
 #include "base/status.h"
+#include "payroll/checks/check_run_state.h"
 
 namespace qx {
 

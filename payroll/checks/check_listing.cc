@@ -12,8 +12,8 @@
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
-#include "values/variable_binding.h"
 #include "values/hours.h"
+#include "values/variable_binding.h"
 
 namespace qx {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/status.h"
 #include "payroll/checks/stub_table.h"
 #include "payroll/checks/stub_texts.h"
-#include "base/status.h"
 
 namespace qx {
 

@@ -8,11 +8,11 @@
 #include "data/field_values.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
+#include "payroll/chain_guard.h"
 #include "payroll/checks/check_fields.h"
 #include "payroll/checks/check_number.h"
 #include "payroll/checks/check_selection.h"
 #include "payroll/payroll_bytes.h"
-#include "payroll/chain_guard.h"
 
 namespace qx {
 namespace {

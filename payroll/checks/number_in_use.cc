@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "data/dictionary.h"
-#include "services/open_file_table.h"
 #include "data/record_file.h"
 #include "payroll/checks/check_fields.h"
 #include "payroll/payroll_bytes.h"
+#include "services/open_file_table.h"
 #include "services/services.h"
 
 namespace qx {

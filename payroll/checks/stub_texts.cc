@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/format.h"
 #include "base/decimal_rounding.h"
-#include "values/hours.h"
+#include "base/format.h"
 #include "base/number_format.h"
+#include "values/hours.h"
 
 namespace qx {
 namespace {

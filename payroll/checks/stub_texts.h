@@ -1,7 +1,7 @@
 // The texts of a check form that the check run builds itself, each to the width of the
-// layout's item that prints it (at most 80 characters; a width too small for a part
-// leaves that part out): the stub lines, the protected amount and the direct-deposit
-// note.
+// layout's item that prints it (at most 80 characters; a width too small for the
+// padding leaves it out, never the figures): the stub lines, the protected amount and
+// the direct-deposit note.
 #ifndef QX_PAYROLL_CHECKS_STUB_TEXTS_H_
 #define QX_PAYROLL_CHECKS_STUB_TEXTS_H_
 

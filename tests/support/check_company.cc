@@ -2,9 +2,9 @@
 
 #include "data/dictionary.h"
 #include "data/field_values.h"
-#include "services/open_file_table.h"
 #include "data/record_file.h"
 #include "services/heap.h"
+#include "services/open_file_table.h"
 #include "services/program_context.h"
 #include "services/services.h"
 
