@@ -892,5 +892,25 @@ TEST_F(PrintChecksTest, TheSortOrdersAndTheSelection) {
   EXPECT_EQ(first_of_6101[1], "02.27.26");
 }
 
+// Every check form is a page of its own: eight forms of 33 lines are 264 lines and no
+// more, although the page's line count (one byte) would have run past 255 on the way.
+TEST_F(PrintChecksTest, EachFormIsAPageOfItsOwn) {
+  kit::Payroll payroll = five_checks();
+  for (int i = 0; i < 3; ++i) payroll.employees.push_back(payroll.employees[0]);
+  for (int i = 5; i < 8; ++i)
+    payroll.employees[static_cast<size_t>(i)].number = std::to_string(8001 + i);
+  write(payroll);
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  std::strcpy(run.selection.check_number, "       1");
+  std::string printed = print(run, "EIGHT.PRN");
+  size_t lines = 0;
+  for (size_t at = printed.find("\r\n"); at != std::string::npos;
+       at = printed.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 8u * 33u);
+  EXPECT_EQ(testing::read_check_forms(printed).size(), 8u);
+}
+
 }  // namespace
 }  // namespace qx
