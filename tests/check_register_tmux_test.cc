@@ -229,7 +229,8 @@ TEST(CheckRegisterTerminalTest, APrinterThatFailsStopsTheRegisterWithAMessage) {
     type_entry(*s, "P");
     ASSERT_TRUE(s->wait_for_text("Printer No."));
     type_entry(*s, "1");
-    ASSERT_TRUE(s->wait_for_text("Printer write failed", 10000)) << s->screen_text();
+    ASSERT_TRUE(testing::wait_for_text_past_a_busy_printer(*s, "Printer write failed"))
+        << s->screen_text();
     EXPECT_NE(s->screen_text().find(c.shown), std::string::npos) << s->screen_text();
     s->send_keys({"Enter"});
     ASSERT_TRUE(s->wait_for_text("Select- Quit,Print:", 10000)) << s->screen_text();

@@ -245,7 +245,8 @@ TEST(PrintChecksTerminalTest, AFailingPrinterStopsTheRunAtItsCheck) {
   ASSERT_TRUE(s->wait_for_text(kDestination)) << s->screen_text();
   type_entry(*s, "P");
   type_entry(*s, "");
-  ASSERT_TRUE(s->wait_for_text("Alignment Correct")) << s->screen_text();
+  ASSERT_TRUE(testing::wait_for_text_past_a_busy_printer(*s, "Alignment Correct"))
+      << s->screen_text();
   type_entry(*s, "Y");
   // What the printer met, then which check it was.
   ASSERT_TRUE(s->wait_for_text("LPT1 (/dev/full): disk full")) << s->screen_text();

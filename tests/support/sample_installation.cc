@@ -56,6 +56,22 @@ void type_entry(TmuxSession& s, const std::string& text) {
   s.wait_for_settle(120);
 }
 
+bool wait_for_text_past_a_busy_printer(TmuxSession& s, const std::string& text, int timeout_ms) {
+  constexpr int kStepMs = 100;
+  for (int waited = 0; waited < timeout_ms; waited += kStepMs) {
+    std::string screen = s.screen_text();
+    if (screen.find(text) != std::string::npos) return true;
+    if (screen.find("Do You Want To Wait") != std::string::npos &&
+        screen.find("Printer not attached") == std::string::npos) {
+      type_entry(s, "Y");
+    } else if (screen.find("Printer not attached") != std::string::npos) {
+      s.send_keys({"Enter"});  // the message's wait
+    }
+    s.wait_for_settle(kStepMs, kStepMs);
+  }
+  return false;
+}
+
 std::string testdata_path(const std::string& source_file, const std::string& name) {
   return source_file.substr(0, source_file.rfind('/')) + "/testdata/" + name;
 }

@@ -49,6 +49,13 @@ class SampleInstallation {
 // Types `text` (nothing when empty) and Enter, and waits for the screen to settle.
 void type_entry(TmuxSession& s, const std::string& text);
 
+// Waits for `text` after a printer was chosen. A printer job holds its device from
+// open to close, so while another test's station prints on the same device (such as
+// the one /dev/full) the dialogue says "Printer not attached" and asks whether to
+// wait: the message is acknowledged and the answer is Y, as a clerk would.
+bool wait_for_text_past_a_busy_printer(TmuxSession& s, const std::string& text,
+                                       int timeout_ms = 20000);
+
 // The path of `name` in the testdata/ folder beside the test source `source_file`.
 std::string testdata_path(const std::string& source_file, const std::string& name);
 
