@@ -912,5 +912,36 @@ TEST_F(PrintChecksTest, EachFormIsAPageOfItsOwn) {
   EXPECT_EQ(testing::read_check_forms(printed).size(), 8u);
 }
 
+// A check whose lines run past a page of the listing goes on on the next page, under the
+// page heading (its number counted up) and the heading of the part it is in.
+TEST_F(PrintChecksTest, AListedCheckGoesOnOnTheNextPage) {
+  kit::Payroll payroll = base_payroll();
+  kit::Employee e = testing::employee("9501", "LONG,LISTING");
+  std::vector<kit::PayLine> pay;
+  for (int i = 0; i < 70; ++i) pay.push_back(testing::hours_line(1, 1 + i, 10));
+  pay[3] = with_extra(pay[3], 2, 15);  // an extra-rate line: sets 3 and 4 together
+  e.checks.push_back(testing::ready_check(kPeriod, pay, {deduction(1, 10), deduction(2, 5)}));
+  payroll.employees.push_back(e);
+  write(payroll);
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  std::string listing = print(run, "LONG.PRN", 2);
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < listing.size();) {
+    size_t end = listing.find("\r\n", at);
+    lines.push_back(listing.substr(at, end - at));
+    at = end + 2;
+  }
+  // Pages of 66 lines, 63 usable: page 2 begins with its heading and the earnings heading.
+  ASSERT_GT(lines.size(), 66u + 6u);
+  EXPECT_NE(lines[0].find("Page   1"), std::string::npos);
+  EXPECT_NE(lines[66].find("Page   2"), std::string::npos) << lines[66];
+  EXPECT_EQ(lines[70].rfind("Earnings", 0), 0u) << lines[70];
+  EXPECT_NE(listing.find("    extra hours"), std::string::npos);
+  size_t earnings_lines = 0;
+  for (const std::string& l : lines) earnings_lines += l.rfind("01  Regular", 0) == 0;
+  EXPECT_EQ(earnings_lines, 70u);
+  EXPECT_NE(listing.find("Total            15.00"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qx
