@@ -42,11 +42,9 @@ const char* print_file_reason(Status status, char* out, size_t size) {
 
 Status print_failure() { return print_state().write_failure; }
 
-Status write_report_to_printer(const void* data, int32_t count) {
-  if (print_failure() != kOk) return print_failure();
-  Status s = svc_write_printer(data, count);
-  if (keep_first(s)) show_printer_failure();
-  return s;
+void write_report_to_printer(const void* data, int32_t count) {
+  if (print_failure() != kOk) return;
+  if (keep_first(svc_write_printer(data, count))) show_printer_failure();
 }
 
 void note_printer_close(Status status) {

@@ -27,8 +27,9 @@ inline constexpr int16_t kPrinterOpenFailed = 437;
 Status print_failure();
 
 // Writes to the printer; a failure stops the report (shown as message 435 with what
-// the printer service met). Nothing is written once the report has stopped.
-Status write_report_to_printer(const void* data, int32_t count);
+// the printer service met; print_failure keeps it). Nothing is written once the report
+// has stopped.
+void write_report_to_printer(const void* data, int32_t count);
 
 // A printer close that failed (the spooler command did not take the job) stops the
 // report as a failed write does, unless it had stopped before.

@@ -117,7 +117,7 @@ Status write_bytes(int16_t handle, const void* data, int32_t count) {
   if (handle == kStandardPrinterHandle && s.fd < 0) {
     PrinterTarget t = open_printer_device(device);
     if (t.fd < 0) {
-      failed_open(device, t);
+      keep_failure(device, -t.fd, t.refusal);
       return kPrinterNotAttached;
     }
     s.fd = t.fd;
