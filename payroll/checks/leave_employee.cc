@@ -6,6 +6,7 @@
 #include "data/field_values.h"
 #include "data/record_file.h"
 #include "payroll/chain_guard.h"
+#include "services/signal_hold.h"
 #include "values/hours.h"
 #include "values/screen_layout.h"
 
@@ -57,6 +58,19 @@ Status write_hours(const LeaveRun& run, int32_t record, const PostedHours& poste
   Status s = put_number_field(kDataRecord, run.fields.balance, posted.balance, employees);
   if (s == kOk) s = put_number_field(kDataRecord, run.fields.used, posted.used, employees);
   if (s == kOk) s = record_op(kDataRecord, &record, employees, kRecordPut);
+  return s;
+}
+
+// The employee noted in the journal, its record written and its note marked done, with
+// signals from outside held: a hang-up waits until the three are done. (A kill that
+// cannot be held leaves the note, and the rest of the run tells from the record.)
+Status note_write_and_mark(LeaveRun& run, int32_t record, const JournalEntry& entry,
+                           const PostedHours& posted) {
+  SignalHold hold;
+  int32_t noted = 0;
+  Status s = note_journal_entry(run.journal, entry, &noted);
+  if (s == kOk) s = write_hours(run, record, posted);
+  if (s == kOk) s = mark_journal_entry_done(run.journal, noted);
   return s;
 }
 
@@ -140,15 +154,10 @@ Status post_employee(LeaveRun& run, int32_t record) {
   entry.used_before = stored.used;
   entry.balance_after = posted.balance;
   entry.used_after = posted.used;
-  int32_t noted = 0;
-  s = note_journal_entry(run.journal, entry, &noted);
-  if (s != kOk) return s;
-  s = write_hours(run, record, posted);
-  if (s != kOk) return s;
-  s = mark_journal_entry_done(run.journal, noted);
-  if (s != kOk) return s;
-  ++run.posted;
-  return kOk;
+  s = note_write_and_mark(run, record, entry, posted);
+  act_on_noted_signal();  // a hang-up meanwhile ends the program now
+  if (s == kOk) ++run.posted;
+  return s;
 }
 
 }  // namespace qx
