@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/status.h"
+
 namespace qx {
 
 class FormatArg {
@@ -31,6 +33,7 @@ class FormatArg {
   template <typename T>
     requires std::is_integral_v<T> || std::is_enum_v<T>
   FormatArg(T v) : kind_(Kind::kInteger), integer_(static_cast<int64_t>(v)) {}
+  FormatArg(Status v) : kind_(Kind::kInteger), integer_(int16_t{v}) {}
   FormatArg(double v) : kind_(Kind::kReal), real_(v) {}
   FormatArg(float v) : kind_(Kind::kReal), real_(v) {}
   FormatArg(const char* s) : kind_(Kind::kText), text_(s) {}

@@ -98,7 +98,7 @@ struct Company {
   static void set_context() {
     set_program_context("Check Register", "QXPY", "02.01", 18);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
   }
 
@@ -164,7 +164,7 @@ RegisterState& open_register() {
 
 void close_all() {
   for (int16_t h = 3; h < kHandleCount; ++h) {
-    if (h != kStandardPrinterHandle) svc_close_file(h);
+    if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
   }
   clear_open_file_table();
   heap_reset();
@@ -173,7 +173,7 @@ void close_all() {
 // The layout loaded and the destination set as the destination dialogue leaves it.
 void choose_destination(uint8_t destination, const std::string& file) {
   program_context().report_number = 1;
-  load_print_layout();
+  ignore_status(load_print_layout());
   print_destination() = destination;
   std::snprintf(print_state().print_file_name, kPrintFileNameSize, "%s", file.c_str());
   print_file_handle() = kNoPrintFile;
@@ -206,10 +206,11 @@ void BM_IndexSteps(benchmark::State& st) {
     RegisterState& state = open_register();
     uint8_t key[256] = {};
     int16_t length = 0;
-    clear_record_buffer(2, state.files.checks);
-    build_key(key, 0, state.files.checks, state.files.check_index, &length);
+    ignore_status(clear_record_buffer(2, state.files.checks));
+    ignore_status(build_key(key, 0, state.files.checks, state.files.check_index, &length));
     int64_t steps = 0;
-    while (index_find(key, length, kFindGreater, state.files.check_index) > 0) ++steps;
+    int32_t record = 0;
+    while (index_find(key, length, kFindGreater, state.files.check_index, &record) == kOk) ++steps;
     benchmark::DoNotOptimize(steps);
     close_all();
   });
@@ -220,9 +221,9 @@ void read_chain(RegisterState& state, int32_t detail, int16_t types) {
   for (int guard = 0; detail > 0 && guard < 1000; ++guard) {
     if (record_op(2, &detail, state.files.details, kRecordGet) != kOk) return;
     double type = 0, next = 0;
-    get_number_field(2, 280, state.files.details, &type);
+    ignore_status(get_number_field(2, 280, state.files.details, &type));
     read_type_record(types, static_cast<int32_t>(type));
-    get_number_field(2, 6, state.files.details, &next);
+    ignore_status(get_number_field(2, 6, state.files.details, &next));
     detail = static_cast<int32_t>(next);
   }
 }
@@ -234,11 +235,11 @@ void BM_RecordReads(benchmark::State& st) {
       int32_t r = check;
       if (record_op(2, &r, state.files.checks, kRecordGet) != kOk) continue;
       double employee = 0, pay = 0, deductions = 0;
-      get_number_field(2, 5, state.files.checks, &employee);
-      get_number_field(2, 8, state.files.checks, &pay);
-      get_number_field(2, 10, state.files.checks, &deductions);
+      ignore_status(get_number_field(2, 5, state.files.checks, &employee));
+      ignore_status(get_number_field(2, 8, state.files.checks, &pay));
+      ignore_status(get_number_field(2, 10, state.files.checks, &deductions));
       int32_t e = static_cast<int32_t>(employee);
-      record_op(2, &e, state.files.employees, kRecordGet);
+      ignore_status(record_op(2, &e, state.files.employees, kRecordGet));
       read_chain(state, static_cast<int32_t>(pay), state.files.pay_types);
       read_chain(state, static_cast<int32_t>(deductions), state.files.deduction_types);
     }
@@ -287,7 +288,7 @@ void BM_RegisterSorted(benchmark::State& st) {
     RegisterState& state = open_register();
     state.options.sort[0] = 'Y';
     try {
-      collect_for_sort(state);  // chains to SORT00 when there is something to sort
+      ignore_status(collect_for_sort(state));  // chains to SORT00 when there is something to sort
     } catch (const ReturnToDispatcher&) {
     }
     Company::set_context();
@@ -295,16 +296,16 @@ void BM_RegisterSorted(benchmark::State& st) {
     close_all();
     state = open_register();
     char name[kWorkFileNameSize];
-    work_file_name(name);
+    ignore_status(work_file_name(name));
     int16_t work = -1;
-    svc_open_file(name, 0, &work);
+    ignore_status(svc_open_file(name, 0, &work));
     uint8_t header[kWorkHeaderSize] = {};
-    svc_read_block(header, 0, kWorkHeaderSize, work);
+    ignore_status(svc_read_block(header, 0, kWorkHeaderSize, work));
     int32_t count = header[0] | header[1] << 8 | header[2] << 16 | header[3] << 24;
     choose_destination(kToFile, c.dir.file("SORTED.TXT"));
     print_sorted_register(state, work, count);
-    svc_close_file(work);
-    delete_work_file();
+    ignore_status(svc_close_file(work));
+    ignore_status(delete_work_file());
     close_all();
   });
   auto& s = seconds_per_run();

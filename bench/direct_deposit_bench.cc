@@ -87,7 +87,7 @@ struct Company {
   static void set_context() {
     set_program_context("Direct Deposit", "QXPY", "02.00", kDepositProgram);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
   }
 
@@ -127,7 +127,7 @@ Company& company() {
 
 void close_all() {
   for (int16_t h = 3; h < kHandleCount; ++h) {
-    if (h != kStandardPrinterHandle) svc_close_file(h);
+    if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
   }
   clear_open_file_table();
   heap_reset();
@@ -163,10 +163,11 @@ void BM_CheckIndexWalk(benchmark::State& st) {
     DepositState& state = open_deposit();
     uint8_t key[256] = {};
     int16_t length = 0;
-    clear_record_buffer(2, state.files.checks);
-    build_key(key, 0, state.files.checks, state.files.check_index, &length);
+    ignore_status(clear_record_buffer(2, state.files.checks));
+    ignore_status(build_key(key, 0, state.files.checks, state.files.check_index, &length));
     int64_t steps = 0;
-    while (index_find(key, length, kFindGreater, state.files.check_index) > 0) ++steps;
+    int32_t record = 0;
+    while (index_find(key, length, kFindGreater, state.files.check_index, &record) == kOk) ++steps;
     benchmark::DoNotOptimize(steps);
     total += since(t0);
   }
@@ -184,7 +185,7 @@ void BM_AuditThroughTheSort(benchmark::State& st) {
     DepositState& state = open_deposit();
     auto t0 = std::chrono::steady_clock::now();
     try {
-      collect_deposits(state);
+      ignore_status(collect_deposits(state));
     } catch (const ReturnToDispatcher&) {
     }
     collect += since(t0);

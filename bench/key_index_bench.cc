@@ -94,14 +94,15 @@ class IndexUnderTest {
     std::string path = dir_.file("QXPY0114.DAT");
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
-    qx::svc_create_file(name.data(), 0, &handle_);
+    qx::ignore_status(qx::svc_create_file(name.data(), 0, &handle_));
     qx::OpenFileEntry& e = qx::open_file_entry(handle_);
     e.record_length = static_cast<uint16_t>(node_size());
     e.file_number = 14;
     std::memcpy(e.module, "QXPY", 5);
     std::memcpy(e.company, "01", 3);
     const int32_t c = qx::node_capacity_for(node_size(), kKeyLength);
-    qx::format_index_file(handle_, node_size(), kKeyLength, 4 * kKeys / c + 16, 10);
+    qx::ignore_status(
+        qx::format_index_file(handle_, node_size(), kKeyLength, 4 * kKeys / c + 16, 10));
   }
   int16_t handle() const { return handle_; }
 
@@ -128,7 +129,7 @@ void BM_KeyIndexInsert(benchmark::State& state) {
     g_times.ours[0] = seconds_since(t);
   }
   uint8_t h[qx::kIndexHeaderSize];
-  qx::svc_read_block(h, 0, qx::kIndexHeaderSize, g_index->handle());
+  qx::ignore_status(qx::svc_read_block(h, 0, qx::kIndexHeaderSize, g_index->handle()));
   g_times.height = qx::get_be16s(h + 20);
   g_times.nodes = qx::get_be32s(h + 4);
   state.counters["height"] = g_times.height;
@@ -142,7 +143,9 @@ void BM_KeyIndexFind(benchmark::State& state) {
     uint8_t k[kKeyLength];
     for (int p : probes()) {
       key_of(rows()[p], k);
-      if (qx::index_find(k, kPrefix, qx::kFindEqual, g_index->handle()) != rows()[p].record) {
+      int32_t record = 0;
+      if (qx::index_find(k, kPrefix, qx::kFindEqual, g_index->handle(), &record) != qx::kOk ||
+          record != rows()[p].record) {
         state.SkipWithError("find failed");
       }
     }
@@ -156,7 +159,10 @@ void BM_KeyIndexWalk(benchmark::State& state) {
     auto t = std::chrono::steady_clock::now();
     uint8_t k[kKeyLength] = {};
     int n = 0;
-    while (qx::index_find(k, kKeyLength, qx::kFindGreater, g_index->handle()) > 0) ++n;
+    int32_t record = 0;
+    while (qx::index_find(k, kKeyLength, qx::kFindGreater, g_index->handle(), &record) == qx::kOk) {
+      ++n;
+    }
     if (n != kKeys) state.SkipWithError("walk missed keys");
     g_times.ours[2] = seconds_since(t);
   }

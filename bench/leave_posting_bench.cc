@@ -118,7 +118,7 @@ LeaveState& start_program(Company& c) {
   c.fp.set_env("AFILES", c.company->afiles().c_str());
   set_program_context("Post Sick/Vacation", "QXPY", "02.00", kLeaveProgram);
   std::memcpy(program_context().company, "01", 3);
-  load_company_descriptor("QXPY", "01");
+  ignore_status(load_company_descriptor("QXPY", "01"));
   std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
   LeaveState& state = leave_state();
   state = LeaveState{};
@@ -136,7 +136,7 @@ LeaveState& start_program(Company& c) {
 
 void close_all() {
   for (int16_t h = 3; h < kHandleCount; ++h) {
-    if (h != kStandardPrinterHandle) svc_close_file(h);
+    if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
   }
   clear_open_file_table();
   heap_reset();
@@ -189,15 +189,15 @@ void BM_PostingWithoutJournal(benchmark::State& st) {
     std::vector<uint8_t> key(512);
     int32_t posted = 0;
     for (;;) {
-      int32_t record = index_find(key.data(), 10, kFindGreater, state.files.number_index);
-      if (record <= 0) break;
+      int32_t record = 0;
+      if (index_find(key.data(), 10, kFindGreater, state.files.number_index, &record) != kOk) break;
       if (record_op(2, &record, state.files.employees, kRecordGet) != kOk) break;
       if (!employee_selected(read_leave_employee(run), state.options, run.anniversaries)) continue;
       double basis = 0;
       if (check_hours(run, &basis) != kOk) break;
       PostedHours h = post_leave_hours(read_leave_hours(run), basis, run.rule);
-      put_number_field(2, run.fields.balance, h.balance, state.files.employees);
-      put_number_field(2, run.fields.used, h.used, state.files.employees);
+      ignore_status(put_number_field(2, run.fields.balance, h.balance, state.files.employees));
+      ignore_status(put_number_field(2, run.fields.used, h.used, state.files.employees));
       if (record_op(2, &record, state.files.employees, kRecordPut) != kOk) break;
       ++posted;
     }

@@ -166,7 +166,7 @@ Company& company() {
 }
 
 void close_all() {
-  for (int16_t h = 5; h < kHandleCount; ++h) svc_close_file(h);
+  for (int16_t h = 5; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
   release_all_held_locks();
   clear_open_file_table();
   heap_reset();
@@ -179,7 +179,7 @@ CheckRun& open_run(uint8_t destination, const std::string& file) {
   message_line_flag() = 0;
   set_program_context("Print Checks", "QXPY", "02.02", kPrintChecksProgram);
   std::memcpy(program_context().company, "01", 3);
-  load_company_descriptor("QXPY", "01");
+  ignore_status(load_company_descriptor("QXPY", "01"));
   std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
   CheckRun& run = check_run();
   run = CheckRun{};
@@ -190,12 +190,12 @@ CheckRun& open_run(uint8_t destination, const std::string& file) {
   run.choice = CheckChoice::kPrint;
   program_context().report_number = 1;
   take_layout_kind(run);
-  load_print_layout();
+  ignore_status(load_print_layout());
   print_destination() = destination;
   std::snprintf(print_state().print_file_name, kPrintFileNameSize, "%s", file.c_str());
   print_file_handle() = kNoPrintFile;
   if (destination == kToFile) testing::write_file(file, "");
-  build_selection_range(run);
+  ignore_status(build_selection_range(run));
   return run;
 }
 
@@ -219,13 +219,13 @@ void reads_only(CheckRun& run) {
   const CheckFiles& h = run.files;
   RecordChain earnings(h.details, f::kNextDetail, [&] {
     double v = 0;
-    get_number_field(2, f::kFirstEarnings, h.checks, &v);
+    ignore_status(get_number_field(2, f::kFirstEarnings, h.checks, &v));
     return static_cast<int32_t>(v);
   }());
   while (earnings.next()) look_up_pay_type(run, detail_type(run));
   double first = 0, periods = 0;
-  get_number_field(2, f::kFirstDeduction, h.checks, &first);
-  get_number_field(2, f::kFirstPeriodDeduction, h.employees, &periods);
+  ignore_status(get_number_field(2, f::kFirstDeduction, h.checks, &first));
+  ignore_status(get_number_field(2, f::kFirstPeriodDeduction, h.employees, &periods));
   RecordChain deductions(h.details, f::kNextDetail, static_cast<int32_t>(first));
   while (deductions.next()) {
     read_type_record(h.deduction_types, detail_type(run));
@@ -233,7 +233,7 @@ void reads_only(CheckRun& run) {
   RecordChain period(h.period_deductions, f::kNextPeriodDeduction, static_cast<int32_t>(periods));
   while (period.next()) {
     double type = 0;
-    get_number_field(2, f::kPeriodDeductionType, h.period_deductions, &type);
+    ignore_status(get_number_field(2, f::kPeriodDeductionType, h.period_deductions, &type));
     read_type_record(h.deduction_types, static_cast<int32_t>(type));
   }
 }

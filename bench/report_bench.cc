@@ -82,11 +82,11 @@ void print_report() {
   Setup& s = setup();
   if (load_print_layout() != 0) std::abort();
   LineValues& v = s.values;
-  bind_variable('R', 1, 1, &v.a);
-  bind_variable('R', 1, 2, &v.b);
-  bind_variable('R', 1, 3, &v.c);
-  bind_variable('R', 1, 4, &v.day);
-  bind_variable('R', 1, 5, v.name);
+  ignore_status(bind_variable('R', 1, 1, &v.a));
+  ignore_status(bind_variable('R', 1, 2, &v.b));
+  ignore_status(bind_variable('R', 1, 3, &v.c));
+  ignore_status(bind_variable('R', 1, 4, &v.day));
+  ignore_status(bind_variable('R', 1, 5, v.name));
   testing::write_file(report_path(), "");
   std::snprintf(print_state().print_file_name, kPrintFileNameSize, "%s", report_path().c_str());
   print_destination() = kToFile;

@@ -46,7 +46,7 @@ struct BenchFile {
     }
     fd = descriptor_of(handle);
   }
-  ~BenchFile() { svc_close_file(handle); }
+  ~BenchFile() { ignore_status(svc_close_file(handle)); }
 };
 
 BenchFile& bench_file(int16_t os) {

@@ -161,7 +161,7 @@ struct Company {
     fp.set_env("AFILES", company->afiles().c_str());
     set_program_context("Union Report", "QXPY", "02.00", 24);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
   }
 };
@@ -173,7 +173,7 @@ Company& company() {
 
 void close_all() {
   for (int16_t h = 3; h < kHandleCount; ++h) {
-    if (h != kStandardPrinterHandle) svc_close_file(h);
+    if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
   }
   clear_open_file_table();
   heap_reset();
@@ -212,14 +212,15 @@ void BM_ChecksAndTheirLines(benchmark::State& st) {
     auto t0 = std::chrono::steady_clock::now();
     IndexWalk walk(s.files.checks, s.files.check_index);
     int64_t lines = 0;
-    for (int32_t check = walk.next(); check > 0; check = walk.next()) {
+    int32_t check = 0;
+    while (walk.next(&check) == kOk && check > 0) {
       if (record_op(uf::kDataRecord, &check, s.files.checks, kRecordGet) != kOk) continue;
       for (int16_t first : {uf::kFirstPayDetail, uf::kFirstDeductionDetail}) {
         double link = 0;
-        get_number_field(uf::kDataRecord, first, s.files.checks, &link);
+        ignore_status(get_number_field(uf::kDataRecord, first, s.files.checks, &link));
         for (auto d = static_cast<int32_t>(link); d > 0; d = static_cast<int32_t>(link)) {
           if (record_op(uf::kDataRecord, &d, s.files.details, kRecordGet) != kOk) break;
-          get_number_field(uf::kDataRecord, uf::kNextRecord, s.files.details, &link);
+          ignore_status(get_number_field(uf::kDataRecord, uf::kNextRecord, s.files.details, &link));
           ++lines;
         }
       }
@@ -250,11 +251,11 @@ void run_through_the_sort(benchmark::State& st, UnionMode mode, const char* name
     int64_t size = 0;
     {
       char work[kWorkFileNameSize];
-      work_file_name(work);
+      ignore_status(work_file_name(work));
       int16_t h = -1;
       if (svc_open_file(work, 0, &h) == kOk) {
-        size = svc_file_size(h);
-        svc_close_file(h);
+        ignore_status(svc_file_size(h, &size));
+        ignore_status(svc_close_file(h));
       }
     }
     lines = static_cast<int32_t>(size / kUnionRecordSize - 2);  // the header, the end

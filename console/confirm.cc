@@ -11,7 +11,6 @@ namespace {
 
 constexpr int16_t kRow = 22;
 constexpr uint8_t kConfirmHelp = 'Y';
-constexpr int16_t kInvalidEntry = 62;
 constexpr int16_t kConfirmLocation = 44;
 
 }  // namespace

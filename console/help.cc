@@ -22,7 +22,6 @@ namespace qx {
 namespace {
 
 constexpr int16_t kHelpLocation = 149;
-constexpr int16_t kNoMemoryMessage = 26;
 constexpr int kKeyLength = 7;
 constexpr int kLineCountOffset = 7;
 constexpr int kTextOffset = 8;
@@ -56,7 +55,7 @@ int16_t show_entry(int16_t file, int32_t found, const uint8_t* first, const char
   int count = first[kLineCountOffset] == 0 ? 1 : first[kLineCountOffset];
   auto size = static_cast<uint16_t>(count * kWindowLineSize);
   auto* lines = static_cast<char*>(heap_allocate(size));
-  if (!lines) return show_message(kHelpLocation, kNoMemoryMessage, base);
+  if (!lines) return show_message(kHelpLocation, kOutOfMemory, base);
   std::memset(lines, 0, size);
   format_line(lines, first);
   uint8_t record[kHelpRecordSize];
@@ -87,26 +86,27 @@ int16_t help(uint8_t program, uint8_t section, uint8_t kind, int16_t number) {
   uint8_t header[kFileHeaderSize];
   s = svc_read_block(header, 0, kFileHeaderSize, file);
   if (s != kOk) {
-    svc_close_file(file);
+    ignore_status(svc_close_file(file));
     return show_message(kHelpLocation, s, base);
   }
   const uint8_t key[kKeyLength] = {program, section, kind, 0, static_cast<uint8_t>(number >> 8),
                                    static_cast<uint8_t>(number & 0xFF), 1};
   uint8_t first[kHelpRecordSize];
   // The search reports a failing read itself, at the same location.
-  int32_t found = search_sorted_file(1, get_be32s(header + 12), key, kKeyLength, first,
-                                     kHelpRecordSize, 0, file, kHelpLocation, 0, base);
-  if (found < 0) {
-    svc_close_file(file);
-    return static_cast<int16_t>(-found);
+  int32_t found = 0;
+  s = search_sorted_file(1, get_be32s(header + 12), key, kKeyLength, first, kHelpRecordSize, 0,
+                         file, kHelpLocation, 0, &found, base);
+  if (s != kOk) {
+    ignore_status(svc_close_file(file));
+    return s;
   }
   if (found == 0) {
-    svc_close_file(file);
+    ignore_status(svc_close_file(file));
     return -1;
   }
   bool standard_keys = program == 0 && section == 0 && kind == kStandardKeys && number == 0;
   int16_t result = show_entry(file, found, first, base, standard_keys);
-  svc_close_file(file);
+  ignore_status(svc_close_file(file));
   return result;
 }
 

@@ -54,7 +54,7 @@ void display_text(const LookupState& s, char* out) {
     case 'D':
     case 'F': {
       double v = 0;
-      get_number_field(kDataRecords, s.display_field, s.data_handle, &v);
+      ignore_status(get_number_field(kDataRecords, s.display_field, s.data_handle, &v));
       format_to_buffer(text, "%.2lf", v);
       break;
     }
@@ -62,12 +62,13 @@ void display_text(const LookupState& s, char* out) {
     case 'J':
     case 'L': {
       double v = 0;
-      get_number_field(kDataRecords, s.display_field, s.data_handle, &v);
+      ignore_status(get_number_field(kDataRecords, s.display_field, s.data_handle, &v));
       format_to_buffer(text, "%ld", static_cast<int32_t>(v));
       break;
     }
     default:
-      get_text_field(kDataRecords, s.display_field, s.data_handle, text, sizeof text);
+      ignore_status(
+          get_text_field(kDataRecords, s.display_field, s.data_handle, text, sizeof text));
       break;
   }
   printable_copy(out, text, kDisplayTextSize - 1);
@@ -80,7 +81,7 @@ int16_t description_column(const LookupState& s) {
 void draw_line(const LookupState& s, int16_t line) {
   int32_t record = s.line_record[line - 1];
   if (record_op(kDataRecords, &record, s.data_handle, kRecordGetNoWait) != kOk) {
-    clear_record_buffer(kDataRecords, s.data_handle);
+    ignore_status(clear_record_buffer(kDataRecords, s.data_handle));
   }
   char description[kDisplayTextSize];
   display_text(s, description);

@@ -35,17 +35,14 @@ void clear_line(LookupState& s, int line) {
 bool takeable(int32_t record, int16_t handle) {
   if (lock_record(record, handle) != kOk) return false;
   bool in_use = record_in_use(record, handle) == kRecordInUse;
-  unlock_record(record, handle);
+  ignore_status(unlock_record(record, handle));
   return in_use;
 }
 
 // The next record after the position, which moves to it; false when there is none.
 bool next_candidate(LookupState& s, int32_t* record) {
   if (s.key_mode) {
-    int32_t found = index_find(s.key, s.line_length, kFindGreater, s.index_handle);
-    if (found <= 0) return false;
-    *record = found;
-    return true;
+    return index_find(s.key, s.line_length, kFindGreater, s.index_handle, record) == kOk;
   }
   if (s.current_record >= s.last_record) return false;
   *record = ++s.current_record;
@@ -72,8 +69,8 @@ int step_back_keys(LookupState& s) {
   bool wrapped = false;
   int found = 0;
   while (found < kStepsBack) {
-    int32_t record = index_find(s.key, s.line_length, kFindSmaller, s.index_handle);
-    if (record > 0) {
+    int32_t record = 0;
+    if (index_find(s.key, s.line_length, kFindSmaller, s.index_handle, &record) == kOk) {
       if (takeable(record, s.data_handle)) ++found;
       continue;
     }

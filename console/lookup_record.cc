@@ -24,9 +24,6 @@ constexpr int kIndexFileByte = 18;
 constexpr int kJustifyByte = 19;
 
 constexpr int16_t kDataRecords = 2;
-constexpr Status kNoLookupRecord = 36;
-constexpr Status kFileNotOpen = 12;
-constexpr Status kNoSuchField = 35;
 
 LayoutItem* find_lookup_record(LayoutItem* value_item) {
   for (LayoutItem* item = value_item; !item->ends_table() && item->set() == value_item->set();
@@ -60,7 +57,7 @@ bool find_file(const char* module, uint8_t number, bool run, int16_t* handle) {
   if (*handle >= 0) return true;
   char name[32];
   format_to_buffer(name, "%s%s%02d.DAT", module, program_context().company, number);
-  refuse(run, kFileNotOpen, name);
+  ignore_status(refuse(run, kFileNotOpen, name));
   return false;
 }
 
@@ -69,7 +66,7 @@ bool field_exists(int16_t number, int16_t shown, int16_t handle, bool run) {
   if (find_field(kDataRecords, number, handle) != nullptr) return true;
   char text[8];
   format_to_buffer(text, "%d", shown);
-  refuse(run, kNoSuchField, text);
+  ignore_status(refuse(run, kFieldUnknown, text));
   return false;
 }
 
@@ -78,7 +75,7 @@ bool field_exists(int16_t number, int16_t shown, int16_t handle, bool run) {
 Status check_lookup_record(LayoutItem* value_item, bool run) {
   LookupState& s = lookup_state();
   LayoutItem* record = find_lookup_record(value_item);
-  if (record == nullptr) return refuse(run, kNoLookupRecord, "");
+  if (record == nullptr) return refuse(run, kRecordTypeUnknown, "");
   uint8_t* r = record->bytes;
   s.key_field = get_be16s(r + kKeyFieldByte);
   s.display_field = get_be16s(r + kDisplayFieldByte);

@@ -36,9 +36,6 @@ constexpr int16_t kSelectionColumn = 9;
 constexpr int16_t kControlRecord = 1;
 constexpr int16_t kDataRecords = 2;
 constexpr int16_t kLastRecordField = 3;
-constexpr Status kNoWindow = 84;
-constexpr Status kNoMemory = 26;
-constexpr Status kRecordTypeUnknown = 36;
 constexpr int16_t kWidestKeyColumn = kLookupWidestWindow - 9;
 constexpr int16_t kLineFeed = 10;
 constexpr uint8_t kHelpEntry = 'W';
@@ -92,7 +89,7 @@ bool save_record_buffer(const LookupState& s, SavedBuffer* saved) {
   saved->copy = static_cast<uint8_t*>(heap_allocate(static_cast<uint16_t>(
       std::min<uint32_t>(uint32_t{saved->size} + 10, UINT16_MAX))));
   if (!saved->copy) {
-    show_message(kLookupLocation, kNoMemory, "");
+    show_message(kLookupLocation, kOutOfMemory, "");
     return false;
   }
   std::memcpy(saved->copy, saved->buffer, saved->size);
@@ -105,9 +102,12 @@ bool read_last_record(LookupState& s) {
   int32_t zero = 0;
   if (record_op(kControlRecord, &zero, s.data_handle, kRecordGet) != kOk) return false;
   double last = 0;
-  get_number_field(kControlRecord, kLastRecordField, s.data_handle, &last);
+  ignore_status(get_number_field(kControlRecord, kLastRecordField, s.data_handle, &last));
   int32_t length = open_file_entry(s.data_handle).record_length;
-  int64_t in_file = length > 0 ? svc_file_size(s.data_handle) / length - 1 : 0;
+  int64_t size = 0;
+  // An unknown size counts as an empty file: nothing beyond it is listed.
+  ignore_status(svc_file_size(s.data_handle, &size));
+  int64_t in_file = length > 0 ? size / length - 1 : 0;
   double highest = static_cast<double>(std::max<int64_t>(in_file, 0));
   s.last_record = static_cast<int32_t>(last > 0 ? std::min(last, highest) : 0);
   return true;
@@ -171,7 +171,7 @@ bool allocate_lines(LookupState& s) {
 bool set_up_lines(LookupState& s) {
   s.key_size = s.key_mode ? key_room(s) : kLookupKeySize;
   if (!allocate_key(s)) {
-    show_message(kLookupLocation, kNoMemory, "");
+    show_message(kLookupLocation, kOutOfMemory, "");
     return false;
   }
   s.line_length = s.width;
@@ -186,7 +186,7 @@ bool set_up_lines(LookupState& s) {
   }
   if (!allocate_lines(s)) {
     release_lines(s);
-    show_message(kLookupLocation, kNoMemory, "");
+    show_message(kLookupLocation, kOutOfMemory, "");
     return false;
   }
   return true;
@@ -220,8 +220,9 @@ void start_from_text(LookupState& s, const char* text) {
   if (s.key_mode) {
     put_into_key(s, text);
     std::memcpy(s.selection, s.key, static_cast<size_t>(s.key_size) + 1);
+    int32_t record = 0;
     if (index_find(reinterpret_cast<uint8_t*>(s.selection), s.line_length, kFindGreater,
-                   s.index_handle) < 0) {
+                   s.index_handle, &record) != kOk) {
       std::memset(s.key, 0, static_cast<size_t>(s.key_size) + 1);
     }
     return;
@@ -327,7 +328,7 @@ Status run_list(LookupState& s, char* text) {
   int16_t w = s.window_width;
   if (open_window(kTopRow, static_cast<int16_t>(40 - w / 2), kLastRow, w, kListFlags) != 0) {
     release_lines(s);
-    show_message(kLookupLocation, kNoWindow, "");
+    show_message(kLookupLocation, kNoWindowFree, "");
     restore(saved);
     return kLookupNone;
   }

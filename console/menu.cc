@@ -21,7 +21,6 @@ namespace {
 constexpr int16_t kPromptRow = 22;
 constexpr int16_t kAnswerFlags = 1;
 constexpr int16_t kFieldFlags = 65;  // upper-case input
-constexpr int16_t kClosedMenuMessage = 413;
 constexpr int16_t kClosedMenuLocation = 21;
 constexpr int kPromptSize = 256;
 
@@ -88,7 +87,7 @@ void jump(const char* typed, int16_t type) {
   ProgramJump j;
   if (!parse_program_jump(typed, program_context().module, &j)) return;
   if (type == kClosedSubMenu) {
-    show_message(kClosedMenuLocation, kClosedMenuMessage, "");
+    show_message(kClosedMenuLocation, kNoProgramJumps, "");
     return;
   }
   if (j.number > 99) return;

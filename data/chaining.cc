@@ -102,7 +102,7 @@ void end_program() {
     move_cursor(23, 0);
     flush_console();
   }
-  for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
+  for (int16_t h = 0; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
   release_all_held_locks();
   heap_reset();
   forget_format_maps();  // their tables were heap blocks
@@ -132,7 +132,7 @@ int16_t find_program_directory(const char* module, int16_t number, char* directo
   }
   uint8_t locations[kCompanyRecordSize];
   s = svc_read_block(locations, kProgramLocationRecord, kCompanyRecordSize, file);
-  svc_close_file(file);
+  ignore_status(svc_close_file(file));
   if (s != kOk) {
     show_message(kCompanyFileLocation, s, base);
     empty(directory);
@@ -141,7 +141,8 @@ int16_t find_program_directory(const char* module, int16_t number, char* directo
   uint8_t index = locations[number >= 0 && number <= 99 ? number : 0];
   if (index == 0) return 1;
   std::memset(directory, 0, kDirectorySize);
-  if (lookup_path(index, directory) == -1) take_programs_directory(directory);
+  // A failing look-up has shown its message and leaves the directory empty.
+  if (lookup_path(index, directory) == kNoPathEntry) take_programs_directory(directory);
   directory[kDirectorySize - 1] = '\0';
   return 0;
 }

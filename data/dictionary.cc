@@ -36,8 +36,6 @@ namespace qx {
 namespace {
 
 constexpr int16_t kOpenLocation = 102;
-constexpr int16_t kNotInDictionaryMessage = 37;
-constexpr int16_t kNoPathMessage = 39;
 constexpr int kEntriesPerList = 23;
 constexpr int kFieldEntrySize = 6;
 constexpr uint8_t kInquiry = 1;
@@ -129,7 +127,7 @@ Status open_dictionary(DictionaryCursor* d) {
 }
 
 void close_dictionary(DictionaryCursor* d) {
-  svc_close_file(d->handle);
+  ignore_status(svc_close_file(d->handle));
   d->handle = -1;
 }
 
@@ -238,15 +236,17 @@ int16_t load_file(DictionaryCursor* d, const FileOpenEntry& entry, PendingFile* 
     // A read that fails names the dictionary; a file it lacks is named itself.
     char dictionary[kDisplayNameSize];
     open_failure_display_name(dictionary, sizeof dictionary, run().module, run().company, -1);
-    int32_t found = search_sorted_file(d->low, d->last, key, 2, d->record, kDictionaryRecordSize, 0,
-                                       d->handle, kOpenLocation, 0, dictionary);
-    if (found == 0) {
+    int32_t found = 0;
+    Status searched = search_sorted_file(d->low, d->last, key, 2, d->record,
+                                         kDictionaryRecordSize, 0, d->handle, kOpenLocation, 0,
+                                         &found, dictionary);
+    if (searched == kOk && found == 0) {
       char file[kDisplayNameSize];
       open_failure_display_name(file, sizeof file, run().module, run().company, positive);
-      show_message(kOpenLocation, kNotInDictionaryMessage, file);
+      show_message(kOpenLocation, kFileNotInDictionary, file);
     }
-    if (found <= 0) {
-      run().last_status = static_cast<Status>(found < 0 ? -found : 0);
+    if (found == 0) {
+      run().last_status = searched;
       close_dictionary(d);
       return report_open_failure(positive, kOpenStageNotInDictionary);
     }
@@ -346,7 +346,7 @@ int16_t report_open_failure(int16_t file_number, int16_t stage) {
   int16_t shown_number =
       stage == kOpenStageDataFile ? static_cast<int16_t>(std::abs(int{file_number})) : -1;
   open_failure_display_name(name, sizeof name, r.module, r.company, shown_number);
-  show_message(kOpenLocation, r.last_status == -1 ? kNoPathMessage : r.last_status, name);
+  show_message(kOpenLocation, r.last_status == -1 ? Status{kNoDataDirectory} : r.last_status, name);
   if (file_number < 0) {
     // Nothing half-built stays behind: the files that were not opened give back their
     // descriptors and record buffers.

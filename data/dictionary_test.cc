@@ -313,12 +313,12 @@ TEST_F(DictionaryTest, FailuresOfRequiredFilesLeaveForTheModuleMenu) {
     int16_t h = 7;
     {
       testing::MessageCapture capture;
-      EXPECT_THROW(open({{c.listed, 0, 0, &h}}), ReturnToDispatcher);
+      EXPECT_THROW(ignore_status(open({{c.listed, 0, 0, &h}})), ReturnToDispatcher);
       EXPECT_EQ(capture.text_of(static_cast<int16_t>(c.message)), c.named);
     }
     forget_messages();
     set_next_program_name("");
-    EXPECT_THROW(open({{c.listed, 0, 0, &h}}), ReturnToDispatcher);
+    EXPECT_THROW(ignore_status(open({{c.listed, 0, 0, &h}})), ReturnToDispatcher);
     EXPECT_TRUE(shown(102, c.message));
     EXPECT_STREQ(next_program_name(), "QXPY0002.OVR");
     EXPECT_EQ(h, -1);

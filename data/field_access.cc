@@ -19,8 +19,6 @@ namespace {
 constexpr int16_t kGetLocation = 51;
 constexpr int16_t kPutLocation = 70;
 constexpr int16_t kClearLocation = 13;
-constexpr Status kFieldUnknown = 35;
-constexpr Status kRecordTypeUnknown = 36;
 constexpr int kLargestField = 255;
 
 double round4(double x) { return decimal_rounded(x, 4, kRoundHalfAway); }

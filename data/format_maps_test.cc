@@ -306,7 +306,7 @@ TEST_F(PrintLayoutTest, LayoutTooLargeForTheArenaIsUsedFromItsFile) {
   int16_t handle = l.handle;
   release_print_layout();
   EXPECT_EQ(l.handle, -1);
-  EXPECT_EQ(svc_close_file(handle), kBadHandle);  // closed by the release
+  EXPECT_EQ(svc_close_file(handle), kFileNotOpen);  // closed by the release
 }
 
 }  // namespace

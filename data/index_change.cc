@@ -21,8 +21,7 @@ uint32_t round_up8(uint32_t n) { return (n + 7) & ~uint32_t{7}; }
 Status fail_change(IndexSession* s, IndexChange change, Status st) {
   // The flag may fail to go in as the change did (a full disk): the message says what
   // failed all the same.
-  const Status flagged = mark_damaged(s);
-  (void)flagged;
+  ignore_status(mark_damaged(s));
   end_index_session(*s);
   forget_root_hint(s->handle);
   show_message(change == IndexChange::kInsert ? kInsertLocation : kDeleteLocation, st,
@@ -74,7 +73,8 @@ void release_index_work(IndexWork* w) {
 }
 
 Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, void* context,
-                    KnownNode known) {
+                    KnownNode known, bool* stopped) {
+  if (stopped) *stopped = false;
   IndexPath& path = *w.path;
   const int height = s.header.height;
   int32_t number = s.header.root;
@@ -101,8 +101,12 @@ Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, 
     NodeView v(bytes, s.header.key_length);
     if (!bounds.hold(v)) return kIndexDamaged;
     if (level == 1 && height >= 2) remember_root_hint(s, bytes);
-    const int i = choose(context, level, v);
-    if (i < 0) return static_cast<Status>(i);
+    const DescentChoice c = choose(context, level, v);
+    if (c.stop) {
+      if (stopped) *stopped = true;
+      return kOk;
+    }
+    const int i = c.position;
     path.pos[level] = i;
     if (level == height) break;
     path.left[level + 1] = i > 0 ? v.child(i - 1) : 0;

@@ -52,9 +52,15 @@ struct IndexWork {
 IndexWork allocate_index_work(const IndexSession& s, int nodes, int16_t location);
 void release_index_work(IndexWork* w);
 
-// What a descent does in each node: the child position to go down through (0..n), or
-// a negative value to stop the descent with that value as its result.
-using ChoosePosition = int (*)(void* context, int level, const NodeView& node);
+// What a descent does in each node: go down through the child at `position` (0..n), or
+// stop there, the choice having found what the operation looks for.
+struct DescentChoice {
+  int position = 0;
+  bool stop = false;
+};
+inline DescentChoice go_down(int position) { return {position, false}; }
+inline constexpr DescentChoice kStopDescent{0, true};
+using ChoosePosition = DescentChoice (*)(void* context, int level, const NodeView& node);
 
 // A node already read in this operation and checked as a leaf (number 0: none), so
 // that a descent need not read it again.
@@ -66,9 +72,11 @@ struct KnownNode {
 // Reads the path from the root to the leaf, choosing in each node with `choose`, and
 // records node numbers, positions and siblings. The leaf and its parent stay held.
 // Every node is checked for its level and its parent's separators; a node that fails,
-// a node number out of range or one met twice on the path is 32.
+// a node number out of range or one met twice on the path is 32. When the choice stops
+// the descent, *stopped is set (the path ends at that level); a caller whose choice
+// never stops may pass null.
 Status descend_path(const IndexSession& s, IndexWork& w, ChoosePosition choose, void* context,
-                    KnownNode known = {});
+                    KnownNode known = {}, bool* stopped = nullptr);
 
 // The held node of `level`, or that node read into a spare buffer (not `busy`).
 Status node_at_level(const IndexSession& s, IndexWork& w, int level, const uint8_t* busy,

@@ -12,8 +12,6 @@
 namespace qx {
 namespace {
 
-constexpr int kAboveTheLeaves = -200;  // a hinted descent met the key above the leaves
-
 struct Deleter {
   IndexSession& s;
   IndexWork& w;
@@ -31,7 +29,7 @@ struct Deleter {
 
   // As a find of the first greater key: notes where the key itself lies and carries in
   // w.result the first greater key of each node.
-  static int choose(void* context, int level, const NodeView& v) {
+  static DescentChoice choose(void* context, int level, const NodeView& v) {
     auto* self = static_cast<Deleter*>(context);
     const int i = v.upper_bound(self->key);
     if (i > 0 && self->is_key(v.key(i))) {
@@ -39,15 +37,16 @@ struct Deleter {
       self->found_pos = i;
     }
     if (i < v.count()) self->copy_key(self->w.result, v.key(i + 1));
-    return i;
+    return go_down(i);
   }
 
-  // The same for a hinted descent, which gives up when the key lies above the leaves.
-  static int choose_hinted(void* context, int, const NodeView& v) {
+  // The same for a hinted descent, which stops (and gives up) when the key lies above
+  // the leaves.
+  static DescentChoice choose_hinted(void* context, int, const NodeView& v) {
     auto* self = static_cast<Deleter*>(context);
     const int i = v.upper_bound(self->key);
-    if (i > 0 && self->is_key(v.key(i)) && v.child(0) != 0) return kAboveTheLeaves;
-    return i;
+    if (i > 0 && self->is_key(v.key(i)) && v.child(0) != 0) return kStopDescent;
+    return go_down(i);
   }
 
   Status write_tree_node(int32_t number, uint8_t* bytes) {
@@ -63,7 +62,7 @@ struct Deleter {
     *done = false;
     HintedLeaf leaf;
     uint8_t* bytes = w.hint_buffer(s.header.height);
-    if (!follow_root_hint(s, bytes, choose_hinted, this, &leaf) || leaf.stop != 0) return kOk;
+    if (!follow_root_hint(s, bytes, choose_hinted, this, &leaf) || leaf.stopped) return kOk;
     *known = {leaf.number, bytes};
     NodeView v(bytes, k);
     const int n = v.count();

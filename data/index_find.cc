@@ -13,10 +13,6 @@
 namespace qx {
 namespace {
 
-constexpr int32_t kNoKey = -kKeyNotFound;
-constexpr int32_t kDamagedResult = -kIndexDamaged;
-constexpr int kEqualKeyFound = -200;  // mode 0 met the search key itself: the search ends
-
 struct Finder {
   const uint8_t* key;
   int16_t mode;
@@ -28,26 +24,27 @@ struct Finder {
   void take(const uint8_t* found) { std::memcpy(result, found, static_cast<size_t>(k)); }
   int compare(const uint8_t* a) const { return std::memcmp(a, key, static_cast<size_t>(k)); }
 
-  static int choose(void* context, int, const NodeView& v) {
+  // Mode 0 stops the descent where it meets the search key itself.
+  static DescentChoice choose(void* context, int, const NodeView& v) {
     auto* f = static_cast<Finder*>(context);
     const int n = v.count();
     if (f->mode == kFindEqual) {
       const int i = v.lower_bound(f->key);
       if (i < n && f->compare(v.key(i + 1)) == 0) {
         f->take(v.key(i + 1));
-        return kEqualKeyFound;
+        return kStopDescent;
       }
       if (i < n) f->take(v.key(i + 1));
-      return i;
+      return go_down(i);
     }
     if (f->mode == kFindSmaller) {
       const int i = v.lower_bound(f->key);
       if (i > 0) f->take(v.key(i));
-      return i;
+      return go_down(i);
     }
     const int i = v.upper_bound(f->key);
     if (i < n) f->take(v.key(i + 1));
-    return i;
+    return go_down(i);
   }
 
   // Whether the answer for the mode lies in this leaf: every key of the index between
@@ -88,11 +85,11 @@ struct Finder {
       NodeView v(node, k);
       if (!bounds.hold(v)) return kIndexDamaged;
       if (level == 1 && s.header.height >= 2) remember_root_hint(s, node);
-      const int i = choose(this, level, v);
-      if (i == kEqualKeyFound) return kOk;
+      const DescentChoice c = choose(this, level, v);
+      if (c.stop) return kOk;
       if (level == s.header.height) remember_leaf_hint(s, number);
-      bounds.narrow(v, i);
-      number = v.child(i);
+      bounds.narrow(v, c.position);
+      number = v.child(c.position);
     }
     return kOk;
   }
@@ -101,46 +98,51 @@ struct Finder {
   bool find_by_hint(const IndexSession& s, uint8_t* node) {
     HintedLeaf leaf;
     if (!follow_root_hint(s, node, choose, this, &leaf)) return false;
-    if (leaf.stop == kEqualKeyFound) return true;  // the key itself, in a node read now
-    if (leaf.stop != 0 || !leaf_holds_answer(NodeView(node, k))) return false;
+    if (leaf.stopped) return true;  // the key itself, in a node read now
+    if (!leaf_holds_answer(NodeView(node, k))) return false;
     remember_leaf_hint(s, leaf.number);
     return true;
   }
 };
 
 // The result of a descent that ended well: the record number in R's last 4 bytes.
-int32_t record_of(const uint8_t* result, const uint8_t* key, int k, int l, int16_t mode) {
+Status record_of(const uint8_t* result, const uint8_t* key, int k, int l, int16_t mode,
+                 int32_t* record) {
   const int32_t found = get_be32s(result + k - kRecordNumberSize);
   if ((mode == kFindEqual && std::memcmp(result, key, static_cast<size_t>(l)) != 0) || found == 0) {
-    return kNoKey;
+    return kKeyNotFound;
   }
-  return found < 0 ? kDamagedResult : found;  // no record has a negative number
+  if (found < 0) return kIndexDamaged;  // no record has a negative number
+  *record = found;
+  return kOk;
 }
 
 // A header or node that no sound index has: the index is marked damaged (while the
 // lock is held) and the message names it (once the lock is released).
-int32_t refuse_damaged_index(IndexSession* s) {
-  const Status flagged = mark_damaged(s);
-  (void)flagged;  // the message says what is wrong whether or not the flag went in
+Status refuse_damaged_index(IndexSession* s) {
+  // The message says what is wrong whether or not the flag went in.
+  ignore_status(mark_damaged(s));
   end_index_session(*s);
   forget_root_hint(s->handle);
   show_message(kFindLocation, kIndexDamaged, file_display_name(s->handle));
-  return kDamagedResult;
+  return kIndexDamaged;
 }
 
 }  // namespace
 
-int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle) {
+Status index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle,
+                  int32_t* record) {
+  *record = 0;
   IndexSession s;
-  if (Status st = begin_index_session(index_handle, &s); st != kOk) return -st;
+  if (Status st = begin_index_session(index_handle, &s); st != kOk) return st;
   const IndexHeader& h = s.header;
   const bool impossible = index_header_impossible(h, s.node_size);
   if (impossible && h.damaged != kDamagedMark) return refuse_damaged_index(&s);
-  int32_t early = 0;
-  if (impossible) early = kDamagedResult;
-  else if (h.height == 0) early = kNoKey;
-  else if (h.damaged == kDamagedMark) early = kDamagedResult;
-  if (early != 0) {
+  Status early = kOk;
+  if (impossible) early = kIndexDamaged;
+  else if (h.height == 0) early = kKeyNotFound;
+  else if (h.damaged == kDamagedMark) early = kIndexDamaged;
+  if (early != kOk) {
     end_index_session(s);
     return early;
   }
@@ -166,8 +168,8 @@ int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16
       failure = f.descend(s, node);
     }
   }
-  int32_t found = failure == kOk ? record_of(f.result, key, k, l, mode) : -failure;
-  if (found == kDamagedResult) {
+  Status found = failure == kOk ? record_of(f.result, key, k, l, mode, record) : failure;
+  if (found == kIndexDamaged) {
     heap_release(block);
     return refuse_damaged_index(&s);
   }

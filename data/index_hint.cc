@@ -103,25 +103,25 @@ bool follow_root_hint(const IndexSession& s, uint8_t* bytes, ChoosePosition choo
   const int k = hd.key_length;
   NodeView root(const_cast<uint8_t*>(h.bytes.data()), k);
   if (root.count() < 1 || root.count() > hd.node_capacity) return false;
-  int i = choose(context, 1, root);
-  if (i < 0) return false;
-  int32_t number = root.child(i);
+  DescentChoice c = choose(context, 1, root);
+  if (c.stop) return false;
+  int32_t number = root.child(c.position);
   for (int level = 2; level <= hd.height; ++level) {
     if (!node_in_range(s, number) || number == hd.root) return false;
     if (read_node(s, number, level, bytes) != kOk) return false;
     NodeView v(bytes, k);
     const bool leaf = level == hd.height;
-    i = choose(context, level, v);
-    if (i < 0) {
+    c = choose(context, level, v);
+    if (c.stop) {
       out->number = number;
-      out->stop = i;
+      out->stopped = true;
       return true;
     }
     if (leaf) break;
-    number = v.child(i);
+    number = v.child(c.position);
   }
   out->number = number;
-  out->stop = 0;
+  out->stopped = false;
   return true;
 }
 

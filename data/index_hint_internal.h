@@ -21,7 +21,7 @@ void remember_root_hint(const IndexSession& s, const uint8_t* root);
 
 struct HintedLeaf {
   int32_t number = 0;  // the leaf reached
-  int stop = 0;        // a negative choice met in a node read fresh (0: none)
+  bool stopped = false;  // the choice stopped the descent in a node read fresh
 };
 
 // Follows the hint to a leaf, reading the nodes below the root into `bytes`: true with

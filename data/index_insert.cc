@@ -10,10 +10,6 @@
 namespace qx {
 namespace {
 
-// The key is in the index already: nothing to do. A second copy would break the rule
-// that keys are unique, and it would outlive the record's delete, which takes out one.
-constexpr int kKeyPresent = -200;
-
 struct Inserter {
   IndexSession& s;
   IndexWork& w;
@@ -21,14 +17,17 @@ struct Inserter {
   int c;   // node capacity
   int es;  // entry size
 
-  // The position of the entry in a node: after every key below it.
-  static int choose(void* context, int, const NodeView& v) {
+  // The position of the entry in a node: after every key below it. A key that is in
+  // the index already stops the descent: there is nothing to do. A second copy would
+  // break the rule that keys are unique, and it would outlive the record's delete,
+  // which takes out one.
+  static DescentChoice choose(void* context, int, const NodeView& v) {
     const auto* self = static_cast<const Inserter*>(context);
     const int i = v.lower_bound(self->w.entry);
     if (i < v.count() && std::memcmp(v.key(i + 1), self->w.entry, static_cast<size_t>(self->k)) == 0) {
-      return kKeyPresent;
+      return kStopDescent;
     }
-    return i;
+    return go_down(i);
   }
 
   Status write_tree_node(int32_t number, uint8_t* bytes) {
@@ -45,7 +44,7 @@ struct Inserter {
     uint8_t* bytes = w.hint_buffer(s.header.height);
     if (!follow_root_hint(s, bytes, choose, this, &leaf)) return kOk;
     *known = {leaf.number, bytes};
-    if (leaf.stop == kKeyPresent) {
+    if (leaf.stopped) {  // the key is present
       *done = true;
       return kOk;
     }
@@ -174,9 +173,10 @@ struct Inserter {
     if (Status st = insert_by_hint(&done, &known); st != kOk || done) return st;
     const int height = s.header.height;
     if (height > 0) {
-      Status st = descend_path(s, w, choose, this, known);
-      if (st == kKeyPresent) return kOk;
-      if (st != kOk) return st;
+      bool present = false;
+      if (Status st = descend_path(s, w, choose, this, known, &present); st != kOk || present) {
+        return st;
+      }
     }
     for (int level = height; level >= 1; --level) {
       uint8_t* bytes;

@@ -10,8 +10,6 @@
 namespace qx {
 namespace {
 
-constexpr Status kNoFreeNode = 31;
-
 int64_t node_offset(const IndexSession& s, int32_t node) {
   return int64_t{node} * s.node_size;
 }
@@ -47,7 +45,7 @@ bool key_below(const uint8_t* a, const uint8_t* b, int key_length) {
 }  // namespace
 
 Status begin_index_session(int16_t handle, IndexSession* s, bool take_lock) {
-  if (!valid_file_handle(handle)) return kBadHandle;
+  if (!valid_file_handle(handle)) return kFileNotOpen;
   s->handle = handle;
   s->node_size = open_file_entry(handle).record_length;
   s->lock_taken = false;
@@ -68,7 +66,7 @@ Status begin_index_session(int16_t handle, IndexSession* s, bool take_lock) {
 }
 
 void end_index_session(const IndexSession& s) {
-  if (s.lock_taken) unlock_record(0, s.handle);
+  if (s.lock_taken) ignore_status(unlock_record(0, s.handle));
 }
 
 Status write_index_header(IndexSession* s) {
@@ -198,23 +196,23 @@ Status first_free_node(const IndexSession& s, int32_t from, int32_t to, int32_t*
     }
     if (st != kOk) return st;
   }
-  return kNoFreeNode;
+  return kFileFull;
 }
 
 }  // namespace
 
 Status take_free_node(const IndexSession& s, int32_t* node) {
   const IndexHeader& h = s.header;
-  if (h.in_use >= h.capacity) return kNoFreeNode;
+  if (h.in_use >= h.capacity) return kFileFull;
   // Nodes past the end of the file are never free: the scan stops there, however
   // large the capacity claims to be.
-  const int64_t size = svc_file_size(s.handle);
-  if (size < 0) return static_cast<Status>(-size);
+  int64_t size = 0;
+  if (Status st = svc_file_size(s.handle, &size); st != kOk) return st;
   const int64_t present = size / s.node_size - 1;
   const int32_t last = present < h.capacity ? static_cast<int32_t>(present) : h.capacity;
   int32_t start = h.next_free < 1 || h.next_free > last ? 1 : h.next_free;
   Status st = first_free_node(s, start, last, node);
-  if (st == kNoFreeNode) st = first_free_node(s, 1, start - 1, node);
+  if (st == kFileFull) st = first_free_node(s, 1, start - 1, node);
   return st;
 }
 

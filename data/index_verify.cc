@@ -64,8 +64,8 @@ class Verifier {
   }
 
   Status count_nodes() {
-    int64_t size = svc_file_size(handle_);
-    if (size < 0) return static_cast<Status>(-size);
+    int64_t size = 0;
+    if (Status st = svc_file_size(handle_, &size); st != kOk) return st;
     int64_t present = size / node_size_ - 1;
     if (present < h_.capacity) {
       problem(text("file: holds %ld nodes, the header's capacity is %ld",

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int16_t kBuildKeyLocation = 53;
 constexpr int16_t kUpdateKeysLocation = 54;
-constexpr Status kKeyFieldUnknown = 35;
-constexpr Status kIndexNotOpen = 12;
 constexpr uint8_t kNoIndexFile = 0xFF;
 constexpr int32_t kLongestKey = 0x7FFF;
 
@@ -39,8 +37,8 @@ const FieldDescriptor* data_field(const FieldDescriptor& d, int16_t data_handle)
 }
 
 Status report_key_field_missing(int16_t handle) {
-  show_message(kBuildKeyLocation, kKeyFieldUnknown, file_display_name(handle));
-  return kKeyFieldUnknown;
+  show_message(kBuildKeyLocation, kFieldUnknown, file_display_name(handle));
+  return kFieldUnknown;
 }
 
 // The length of the keys of the index open on `index_handle`, or -35 (message shown).
@@ -67,7 +65,7 @@ Status update_slot_key(int32_t record, int16_t data_handle, const KeySlot& slot,
                        int16_t operation) {
   const OpenFileEntry& data = open_file_entry(data_handle);
   const int16_t index = find_open_file(data.module, data.company, slot.index_file);
-  if (index < 0) return report_file_error(kIndexNotOpen, data_handle);
+  if (index < 0) return report_file_error(kFileNotOpen, data_handle);
   const int32_t length = key_length_of(data_handle, index);
   if (length < 0) return static_cast<Status>(-length);
   auto* key = static_cast<uint8_t*>(heap_allocate(static_cast<uint16_t>(length)));
@@ -105,7 +103,7 @@ Status build_key(uint8_t* key, int32_t record, int16_t data_handle, int16_t inde
 }
 
 Status update_keys(int32_t record, int16_t data_handle, int16_t slot, int16_t operation) {
-  if (!valid_file_handle(data_handle)) return kBadHandle;
+  if (!valid_file_handle(data_handle)) return kFileNotOpen;
   const OpenFileEntry& data = open_file_entry(data_handle);
   if (slot >= kKeySlotCount) return kOk;
   if (slot >= 0) return update_slot_key(record, data_handle, data.key_slots[slot], operation);
@@ -116,7 +114,7 @@ Status update_keys(int32_t record, int16_t data_handle, int16_t slot, int16_t op
     if (s.index_file == 0 || s.index_file == kNoIndexFile) break;
     if (!slot_has_key(s)) continue;
     Status st = update_slot_key(record, data_handle, s, operation);
-    if (st == kIndexNotOpen) return first_failure != kOk ? first_failure : st;
+    if (st == kFileNotOpen) return first_failure != kOk ? first_failure : st;
     if (first_failure == kOk) first_failure = st;
   }
   return first_failure;

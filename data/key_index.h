@@ -11,8 +11,6 @@
 namespace qx {
 
 inline constexpr int kIndexHeaderSize = 32;
-inline constexpr Status kIndexDamaged = 32;
-inline constexpr Status kKeyNotFound = 33;
 
 // Modes of index_find.
 inline constexpr int16_t kFindGreater = 1;   // smallest key greater than the search key
@@ -29,11 +27,14 @@ Status update_keys(int32_t record, int16_t data_handle, int16_t slot, int16_t op
 // damaged.
 Status index_insert(const uint8_t* key, int16_t index_handle);
 Status index_delete(const uint8_t* key, int16_t index_handle);
-// The record number of the key found (copied into key), -33 none, -32 damaged or no
-// root, -status when the header cannot be read. A header or node that no sound index
-// has (every node is checked as the descent reads it) marks the index damaged and
-// shows message 32 for it (location 75).
-int32_t index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle);
+// Finds the key for `mode`, of whose bytes the first `significant_length` count (the
+// rest of the key buffer is cleared): 0 with the key found copied into `key` and its
+// record number in *record; 33 when there is none, 32 when the index is damaged or has
+// no root, or the status of a failing header read, with *record 0. A header or node
+// that no sound index has (every node is checked as the descent reads it) marks the
+// index damaged and shows message 32 for it (location 75).
+Status index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle,
+                  int32_t* record);
 
 // Marks the index damaged: its header's flag set under the header lock, so that every
 // station refuses it until it is rebuilt. For a fault of the index that its user finds

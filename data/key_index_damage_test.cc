@@ -58,7 +58,7 @@ class DamagedIndexTest : public ::testing::Test {
   }
   int32_t find(const IndexFile& f, uint32_t value, int16_t mode) {
     std::string k = key_of(value, 0);
-    return index_find(reinterpret_cast<uint8_t*>(k.data()), kKey, mode, f.handle());
+    return testing::find_record(reinterpret_cast<uint8_t*>(k.data()), kKey, mode, f.handle());
   }
   // Messages shown since the last call, as "location/number" pairs in the output.
   bool shown(const std::string& location_and_number) {

@@ -461,8 +461,9 @@ TEST_P(KeyIndexModelTest, FileBytesFollowTheModelStepByStep) {
     const int l = rng() % 2 == 0 ? kKey : 4;
     std::string mine = probe, theirs = probe;
     stale.plant(f, stations[1 - (step / 5) % 2], rng);
-    const int32_t got = index_find(reinterpret_cast<uint8_t*>(mine.data()), static_cast<int16_t>(l),
-                                   static_cast<int16_t>(mode), stations[1 - (step / 5) % 2]);
+    const int32_t got =
+        testing::find_record(reinterpret_cast<uint8_t*>(mine.data()), static_cast<int16_t>(l),
+                             static_cast<int16_t>(mode), stations[1 - (step / 5) % 2]);
     ASSERT_EQ(got, model.find(&theirs, l, mode)) << "step " << step << " mode " << mode;
     ASSERT_EQ(mine, theirs) << "step " << step << " mode " << mode;
   }

@@ -58,8 +58,8 @@ class KeyIndexTest : public ::testing::Test {
   int32_t find(const IndexFile& f, std::string k, int16_t length, int16_t mode,
                std::string* found = nullptr, int16_t station = -1) {
     k.resize(static_cast<size_t>(f.header().key_length), '\0');
-    int32_t r = index_find(reinterpret_cast<uint8_t*>(k.data()), length, mode,
-                           station >= 0 ? station : f.handle());
+    int32_t r = testing::find_record(reinterpret_cast<uint8_t*>(k.data()), length, mode,
+                                     station >= 0 ? station : f.handle());
     if (found) *found = k;
     return r;
   }
@@ -242,7 +242,8 @@ TEST_F(KeyIndexTest, AWalkInKeyOrderReadsTheLeafOfTheKeyBefore) {
   FaultPlatform fp;
   std::string k = key_of(0, 0);
   int steps = 0;
-  while (index_find(reinterpret_cast<uint8_t*>(k.data()), kKey, kFindGreater, f.handle()) > 0) {
+  while (testing::find_record(reinterpret_cast<uint8_t*>(k.data()), kKey, kFindGreater,
+                              f.handle()) > 0) {
     ++steps;
     EXPECT_EQ(k, key_of(static_cast<uint32_t>(steps), 1));
   }

@@ -18,22 +18,22 @@ Status read_last_sorted(int16_t handle, int32_t* last) {
   return kOk;
 }
 
-int32_t find_first_keyed(int32_t last, const uint8_t* key, int16_t key_length,
-                         uint8_t record[kLayoutItemSize], int16_t handle, int16_t location,
-                         int16_t not_found, const char* name) {
-  int32_t found = search_sorted_file(1, last, key, key_length, record, kLayoutItemSize, 0, handle,
-                                     location, not_found, name);
-  if (found <= 0) return found;
+Status find_first_keyed(int32_t last, const uint8_t* key, int16_t key_length,
+                        uint8_t record[kLayoutItemSize], int16_t handle, int16_t location,
+                        int16_t not_found, int32_t* found, const char* name) {
+  Status s = search_sorted_file(1, last, key, key_length, record, kLayoutItemSize, 0, handle,
+                                location, not_found, found, name);
+  if (s != kOk || *found == 0) return s;
   // Several records may share the key; the block's own header is the first of them.
   uint8_t before[kLayoutItemSize];
-  while (found > 1) {
-    if (record_in_use(found - 1, kLayoutItemSize, handle) != kRecordInUse) break;
-    if (svc_read_block(before, found - 1, kLayoutItemSize, handle) != kOk) break;
+  while (*found > 1) {
+    if (record_in_use(*found - 1, kLayoutItemSize, handle) != kRecordInUse) break;
+    if (svc_read_block(before, *found - 1, kLayoutItemSize, handle) != kOk) break;
     if (std::memcmp(before, key, static_cast<size_t>(key_length)) != 0) break;
     std::memcpy(record, before, kLayoutItemSize);
-    --found;
+    --*found;
   }
-  return found;
+  return kOk;
 }
 
 int32_t block_record_count(const uint8_t header[kLayoutItemSize], int32_t first, int32_t last) {

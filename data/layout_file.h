@@ -35,12 +35,12 @@ inline constexpr int kBlockFootLinesByte = 31;
 Status read_last_sorted(int16_t handle, int32_t* last);
 
 // The first of records 1..last whose leading key_length bytes equal key, read into
-// record: its number, 0 when there is none (message not_found shown unless it is 0),
-// or -status after a read failure shown with location. The messages quote `name`,
-// the file's name as messages show it.
-int32_t find_first_keyed(int32_t last, const uint8_t* key, int16_t key_length,
-                         uint8_t record[kLayoutItemSize], int16_t handle, int16_t location,
-                         int16_t not_found, const char* name = "");
+// record: 0 with its number in *found, or with *found 0 when there is none (message
+// not_found shown unless it is 0); the status of a read failure shown with location,
+// with *found 0. The messages quote `name`, the file's name as messages show it.
+Status find_first_keyed(int32_t last, const uint8_t* key, int16_t key_length,
+                        uint8_t record[kLayoutItemSize], int16_t handle, int16_t location,
+                        int16_t not_found, int32_t* found, const char* name = "");
 
 // The record count of the block whose header is record `header` (number `first`):
 // the count when the block lies within records 1..last, 0 when it runs past them

@@ -17,7 +17,6 @@ namespace qx {
 namespace {
 
 constexpr int16_t kPathTableLocation = 87;
-constexpr int16_t kNoEntry = -1;
 
 // Creates the empty table: next-free hint 1, the other numbers 0, no entries. Another
 // station may have created it a moment ago; then it is opened instead. A table whose
@@ -31,9 +30,9 @@ Status create_path_table(char* name, int16_t* handle) {
   encode_file_header(FileHeader{1, 0, 0, 0}, header);
   s = svc_write_block(header, 0, kFileHeaderSize, *handle);
   if (s != kOk) {
-    svc_close_file(*handle);
+    ignore_status(svc_close_file(*handle));
     *handle = -1;
-    svc_delete_file(name);
+    ignore_status(svc_delete_file(name));
   }
   return s;
 }
@@ -48,13 +47,13 @@ Status open_path_table(int16_t* handle) {
 
 Status path_table_failure(Status s, int16_t handle) {
   show_message(kPathTableLocation, s, kPathTableDisplayName);
-  svc_close_file(handle);
+  ignore_status(svc_close_file(handle));
   return s;
 }
 
 }  // namespace
 
-int16_t lookup_path(int16_t index, char* destination) {
+Status lookup_path(int16_t index, char* destination) {
   int16_t handle = -1;
   Status s = open_path_table(&handle);
   if (s != kOk) return path_table_failure(s, handle);
@@ -62,13 +61,13 @@ int16_t lookup_path(int16_t index, char* destination) {
   s = svc_read_block(header, 0, kFileHeaderSize, handle);
   if (s != kOk) return path_table_failure(s, handle);
   if (index <= 0 || index > get_be32s(header + 12)) {
-    svc_close_file(handle);
-    return kNoEntry;
+    ignore_status(svc_close_file(handle));
+    return kNoPathEntry;
   }
   char entry[kPathEntrySize];
   s = svc_read_block(entry, index, kPathEntrySize, handle);
   if (s != kOk) return path_table_failure(s, handle);
-  svc_close_file(handle);
+  ignore_status(svc_close_file(handle));
   entry[kPathEntrySize - 1] = '\0';  // an entry that fills its record is cut to 51 characters
   std::memcpy(destination, entry, kPathEntrySize);
   return kOk;
@@ -89,7 +88,7 @@ int path_table_entries(char (*entries)[kPathEntrySize], int capacity) {
       ++count;
     }
   }
-  svc_close_file(handle);
+  ignore_status(svc_close_file(handle));
   return count;
 }
 

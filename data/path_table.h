@@ -12,9 +12,11 @@ namespace qx {
 inline constexpr int kPathEntrySize = 52;
 inline constexpr int kWorkFileNameSize = 80;
 
-// 0 with the directory in destination (52 bytes), -1 for index 0 or one past the
-// last entry, or the failing status (reported with location 87).
-int16_t lookup_path(int16_t index, char* destination);
+inline constexpr Status kNoPathEntry = -1;  // index 0 or one past the last entry
+
+// 0 with the directory in destination (52 bytes), kNoPathEntry (no message) for index
+// 0 or one past the last entry, or the failing status (reported with location 87).
+Status lookup_path(int16_t index, char* destination);
 // The directories of entries 1 to the last (at most `capacity`), into `entries`, for a
 // look at every folder the table names: a missing table is not created and nothing is
 // shown. The number of entries read; 0 when there is no table or it cannot be read.

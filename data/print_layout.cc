@@ -21,7 +21,6 @@ namespace qx {
 namespace {
 
 constexpr int16_t kLayoutLocation = 62;
-constexpr Status kNoLayout = 55;
 constexpr uint32_t kLargestBlock = 65535;
 
 struct Loading {
@@ -127,15 +126,16 @@ Status find_report(Loading& g, uint8_t header[kLayoutItemSize]) {
   PrintLayout& l = g.layout;
   Status s = read_last_sorted(l.handle, &l.last_sorted);
   if (s != kOk) return fail(s, g.name);
-  if (g.report == 0) return fail(kNoLayout, "");
+  if (g.report == 0) return fail(kNoReportLayout, "");
   const uint8_t key[5] = {g.program, g.report, 0, 0, 0};
-  int32_t first =
-      find_first_keyed(l.last_sorted, key, 5, header, l.handle, kLayoutLocation, 0, g.name);
-  if (first < 0) {
+  int32_t first = 0;
+  s = find_first_keyed(l.last_sorted, key, 5, header, l.handle, kLayoutLocation, 0, &first,
+                       g.name);
+  if (s != kOk) {
     release_print_layout();
-    return static_cast<Status>(-first);
+    return s;
   }
-  if (first == 0) return fail(kNoLayout, "");
+  if (first == 0) return fail(kNoReportLayout, "");
   l.first_record = first;
   l.record_count = block_record_count(header, first, l.last_sorted);
   if (l.record_count == 0) return fail(kShortTransfer, g.name);  // runs past the file
@@ -204,7 +204,7 @@ Status load_print_layout() {
   s = svc_read_at(l.items, int64_t{l.first_record} * kLayoutItemSize, count * kLayoutItemSize,
                   l.handle);
   if (s != kOk) return fail(s, g.name);
-  svc_close_file(l.handle);
+  ignore_status(svc_close_file(l.handle));
   l.handle = -1;
   convert_table(l, count, slot_bytes);
   return kOk;
@@ -225,7 +225,7 @@ int16_t release_print_layout() {
   if (l.items != nullptr) heap_release(l.items);
   if (l.variables != nullptr) heap_release(l.variables);
   if (l.slots != nullptr) heap_release(l.slots);
-  if (l.handle > 0) svc_close_file(l.handle);
+  if (l.handle > 0) ignore_status(svc_close_file(l.handle));
   l = PrintLayout{};
   return 0;
 }

@@ -15,10 +15,6 @@ namespace {
 
 constexpr int16_t kVariableLocation = 47;
 constexpr int16_t kNameLocation = 52;
-constexpr Status kNoSetEntry = 52;
-constexpr Status kNoVariable = 56;
-constexpr Status kTextNotAllowed = 63;
-constexpr Status kNoLayout = 55;
 
 }  // namespace
 
@@ -48,7 +44,7 @@ uint8_t* find_layout_variable(uint8_t set, uint16_t variable, bool text_allowed,
     }
     return entry;
   }
-  *status = show_message(kVariableLocation, set_seen ? kNoVariable : kNoSetEntry, "");
+  *status = show_message(kVariableLocation, set_seen ? kVariableNotInFile : kNoLineSet, "");
   return nullptr;
 }
 
@@ -74,16 +70,17 @@ Status layout_name(const char* module, const char* company, uint8_t report, char
   if (result == kOk) {
     const uint8_t key[3] = {program_context().program_number, report, 0};
     uint8_t header[kLayoutItemSize];
-    int32_t found = find_first_keyed(last, key, 3, header, handle, kNameLocation, 0);
+    int32_t found = 0;
+    result = find_first_keyed(last, key, 3, header, handle, kNameLocation, 0, &found);
     if (found > 0) {
       size_t n = strnlen(reinterpret_cast<const char*>(header + kBlockNameByte), kBlockNameLimit);
       std::memcpy(name, header + kBlockNameByte, n);
       name[n] = '\0';
-    } else {
-      result = found < 0 ? static_cast<Status>(-found) : kNoLayout;
+    } else if (result == kOk) {
+      result = kNoReportLayout;
     }
   }
-  if (opened_here) svc_close_file(handle);
+  if (opened_here) ignore_status(svc_close_file(handle));
   return result;
 }
 

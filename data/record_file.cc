@@ -17,7 +17,6 @@ namespace {
 constexpr int kFreeMarkSize = 6;
 constexpr int16_t kHeaderReadLocation = 72;
 constexpr int16_t kRecordErrorLocation = 58;
-constexpr Status kNoFreeRecord = 31;
 
 bool is_free_mark(const uint8_t* first) {
   return std::all_of(first, first + kFreeMarkSize, [](uint8_t b) { return b == 0xFF; });
@@ -54,7 +53,7 @@ Status record_in_use(int32_t record, int32_t record_length, int16_t handle) {
 
 Status record_in_use(int32_t record, int16_t handle) {
   int32_t length = table_record_length(handle);
-  if (length <= 0) return kBadHandle;  // not a data file of the open-file table
+  if (length <= 0) return kFileNotOpen;  // not a data file of the open-file table
   return record_in_use(record, length, handle);
 }
 
@@ -74,24 +73,25 @@ Status write_file_header(FileHeader* header, int16_t handle) {
   encode_file_header(*header, bytes);
   Status s = svc_write_block(bytes, 0, kFileHeaderSize, handle);
   if (s != kOk) return report_file_error(s, handle);
-  unlock_record(0, handle);
+  ignore_status(unlock_record(0, handle));
   return kOk;
 }
 
-int32_t find_free_record(FileHeader* header, int16_t handle) {
+Status find_free_record(FileHeader* header, int16_t handle, int32_t* record) {
+  *record = 0;
   // 64 bits, so that "one past the capacity" exists also for the largest capacity.
   int64_t n = std::max(header->next_free, int32_t{0});
   const int64_t capacity = header->capacity;
   bool may_wrap = true;
   for (;;) {
     if (n > capacity) {
-      if (!may_wrap) return -report_file_error(kNoFreeRecord, handle);
+      if (!may_wrap) return report_file_error(kFileFull, handle);
       may_wrap = false;
       n = 1;
       if (n > capacity) continue;
     }
-    const auto record = static_cast<int32_t>(n);  // 0 <= n <= capacity
-    Status s = record_in_use(record, handle);
+    const auto candidate = static_cast<int32_t>(n);  // 0 <= n <= capacity
+    Status s = record_in_use(candidate, handle);
     if (s == kShortTransfer) {
       // Past the end of the file: every record from here to the capacity is beyond
       // it too, and counts as in use.
@@ -102,9 +102,12 @@ int32_t find_free_record(FileHeader* header, int16_t handle) {
       ++n;
       continue;
     }
-    s = lock_record(record, handle);
-    if (s == kOk) return record;
-    if (s != kLocked) return -s;
+    s = lock_record(candidate, handle);
+    if (s == kOk) {
+      *record = candidate;
+      return kOk;
+    }
+    if (s != kLocked) return s;
     may_wrap = true;  // another station is taking it: look further, round again if need be
     ++n;
   }

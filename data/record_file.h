@@ -30,14 +30,16 @@ void encode_file_header(const FileHeader& header, uint8_t* bytes);
 Status record_in_use(int32_t record, int32_t record_length, int16_t handle);
 Status record_in_use(int32_t record, int16_t handle);  // record length of the open file
 
-// Binary search of records low..high for the key at key_offset; the record number
-// with the record in buffer, 0 when not found (message shown), -status on a read error
-// (its status shown). The messages quote `name`, the searched file's name as messages
-// show it (a damaged file is named; without it the window holds a blank name).
-int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
-                           uint8_t* buffer, int16_t record_length, int16_t key_offset,
-                           int16_t handle, int16_t location, int16_t not_found_message,
-                           const char* name = "");
+// Binary search of records low..high for the key at key_offset: 0 with the record
+// number in *found and the record in buffer, or with *found 0 when no record has the
+// key (message not_found_message shown at location, unless it is 0); a failing read's
+// status, shown at location, with *found 0. The messages quote `name`, the searched
+// file's name as messages show it (a damaged file is named; without it the window
+// holds a blank name).
+Status search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
+                          uint8_t* buffer, int16_t record_length, int16_t key_offset,
+                          int16_t handle, int16_t location, int16_t not_found_message,
+                          int32_t* found, const char* name = "");
 
 // Locks and unlock cover one whole record of the open file (its record length from
 // the open-file table). lock_record answers 6 when another station holds it; a handle
@@ -67,9 +69,10 @@ Status read_file_header(FileHeader* header, int16_t handle);
 // Writes the header and, on success, releases the header lock (record 0). The
 // caller's header stays in machine order.
 Status write_file_header(FileHeader* header, int16_t handle);
-// A free record from the next-free hint on, wrapping once to record 1, and locked;
-// -31 (message 31 shown) when there is none, or -status.
-int32_t find_free_record(FileHeader* header, int16_t handle);
+// A free record from the next-free hint on, wrapping once to record 1, locked: 0 with
+// its number in *record; 31 (message 31 shown) when there is none, or the failing
+// status, with *record 0.
+Status find_free_record(FileHeader* header, int16_t handle, int32_t* record);
 
 // Operation letters of record_op.
 inline constexpr char kRecordAdd = 'A';

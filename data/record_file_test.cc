@@ -21,6 +21,13 @@
 namespace qx {
 namespace {
 
+// The free record found, or the status negated.
+int32_t free_record(FileHeader* header, int16_t handle) {
+  int32_t record = 0;
+  Status s = find_free_record(header, handle, &record);
+  return s == kOk ? record : -int32_t{s};
+}
+
 using testing::ChildProcess;
 using testing::HeaderNumbers;
 
@@ -51,7 +58,7 @@ TEST_F(RecordFileTest, RecordInUse) {
   EXPECT_EQ(record_in_use(1, h), kRecordInUse);
   EXPECT_EQ(record_in_use(2, kLength, h), kOk);
   EXPECT_EQ(record_in_use(4, h), kShortTransfer);  // past the end of the file
-  EXPECT_EQ(record_in_use(1, 19), kBadHandle);
+  EXPECT_EQ(record_in_use(1, 19), kFileNotOpen);
 }
 
 TEST_F(RecordFileTest, FindFreeRecord) {
@@ -82,10 +89,10 @@ TEST_F(RecordFileTest, FindFreeRecord) {
     int16_t h = open_data_file(on_disk, records);
     FileHeader header{c.header.next_free, c.header.in_use, c.header.capacity, c.header.high_water};
     forget_messages();
-    EXPECT_EQ(find_free_record(&header, h), c.expected);
+    EXPECT_EQ(free_record(&header, h), c.expected);
     EXPECT_EQ(shown(58, 31), c.expected == -31);
     release_all_held_locks();
-    svc_close_file(h);
+    ignore_status(svc_close_file(h));
   }
 }
 
@@ -94,7 +101,7 @@ TEST_F(RecordFileTest, FreeRecordFoundIsLockedAndOneAnotherHoldsIsPassedOver) {
   ChildProcess other(holder(), {path(), "0", "2", std::to_string(kLength)});
   ASSERT_TRUE(other.wait_for_line("ready")) << other.output();
   FileHeader header{1, 1, 5, 1};
-  EXPECT_EQ(find_free_record(&header, h), 3);  // 2 is being taken by the other station
+  EXPECT_EQ(free_record(&header, h), 3);  // 2 is being taken by the other station
   other.finish();
   // Record 3 stays locked for us: a second station cannot have it.
   ChildProcess third(holder(), {path(), "0", "3", std::to_string(kLength)});
@@ -124,8 +131,10 @@ TEST_F(RecordFileTest, SearchSortedFile) {
     SCOPED_TRACE(c.key);
     uint8_t buffer[kLength] = {};
     forget_messages();
-    int32_t r = search_sorted_file(c.low, c.high, reinterpret_cast<const uint8_t*>(c.key), 4,
-                                   buffer, kLength, 2, h, 102, 37);
+    int32_t r = 0;
+    Status s = search_sorted_file(c.low, c.high, reinterpret_cast<const uint8_t*>(c.key), 4, buffer,
+                                  kLength, 2, h, 102, 37, &r);
+    if (s != kOk) r = -s;
     EXPECT_EQ(r, c.expected);
     if (r > 0) {
       EXPECT_EQ(std::memcmp(buffer + 2, c.key, 4), 0);
@@ -203,7 +212,7 @@ TEST_F(RecordFileTest, AnotherStationHoldingARecord) {
   });
   EXPECT_EQ(lock_record_wait(2, h), kOk);
   release_again.join();
-  unlock_record(2, h);
+  ignore_status(unlock_record(2, h));
 }
 
 TEST_F(RecordFileTest, DisplayNameAndFileErrors) {
@@ -217,7 +226,7 @@ TEST_F(RecordFileTest, DisplayNameAndFileErrors) {
   EXPECT_EQ(report_file_error(31, h), 31);
   EXPECT_EQ(fp_.console_output(), "");
   // A lock never covers more than one record: no lock for a handle without a file.
-  EXPECT_EQ(lock_record(1, 17), kBadHandle);
+  EXPECT_EQ(lock_record(1, 17), kFileNotOpen);
 }
 
 }  // namespace

@@ -28,13 +28,13 @@ void RetryPause::wait() {
 
 Status lock_record(int32_t record, int16_t handle) {
   int32_t length = locked_length(handle);
-  if (length <= 0) return kBadHandle;
+  if (length <= 0) return kFileNotOpen;
   return svc_lock_record(record, length, handle);
 }
 
 Status unlock_record(int32_t record, int16_t handle) {
   int32_t length = locked_length(handle);
-  if (length > 0) svc_unlock_record(record, length, handle);
+  if (length > 0) ignore_status(svc_unlock_record(record, length, handle));
   return kOk;
 }
 

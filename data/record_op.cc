@@ -17,10 +17,6 @@
 namespace qx {
 namespace {
 
-constexpr Status kFileFull = 31;
-constexpr Status kBadRecordNumber = 34;
-constexpr Status kFieldsUnknown = 35;
-constexpr Status kRecordTypeUnknown = 36;
 constexpr int16_t kDataRecords = 2;
 constexpr int kFreeMarkSize = 6;
 constexpr int16_t kAllSlots = -1;
@@ -48,26 +44,27 @@ Status add_record(int16_t record_type, int32_t* record, int16_t handle, int32_t 
   if (Status st = lock_record_wait(0, handle); st != kOk) return st;
   FileHeader h;
   if (Status st = read_file_header(&h, handle); st != kOk) {
-    unlock_record(0, handle);
+    ignore_status(unlock_record(0, handle));
     return st;
   }
   if (h.in_use >= h.capacity) {
-    unlock_record(0, handle);
+    ignore_status(unlock_record(0, handle));
     return report_file_error(kFileFull, handle);
   }
-  const int32_t n = find_free_record(&h, handle);
+  int32_t n = 0;
+  Status found = find_free_record(&h, handle, &n);
   *record = n;
-  if (n < 0) {
-    unlock_record(0, handle);
-    return static_cast<Status>(-n);
+  if (found != kOk) {
+    ignore_status(unlock_record(0, handle));
+    return found;
   }
   auto give_up = [&](Status st) {
-    unlock_record(n, handle);
-    unlock_record(0, handle);
+    ignore_status(unlock_record(n, handle));
+    ignore_status(unlock_record(0, handle));
     return st;
   };
   const uint8_t* buffer = record_buffer(record_type, handle);
-  if (!buffer) return give_up(report_file_error(kFieldsUnknown, handle));
+  if (!buffer) return give_up(report_file_error(kFieldUnknown, handle));
   if (Status st = svc_write_block(buffer, n, length, handle); st != kOk) {
     return give_up(report_file_error(st, handle));
   }
@@ -76,8 +73,8 @@ Status add_record(int16_t record_type, int32_t* record, int16_t handle, int32_t 
   h.next_free = n + 1;
   if (Status st = update_keys(n, handle, kAllSlots, kInsertKey); st != kOk) return give_up(st);
   Status written = write_file_header(&h, handle);
-  if (written != kOk) unlock_record(0, handle);
-  unlock_record(n, handle);
+  if (written != kOk) ignore_status(unlock_record(0, handle));
+  ignore_status(unlock_record(n, handle));
   refresh_shadow_copies(record_type, handle);
   return written;
 }
@@ -87,13 +84,13 @@ Status delete_record(int16_t record_type, int32_t n, int16_t handle, int32_t len
   if (Status st = lock_record_wait(0, handle); st != kOk) return st;
   FileHeader h;
   if (Status st = read_file_header(&h, handle); st != kOk) {
-    unlock_record(0, handle);
+    ignore_status(unlock_record(0, handle));
     return st;
   }
   uint8_t* buffer = record_buffer(record_type, handle);
   if (!buffer) {
-    unlock_record(0, handle);
-    return report_file_error(kFieldsUnknown, handle);
+    ignore_status(unlock_record(0, handle));
+    return report_file_error(kFieldUnknown, handle);
   }
   // The record as it stands: its key fields name the keys to delete.
   Status st = svc_read_block(buffer, n, length, handle);
@@ -102,9 +99,9 @@ Status delete_record(int16_t record_type, int32_t n, int16_t handle, int32_t len
     static constexpr uint8_t kFree[kFreeMarkSize] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     st = svc_write_at(kFree, int64_t{n} * length, kFreeMarkSize, handle);
   }
-  unlock_record(n, handle);
+  ignore_status(unlock_record(n, handle));
   if (st != kOk) {
-    unlock_record(0, handle);
+    ignore_status(unlock_record(0, handle));
     return report_file_error(st, handle);
   }
   if (n == h.high_water) {
@@ -119,7 +116,7 @@ Status delete_record(int16_t record_type, int32_t n, int16_t handle, int32_t len
   // values has the very same keys.
   const Status keys = update_keys(n, handle, kAllSlots, kDeleteKey);
   if (Status written = write_file_header(&h, handle); written != kOk) {
-    unlock_record(0, handle);
+    ignore_status(unlock_record(0, handle));
     return written;
   }
   return keys;
@@ -144,7 +141,7 @@ Status slot_needs_keys(int16_t index, int16_t handle, bool all_keys, bool* renew
   for (const FieldDescriptor* d = open_file_entry(index).fields; d && !is_terminator(*d); ++d) {
     if (d->record_type != 1) continue;
     const FieldDescriptor* f = find_field(kDataRecords, d->field_number, handle);
-    if (!f) return report_file_error(kFieldsUnknown, handle);
+    if (!f) return report_file_error(kFieldUnknown, handle);
     if (all_keys || f->change_flag == kChanged) {
       *renew = true;
       return kOk;
@@ -167,8 +164,8 @@ Status put_record(int16_t record_type, int32_t n, int16_t handle, int32_t length
     bool renew;
     if (Status st = slot_needs_keys(index, handle, all_keys, &renew); st != kOk) return st;
     if (!renew) continue;
-    if (!all_keys) update_keys(n, handle, k, kDeleteOldKey);
-    update_keys(n, handle, k, kInsertKey);
+    if (!all_keys) ignore_status(update_keys(n, handle, k, kDeleteOldKey));
+    ignore_status(update_keys(n, handle, k, kInsertKey));
   }
   refresh_shadow_copies(record_type, handle);
   return kOk;
@@ -188,7 +185,7 @@ Status record_op(int16_t record_type, int32_t* record, int16_t handle, char oper
     default:
       return kOk;  // any other letter does nothing
   }
-  if (!valid_file_handle(handle)) return kBadHandle;
+  if (!valid_file_handle(handle)) return kFileNotOpen;
   const int32_t length = open_file_entry(handle).record_length;
   if (operation != kRecordAdd && record_type != 1 && *record < 1) {
     return report_file_error(kBadRecordNumber, handle);

@@ -20,6 +20,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/data_files.h"
 #include "tests/support/data_fixture.h"
+#include "tests/support/index_file.h"
 #include "tests/support/keyed_files.h"
 
 namespace qx {
@@ -56,7 +57,7 @@ class RecordOpTest : public testing::DataFixture {
   FileHeader header() {
     FileHeader h{};
     uint8_t b[16];
-    svc_read_block(b, 0, 16, data_);
+    ignore_status(svc_read_block(b, 0, 16, data_));
     decode_file_header(b, &h);
     return h;
   }
@@ -65,7 +66,7 @@ class RecordOpTest : public testing::DataFixture {
     uint8_t key[12] = {};
     std::memcpy(key, code, std::strlen(code));
     std::memset(key + std::strlen(code), ' ', 8 - std::strlen(code));
-    return index_find(key, 8, kFindEqual, by_code_);
+    return testing::find_record(key, 8, kFindEqual, by_code_);
   }
   // The record found by day and name in index 15, or -33.
   int32_t by_day(int32_t day, const char* name) {
@@ -73,7 +74,7 @@ class RecordOpTest : public testing::DataFixture {
     put_be32(key, static_cast<uint32_t>(day));
     std::memcpy(key + 4, name, std::strlen(name));
     std::memset(key + 4 + std::strlen(name), ' ', 6 - std::strlen(name));
-    return index_find(key, 10, kFindEqual, by_day_);
+    return testing::find_record(key, 10, kFindEqual, by_day_);
   }
   FieldDescriptor* field(int16_t number) { return find_field(2, number, data_); }
   // True when another station could lock these records of the data file now.
@@ -82,9 +83,9 @@ class RecordOpTest : public testing::DataFixture {
     bool free = other >= 0;
     for (int32_t r : records) {
       free = free && svc_lock_record(r, 40, other) == kOk;
-      svc_unlock_record(r, 40, other);
+      ignore_status(svc_unlock_record(r, 40, other));
     }
-    svc_close_file(other);
+    ignore_status(svc_close_file(other));
     return free;
   }
 
@@ -253,7 +254,7 @@ TEST_F(RecordOpTest, ASignalDuringAChangeWaitsUntilTheChangeIsComplete) {
   int32_t n = 0;
   int exit_code = -1;
   try {
-    record_op(2, &n, data_, kRecordAdd);
+    ignore_status(record_op(2, &n, data_, kRecordAdd));
   } catch (const ProcessExit& e) {
     exit_code = e.code;
   }

@@ -12,7 +12,6 @@ namespace qx {
 namespace {
 
 constexpr int kFreeMarkSize = 6;
-constexpr Status kRecordTypeUnknown = 36;
 
 // The shadow copies of the record type hold the record as it now stands.
 void refresh_shadow_copies(FieldDescriptor* d, int16_t record_type) {

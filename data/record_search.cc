@@ -9,14 +9,14 @@
 namespace qx {
 namespace {
 
-int32_t not_found(int16_t location, int16_t message, const char* name) {
+Status not_found(int16_t location, int16_t message, const char* name) {
   show_message(location, message, name);
-  return 0;
+  return kOk;
 }
 
-int32_t read_failed(int16_t location, Status s, const char* name) {
+Status read_failed(int16_t location, Status s, const char* name) {
   show_message(location, s, name);
-  return -s;
+  return s;
 }
 
 Status read_record(uint8_t* buffer, int64_t record, int16_t record_length, int16_t handle) {
@@ -25,10 +25,11 @@ Status read_record(uint8_t* buffer, int64_t record, int16_t record_length, int16
 
 }  // namespace
 
-int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
-                           uint8_t* buffer, int16_t record_length, int16_t key_offset,
-                           int16_t handle, int16_t location, int16_t not_found_message,
-                           const char* name) {
+Status search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
+                          uint8_t* buffer, int16_t record_length, int16_t key_offset,
+                          int16_t handle, int16_t location, int16_t not_found_message,
+                          int32_t* found, const char* name) {
+  *found = 0;
   if (key_length < 0 || key_offset < 0 || key_offset + key_length > record_length) {
     return not_found(location, not_found_message, name);  // the key lies outside the records
   }
@@ -45,7 +46,10 @@ int32_t search_sorted_file(int32_t low, int32_t high, const uint8_t* key, int16_
       if (s != kOk) return read_failed(location, s, name);
     }
     int order = std::memcmp(buffer + key_offset, key, static_cast<size_t>(key_length));
-    if (order == 0) return static_cast<int32_t>(mid);
+    if (order == 0) {
+      *found = static_cast<int32_t>(mid);
+      return kOk;
+    }
     if (order > 0) {
       hi = mid - 1;
     } else {

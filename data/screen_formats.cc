@@ -20,14 +20,12 @@ namespace qx {
 namespace {
 
 constexpr int16_t kScreenLocation = 63;
-constexpr int16_t kNoProgramBlock = 44;
-constexpr int16_t kNoValueItem = 42;
 constexpr int16_t kPositionsLocation = 110;
 constexpr int kDirectEntries = 8;
 constexpr uint32_t kLargestBlock = 65535;
 
 void close_map(ScreenFormats& f) {
-  svc_close_file(f.handle);
+  ignore_status(svc_close_file(f.handle));
   f.handle = -1;
 }
 
@@ -57,15 +55,16 @@ const char* shown_map_name() {
   return shown;
 }
 
-// Record number of the header of program p, or -status (message shown).
-int32_t find_program_header(uint8_t p, int32_t last, uint8_t header[kLayoutItemSize],
-                            int16_t handle) {
-  int32_t record = direct_header(p, last, header, handle);
-  if (record > 0) return record;
+// The record number of the header of program p in *record, or the status (message
+// shown): 44 when the program has no screens.
+Status find_program_header(uint8_t p, int32_t last, uint8_t header[kLayoutItemSize],
+                           int16_t handle, int32_t* record) {
+  *record = direct_header(p, last, header, handle);
+  if (*record > 0) return kOk;
   const uint8_t key[3] = {p, 0, 0};
-  record = find_first_keyed(last, key, 3, header, handle, kScreenLocation, kNoProgramBlock,
-                            shown_map_name());
-  return record == 0 ? -kNoProgramBlock : record;
+  Status s = find_first_keyed(last, key, 3, header, handle, kScreenLocation, kNoScreenLayout,
+                              record, shown_map_name());
+  return s == kOk && *record == 0 ? kNoScreenLayout : s;
 }
 
 void* allocate_or_exit(uint32_t size) {
@@ -128,10 +127,11 @@ Status load_screen_formats() {
   if (s != kOk) return fail(f, s);
 
   uint8_t header[kLayoutItemSize];
-  int32_t first = find_program_header(context.program_number, f.last_sorted, header, f.handle);
-  if (first <= 0) {
+  int32_t first = 0;
+  s = find_program_header(context.program_number, f.last_sorted, header, f.handle, &first);
+  if (s != kOk) {
     close_map(f);
-    return static_cast<Status>(-first);
+    return s;
   }
   int32_t count = block_record_count(header, first, f.last_sorted);
   if (count == 0) return fail(f, kShortTransfer);  // the block runs past the file
@@ -151,7 +151,7 @@ int16_t release_screen_formats() {
   ScreenFormats& f = screen_formats();
   if (f.items != nullptr) heap_release(f.items);
   if (f.slots != nullptr) heap_release(f.slots);
-  if (f.handle > 0) svc_close_file(f.handle);
+  if (f.handle > 0) ignore_status(svc_close_file(f.handle));
   f = ScreenFormats{};
   return 0;
 }
@@ -181,7 +181,7 @@ void blank_screen_area(int16_t screen) {
 
 int16_t screen_positions(uint8_t screen) {
   if (find_screen_item(screen, kItemValue) == nullptr) {
-    show_message(kPositionsLocation, kNoValueItem, "");
+    show_message(kPositionsLocation, kNoValueItems, "");
     return 0;
   }
   const LayoutItem* repetition = find_screen_item(screen, kItemRepetition);

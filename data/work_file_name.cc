@@ -47,12 +47,12 @@ Status work_file_name(char* destination) {
   int32_t last = 0;
   s = read_last_record_number(dictionary, &last);
   if (s != kOk) {
-    svc_close_file(dictionary);
+    ignore_status(svc_close_file(dictionary));
     return s;
   }
   uint8_t record[kDictionaryRecordSize];
   s = read_work_record(dictionary, last, record);
-  svc_close_file(dictionary);
+  ignore_status(svc_close_file(dictionary));
   if (s != kOk) return report_name_error(kDictionaryName, s);
   s = lookup_path(record[kWorkPathIndexOffset], destination);
   if (s != kOk) return s;

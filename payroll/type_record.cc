@@ -12,7 +12,7 @@ constexpr int16_t kDataRecord = 2;
 
 void read_type_record(int16_t handle, int32_t type) {
   if (type >= 1 && read_record_in_use(kDataRecord, type, handle) == kRecordInUse) return;
-  clear_record_buffer(kDataRecord, handle);
+  ignore_status(clear_record_buffer(kDataRecord, handle));
 }
 
 }  // namespace qx

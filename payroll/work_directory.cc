@@ -48,7 +48,7 @@ Status company_work_directory(char directory[kPathEntrySize]) {
   if (s != kOk) return shown_failure(s, display);
   uint8_t record[kDictionaryRecordSize];
   s = read_work_record(dictionary, record);
-  svc_close_file(dictionary);
+  ignore_status(svc_close_file(dictionary));
   if (s != kOk) return shown_failure(s, display);
   s = lookup_path(record[kWorkPathIndexOffset], directory);
   if (s == -1) return kOk;  // no work directory in the path table: the current one

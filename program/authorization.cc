@@ -17,7 +17,6 @@ namespace {
 
 constexpr int16_t kHighestFunction = 104;
 constexpr int16_t kFirstFunction = 100;
-constexpr int16_t kMissingCompanyFile = 66;
 constexpr int16_t kPromptRow = 22;
 constexpr int16_t kPromptFlags = 1;
 constexpr uint8_t kAuthorizationHelp = 'Z';

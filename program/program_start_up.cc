@@ -66,12 +66,12 @@ void program_start_up() {
   if (!application_module(p.module)) {
     std::memcpy(p.company, "00", 3);
   } else {
-    company_for_console(p.module, p.company);
+    ignore_status(company_for_console(p.module, p.company));
   }
   if (p.program_number != 0 && std::strcmp(p.company, "00") != 0 && application_module(p.module)) {
     check_authorization();
   }
-  load_company_descriptor(p.module, p.company);
+  ignore_status(load_company_descriptor(p.module, p.company));
 }
 
 void reset_start_up_for_testing() {

@@ -19,7 +19,6 @@
 namespace qx {
 
 inline constexpr int kAuthorizationCodeLimit = 5;  // characters typed at the prompt
-inline constexpr int16_t kWrongAuthorization = 22;
 
 // Runs the whole start-up. Chains away (does not return) when the station is not set
 // up or the user is not authorized for the program.

@@ -95,7 +95,7 @@ TEST_F(StartUpTest, AuthorizationCodes) {
   write("QXPY01DS.DAT", testing::company_file({.codes = {{17, 5}}}));
   h_.clear_output();
   h_.type("999999");  // no Enter: the script ends while the prompt still waits
-  EXPECT_THROW(authorization("QXPY", "01", 17), ProcessExit);
+  EXPECT_THROW(ignore_status(authorization("QXPY", "01", 17)), ProcessExit);
   std::string prompt = "Enter Company 01's Authorization For Program QXPY17:";
   std::string out = h_.output();
   testing::TerminalModel t;
@@ -105,7 +105,7 @@ TEST_F(StartUpTest, AuthorizationCodes) {
   // After five characters every further key beeps, a special key too.
   h_.clear_output();
   h_.type(std::string("99999") + testing::ansi_keys::kDown);
-  EXPECT_THROW(authorization("QXPY", "01", 17), ProcessExit);
+  EXPECT_THROW(ignore_status(authorization("QXPY", "01", 17)), ProcessExit);
   out = h_.output();
   testing::TerminalModel after_special;
   after_special.play(out.substr(0, out.find("\r\n  SIGNAL")));

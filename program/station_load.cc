@@ -21,7 +21,6 @@ namespace qx {
 namespace {
 
 constexpr char kConfigFile[] = "UTCONFIG.DAT";
-constexpr int16_t kStationMessage = 50;
 // How long the locked-file wait sleeps between tries, watching the keyboard.
 constexpr int kLockedRetryMs = 100;
 
@@ -59,7 +58,7 @@ bool station_undefined(const uint8_t* record) {
 }  // namespace
 
 void run_utility_program_2(Status status) {
-  if (status != kOk) show_message(status, kStationMessage, kConfigFile);
+  if (status != kOk) show_message(status, kStationUnreadable, kConfigFile);
   const char* module =
       std::strncmp(kProductMenuName, "QAVIK", 5) == 0 ? "UTIL" : "QXBU";
   char name[kNextProgramNameSize];
@@ -74,7 +73,7 @@ void load_station_record() {
   Status s = open_config_waiting(&file);
   if (s == kNotFound) run_utility_program_2(kOk);
   if (s != kOk) {
-    show_message(s, kStationMessage, kConfigFile);
+    show_message(s, kStationUnreadable, kConfigFile);
     return;
   }
   // Read into a record of its own, so that a short or failed read leaves the station
@@ -82,16 +81,16 @@ void load_station_record() {
   uint8_t record[kStationRecordSize];
   s = svc_read_block(record, console_number() + 1, kStationRecordSize, file);
   if (s != kOk) {
-    svc_close_file(file);
+    ignore_status(svc_close_file(file));
     run_utility_program_2(s);
   }
   if (station_undefined(record)) {
-    svc_close_file(file);
+    ignore_status(svc_close_file(file));
     run_utility_program_2(kOk);
   }
   std::memcpy(station_record(), record, kStationRecordSize);
   set_up_station_console();
-  svc_close_file(file);
+  ignore_status(svc_close_file(file));
 }
 
 }  // namespace qx

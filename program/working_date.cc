@@ -15,7 +15,6 @@ namespace qx {
 namespace {
 
 constexpr char kConfigFile[] = "UTCONFIG.DAT";
-constexpr int16_t kDateMessage = 136;
 constexpr int kDateFieldSize = 9;
 
 // Writes the date into a 9-byte date field, padded with NULs.
@@ -34,7 +33,7 @@ bool equals_date_field(const char* date, int offset) {
 void set_working_date(bool forced) {
   char* today = scratch_text();
   char time[8];
-  svc_date_time(today, time);
+  ignore_status(svc_date_time(today, time));
   normalise_date_text(today);
   if (!forced && equals_date_field(today, kStationLastUpdate)) return;
   char name[128];
@@ -42,7 +41,7 @@ void set_working_date(bool forced) {
   int16_t file;
   Status s = svc_open_file(name, 1, &file);
   if (s != kOk) {
-    show_message(s, kDateMessage, kConfigFile);
+    show_message(s, kWorkingDateNotSet, kConfigFile);
     return;
   }
   // The record is read again (another station's set-up may have changed it) into a
@@ -59,8 +58,8 @@ void set_working_date(bool forced) {
     std::memcpy(station_record(), record, kStationRecordSize);
     s = svc_write_block(record, number, kStationRecordSize, file);
   }
-  if (s != kOk) show_message(s, kDateMessage, kConfigFile);
-  svc_close_file(file);
+  if (s != kOk) show_message(s, kWorkingDateNotSet, kConfigFile);
+  ignore_status(svc_close_file(file));
 }
 
 }  // namespace qx

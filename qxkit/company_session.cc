@@ -118,7 +118,7 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
     }
     files_[f.number] = f;
   }
-  svc_close_file(h);
+  ignore_status(svc_close_file(h));
   if (st != kOk) {
     *why = status_text(st, text_of("cannot read %s", dictionary.c_str()));
     return false;
@@ -126,11 +126,11 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
   bool relative = false;
   for (auto& [number, f] : files_) {
     char directory[kPathEntrySize] = "";
-    int16_t r = lookup_path(f.path_index, directory);
+    Status r = lookup_path(f.path_index, directory);
     if (r != kOk) {
-      *why =
-          text_of("file %d of %s names path-table entry %d, which %s", number, dictionary.c_str(),
-                  int{f.path_index}, r == -1 ? "the path table does not hold" : "cannot be read");
+      *why = text_of("file %d of %s names path-table entry %d, which %s", number,
+                     dictionary.c_str(), int{f.path_index},
+                     r == kNoPathEntry ? "the path table does not hold" : "cannot be read");
       return false;
     }
     data_file_name(name, sizeof name, directory, module.c_str(), company.c_str(),
@@ -191,7 +191,7 @@ int16_t CompanySession::handle(int number) const {
 void CompanySession::close() {
   for (auto& [number, h] : handles_) {
     open_file_entry(h) = OpenFileEntry{};
-    svc_close_file(h);
+    ignore_status(svc_close_file(h));
   }
   if (!handles_.empty()) heap_reset();
   handles_.clear();
@@ -200,7 +200,7 @@ void CompanySession::close() {
 
 bool CompanySession::header(int number, FileHeader* h, std::string* why) const {
   int16_t handle_number = handle(number);
-  Status st = handle_number < 0 ? kBadHandle : read_file_header(h, handle_number);
+  Status st = handle_number < 0 ? kFileNotOpen : read_file_header(h, handle_number);
   if (st != kOk) {
     *why = status_text(st, text_of("cannot read the header of file %d", number));
     return false;

@@ -112,7 +112,7 @@ bool read_dictionary(const IndexName& name, DictionaryFiles* out, std::string* w
     st = svc_read_block(r.data(), n, kDictionaryRecordSize, h);
     if (st == kOk && r[1] == kDescriptionRecord) out->records.push_back(r);
   }
-  svc_close_file(h);
+  ignore_status(svc_close_file(h));
   if (st != kOk) {
     *why = text_of("the data dictionary %s cannot be read (status %d)", shown.c_str(), st);
     return false;
@@ -177,7 +177,7 @@ void close_index_pair(IndexPair* pair) {
   for (int16_t* h : {&pair->data_handle, &pair->index_handle}) {
     if (*h >= 0) {
       open_file_entry(*h) = OpenFileEntry{};
-      svc_close_file(*h);
+      ignore_status(svc_close_file(*h));
     }
     *h = -1;
   }
@@ -186,13 +186,13 @@ void close_index_pair(IndexPair* pair) {
 Status lock_both_headers(const IndexPair& pair) {
   if (Status st = lock_record_wait(0, pair.data_handle); st != kOk) return st;
   Status st = lock_record_wait(0, pair.index_handle);
-  if (st != kOk) unlock_record(0, pair.data_handle);
+  if (st != kOk) ignore_status(unlock_record(0, pair.data_handle));
   return st;
 }
 
 void unlock_both_headers(const IndexPair& pair) {
-  unlock_record(0, pair.index_handle);
-  unlock_record(0, pair.data_handle);
+  ignore_status(unlock_record(0, pair.index_handle));
+  ignore_status(unlock_record(0, pair.data_handle));
 }
 
 bool collect_data_keys(const IndexPair& pair, DataKeys* out, std::string* why) {

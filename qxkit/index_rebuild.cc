@@ -37,7 +37,7 @@ struct Shape {
 bool plan_shape(const IndexPair& pair, int16_t key_length, int64_t keys, Shape* shape,
                 std::string* why) {
   uint8_t bytes[kIndexHeaderSize] = {};
-  svc_read_block(bytes, 0, kIndexHeaderSize, pair.index_handle);
+  ignore_status(svc_read_block(bytes, 0, kIndexHeaderSize, pair.index_handle));
   const IndexHeader old = decode_index_header(bytes);
   int16_t c = old.node_capacity;
   if (c < 2 || c % 2 != 0 || node_bytes_needed(c, key_length) > pair.node_size) {
@@ -49,7 +49,8 @@ bool plan_shape(const IndexPair& pair, int16_t key_length, int64_t keys, Shape* 
     return false;
   }
   const int32_t needed = keys == 0 ? 1 : static_cast<int32_t>((keys - 1) / (c / 2) + 2);
-  const int64_t size = svc_file_size(pair.index_handle);
+  int64_t size = 0;
+  ignore_status(svc_file_size(pair.index_handle, &size));  // unknown: no nodes present
   const int32_t present = size > 0 ? static_cast<int32_t>(size / pair.node_size - 1) : 0;
   int32_t capacity = old.capacity;
   if (capacity < 1 || capacity > std::max(present, needed)) capacity = std::max(present, needed);
@@ -105,7 +106,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
     }
   }
   IndexReport report;
-  verify_index(pair.index_handle, pair.node_size, &report);
+  ignore_status(verify_index(pair.index_handle, pair.node_size, &report));
   for (const std::string& p : report.problems) {
     if (p == kDamagedFlagProblem) continue;  // still set on purpose
     *why = "the rebuilt index does not check: " + p;

@@ -328,13 +328,13 @@ bool read_company(CompanySession* s, Known* k, std::string* why) {
       }
       if (file == kPayTypeFile) {
         char c[4] = "";
-        get_text_field(2, 113, handle, c, sizeof c);
+        ignore_status(get_text_field(2, 113, handle, c, sizeof c));
         k->pay_types[r] = c[0];
       } else if (file == kDeductionTypeFile) {
         k->deduction_types.insert(r);
       } else {
         char number[16] = "";
-        get_text_field(2, 16, handle, number, sizeof number);
+        ignore_status(get_text_field(2, 16, handle, number, sizeof number));
         k->company_employees[trim(number)] = r;
       }
     }

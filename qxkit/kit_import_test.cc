@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "qxkit/company_session.h"
 #include "qxkit/kit_sample.h"
+#include "tests/support/index_file.h"
 #include "tests/support/kit_fixture.h"
 
 namespace qx::kit {
@@ -78,7 +79,7 @@ class KitImportTest : public testing::KitFixture {
 
 double number(int16_t h, int field) {
   double v = 0;
-  get_number_field(2, static_cast<int16_t>(field), h, &v);
+  ignore_status(get_number_field(2, static_cast<int16_t>(field), h, &v));
   return v;
 }
 void read(int16_t h, int32_t r) { ASSERT_EQ(record_op(2, &r, h, kRecordGet), kOk); }
@@ -93,7 +94,7 @@ TEST_F(KitImportTest, GoodFilesAreWrittenThroughTheRecordLayerInTheOrderOfTheirK
   ASSERT_TRUE(s.open(payroll_files_with_indexes(s), &why)) << why;
   // The employee found by number through its index, then its check and its lines.
   uint8_t key[16] = {'2', '0', '0', '1', ' ', ' '};
-  int32_t employee = index_find(key, 6, kFindEqual, s.handle(2));
+  int32_t employee = testing::find_record(key, 6, kFindEqual, s.handle(2));
   ASSERT_GT(employee, 0);
   read(s.handle(1), employee);
   const auto check = static_cast<int32_t>(number(s.handle(1), 334));
@@ -102,7 +103,7 @@ TEST_F(KitImportTest, GoodFilesAreWrittenThroughTheRecordLayerInTheOrderOfTheirK
   read(s.handle(13), check);
   EXPECT_EQ(number(s.handle(13), 5), employee);
   char text[16];
-  get_text_field(2, 262, s.handle(13), text, sizeof text);
+  ignore_status(get_text_field(2, 262, s.handle(13), text, sizeof text));
   EXPECT_STREQ(text, "   20001");
   Cents pay = 0;
   int lines = 0;
@@ -111,7 +112,7 @@ TEST_F(KitImportTest, GoodFilesAreWrittenThroughTheRecordLayerInTheOrderOfTheirK
     PayLine l;
     l.hours = number(s.handle(14), 285);
     l.rate_or_amount = number(s.handle(14), 286);
-    get_text_field(2, 287, s.handle(14), text, sizeof text);
+    ignore_status(get_text_field(2, 287, s.handle(14), text, sizeof text));
     l.rate_flag = text[0];
     l.extra_hours = number(s.handle(14), 288);
     l.extra_rate = number(s.handle(14), 289);

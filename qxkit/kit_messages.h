@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "qxkit/kit_source.h"
 
 namespace qx::kit {
@@ -32,7 +33,8 @@ inline constexpr int kMessageLineWidth = 58;  // the message line shows "%-58.58
 inline constexpr int kWindowLineWidth = 60;
 inline constexpr int kHelpRecordSize = 70;
 inline constexpr int kHelpLineWidth = 60;
-inline constexpr int kCachedMessage = 62;  // held in the message cache: one line, no window
+// Held in the message cache: one line, no window.
+inline constexpr int kCachedMessage = kInvalidEntry;
 
 struct Message {
   int number = 0;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/byte_order.h"
+#include "base/status.h"
 #include "qxkit/kit_screens.h"
 
 namespace qx::kit {
@@ -581,15 +582,12 @@ class RequirementChecker {
   }
 
   void messages() {
-    static const int kShown[] = {1,  2,  4,  5,  6,  7,  9,  10, 11, 12,  13,  22,
-                                 25, 26, 31, 32, 33, 34, 35, 36, 37, 39,  42,  44,
-                                 46, 50, 52, 55, 56, 62, 63, 66, 84, 136, 372, 413};
     Place at{kit_.folder + "/messages.kit", 1};
-    for (int n : kShown) {
+    for (int n : kShownMessages) {
       if (!kit_.messages.count(n))
         error(at, text_of("message %d is shown by the system and missing", n));
     }
-    auto m26 = kit_.messages.find(26);
+    auto m26 = kit_.messages.find(kOutOfMemory);
     if (m26 != kit_.messages.end() && m26->second.type != 'R') {
       error(m26->second.at, "message 26 has type R, as the out-of-memory exit prints it");
     }

@@ -15,6 +15,7 @@
 #include "data/record_file.h"
 #include "qxkit/company_session.h"
 #include "qxkit/kit_source.h"
+#include "tests/support/index_file.h"
 #include "tests/support/kit_fixture.h"
 #include "values/calendar.h"
 
@@ -216,7 +217,7 @@ TEST_F(KitSampleTest, ProgramsWalkingTheChainsFindEveryCheckAndLineAndEveryIndex
 
   // The union report finds a union by "~~~" and its number.
   uint8_t key[16] = {'~', '~', '~', '0', '0', '2'};
-  int32_t found = index_find(key, 6, kFindEqual, s.handle(10));
+  int32_t found = testing::find_record(key, 6, kFindEqual, s.handle(10));
   ASSERT_GT(found, 0);
   read(s.handle(9), found);
   EXPECT_EQ(text(s.handle(9), 242).substr(0, 19), "Teamsters Local 202");

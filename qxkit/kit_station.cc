@@ -42,7 +42,7 @@ bool set_up_stations(const Kit& kit, const std::string& folder, const std::vecto
     st = svc_create_file(name.data(), 0, &h);
     if (st == kOk) {
       st = svc_write_at(kit.config.data(), 0, static_cast<int32_t>(kit.config.size()), h);
-      svc_close_file(h);
+      ignore_status(svc_close_file(h));
     }
     if (st != kOk) {
       *why = text_of("cannot make %s (status %d)", path.c_str(), st);
@@ -64,7 +64,7 @@ bool set_up_stations(const Kit& kit, const std::string& folder, const std::vecto
     const uint8_t* record = kit.config.data() + static_cast<size_t>(c + 1) * kStationRecordSize;
     st = svc_write_block(record, c + 1, kStationRecordSize, h);
     if (st != kOk) {
-      svc_close_file(h);
+      ignore_status(svc_close_file(h));
       *why = text_of("cannot write the station record of console %d into %s (status %d)", c,
                      path.c_str(), st);
       return false;

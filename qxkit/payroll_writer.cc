@@ -99,20 +99,20 @@ bool PayrollWriter::add_at(int file, int32_t wanted, const char* what, std::stri
     return false;
   }
   if (Status st = read_file_header(&header, h); st != kOk) {
-    unlock_record(0, h);
+    ignore_status(unlock_record(0, h));
     *why = status_text(st, text_of("reading the header of file %d", file));
     return false;
   }
   header.next_free = wanted;
   if (Status st = write_file_header(&header, h); st != kOk) {
-    unlock_record(0, h);
+    ignore_status(unlock_record(0, h));
     *why = status_text(st, text_of("writing the header of file %d", file));
     return false;
   }
   int32_t got = 0;
   if (!add(file, &got, why)) return false;
   if (got != wanted) {
-    record_op(kData, &got, h, kRecordDelete);
+    ignore_status(record_op(kData, &got, h, kRecordDelete));
     *why = text_of("%s %ld could not be given its own record in file %d", what, wanted, file);
     return false;
   }
@@ -120,7 +120,7 @@ bool PayrollWriter::add_at(int file, int32_t wanted, const char* what, std::stri
 }
 
 bool PayrollWriter::add_pay_type(const PayType& p, std::string* why) {
-  clear_record_buffer(kData, handle(kPayTypeFile));
+  ignore_status(clear_record_buffer(kData, handle(kPayTypeFile)));
   put_text(kPayTypeFile, 108, p.name);
   put_text(kPayTypeFile, 113, std::string(1, p.class_letter));
   put_text(kPayTypeFile, 116, std::string(1, p.memo));
@@ -131,7 +131,7 @@ bool PayrollWriter::add_pay_type(const PayType& p, std::string* why) {
 }
 
 bool PayrollWriter::add_deduction_type(const DeductionType& d, std::string* why) {
-  clear_record_buffer(kData, handle(kDeductionTypeFile));
+  ignore_status(clear_record_buffer(kData, handle(kDeductionTypeFile)));
   put_text(kDeductionTypeFile, 147, d.name);
   put_text(kDeductionTypeFile, 148, std::string(1, d.kind));
   put_number(kDeductionTypeFile, 149, d.standard_percent);
@@ -139,7 +139,7 @@ bool PayrollWriter::add_deduction_type(const DeductionType& d, std::string* why)
 }
 
 bool PayrollWriter::add_union(const Union& u, std::string* why) {
-  clear_record_buffer(kData, handle(kUnionFile));
+  ignore_status(clear_record_buffer(kData, handle(kUnionFile)));
   put_text(kUnionFile, 241, union_key(u.number));
   put_text(kUnionFile, 242, u.name);
   put_number(kUnionFile, 259, u.deduction_type);
@@ -151,7 +151,7 @@ bool PayrollWriter::add_union(const Union& u, std::string* why) {
 
 bool PayrollWriter::add_employee(const Employee& e, int32_t* record, std::string* why) {
   const int f = kEmployeeFile;
-  clear_record_buffer(kData, handle(f));
+  ignore_status(clear_record_buffer(kData, handle(f)));
   put_text(f, 16, e.number);
   put_text(f, 17, e.name);
   put_text(f, 19, e.street);
@@ -190,7 +190,7 @@ bool PayrollWriter::add_employee(const Employee& e, int32_t* record, std::string
   int32_t next = 0;
   for (auto it = e.period_deductions.rbegin(); it != e.period_deductions.rend(); ++it) {
     const int g = kPeriodDeductionFile;
-    clear_record_buffer(kData, handle(g));
+    ignore_status(clear_record_buffer(kData, handle(g)));
     put_number(g, 5, *record);
     put_number(g, 6, next);
     put_union(g, it->union_number);
@@ -207,7 +207,7 @@ bool PayrollWriter::add_employee(const Employee& e, int32_t* record, std::string
   next = 0;
   for (auto it = e.period_pay.rbegin(); it != e.period_pay.rend(); ++it) {
     const int g = kPeriodPayFile;
-    clear_record_buffer(kData, handle(g));
+    ignore_status(clear_record_buffer(kData, handle(g)));
     put_number(g, 5, *record);
     put_number(g, 6, next);
     put_union(g, it->union_number);
@@ -236,10 +236,10 @@ bool PayrollWriter::add_check(int32_t employee_record, const std::string& employ
                               const Check& c, std::string* why) {
   if (!get(kEmployeeFile, employee_record, why)) return false;
   double last_check = 0;
-  get_number_field(kData, 335, handle(kEmployeeFile), &last_check);
+  ignore_status(get_number_field(kData, 335, handle(kEmployeeFile), &last_check));
 
   const int f = kCheckFile;
-  clear_record_buffer(kData, handle(f));
+  ignore_status(clear_record_buffer(kData, handle(f)));
   put_text(f, 16, employee_number);
   put_number(f, 275, c.period_date);
   put_number(f, 5, employee_record);
@@ -264,7 +264,7 @@ bool PayrollWriter::add_check(int32_t employee_record, const std::string& employ
   const int d = kDetailFile;
   int32_t next = 0;
   for (auto it = c.deduction_lines.rbegin(); it != c.deduction_lines.rend(); ++it) {
-    clear_record_buffer(kData, handle(d));
+    ignore_status(clear_record_buffer(kData, handle(d)));
     put_number(d, 5, check);
     put_number(d, 6, next);
     put_number(d, 280, it->type);
@@ -277,7 +277,7 @@ bool PayrollWriter::add_check(int32_t employee_record, const std::string& employ
   const int32_t first_deduction = next;
   next = 0;
   for (auto it = c.pay.rbegin(); it != c.pay.rend(); ++it) {
-    clear_record_buffer(kData, handle(d));
+    ignore_status(clear_record_buffer(kData, handle(d)));
     put_number(d, 5, check);
     put_number(d, 6, next);
     put_number(d, 280, it->type);

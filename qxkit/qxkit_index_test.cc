@@ -16,6 +16,7 @@
 #include "services/open_file_table.h"
 #include "services/services.h"
 #include "tests/support/data_fixture.h"
+#include "tests/support/index_file.h"
 #include "tests/support/keyed_files.h"
 
 namespace qx {
@@ -52,22 +53,22 @@ class IndexToolTest : public testing::DataFixture {
     args.insert(args.begin(), "index");
     int code = run_index_command(args, &out_, &err_);
     // The command leaves its own files closed and the table clear: open ours again.
-    for (int16_t h : {data_, code_, day_}) svc_close_file(h);
+    for (int16_t h : {data_, code_, day_}) ignore_status(svc_close_file(h));
     open();
     return code;
   }
   std::vector<uint8_t> node(int16_t index, int32_t number) {
     const int32_t size = open_file_entry(index).record_length;
     std::vector<uint8_t> b(static_cast<size_t>(size));
-    svc_read_block(b.data(), number, size, index);
+    ignore_status(svc_read_block(b.data(), number, size, index));
     return b;
   }
   void write_node(int16_t index, int32_t number, const std::vector<uint8_t>& b) {
-    svc_write_block(b.data(), number, static_cast<int32_t>(b.size()), index);
+    ignore_status(svc_write_block(b.data(), number, static_cast<int32_t>(b.size()), index));
   }
   IndexHeader header(int16_t index) {
     uint8_t b[kIndexHeaderSize];
-    svc_read_block(b, 0, kIndexHeaderSize, index);
+    ignore_status(svc_read_block(b, 0, kIndexHeaderSize, index));
     return decode_index_header(b);
   }
   void edit_header(int16_t index, const std::function<void(IndexHeader&)>& edit) {
@@ -75,7 +76,7 @@ class IndexToolTest : public testing::DataFixture {
     edit(h);
     uint8_t b[kIndexHeaderSize];
     encode_index_header(h, b);
-    svc_write_block(b, 0, kIndexHeaderSize, index);
+    ignore_status(svc_write_block(b, 0, kIndexHeaderSize, index));
   }
   // The first leaf, by following p0 from the root.
   int32_t first_leaf(int16_t index) {
@@ -89,8 +90,8 @@ class IndexToolTest : public testing::DataFixture {
     if (record_op(2, &rec, data_, kRecordGet) != kOk) return -1;
     uint8_t key[12];
     int16_t length;
-    build_key(key, record, data_, code_, &length);
-    return index_find(key, 12, kFindEqual, code_);
+    ignore_status(build_key(key, record, data_, code_, &length));
+    return testing::find_record(key, 12, kFindEqual, code_);
   }
 
   int16_t data_ = -1, code_ = -1, day_ = -1;
@@ -118,28 +119,29 @@ TEST_F(IndexToolTest, EveryKindOfDamageIsListedAndTheRebuildMendsIt) {
          uint8_t key[12];
          int16_t length;
          int32_t n = 7;
-         record_op(2, &n, t.data_, kRecordGet);
-         build_key(key, 7, t.data_, t.code_, &length);
-         index_delete(key, t.code_);
+         ignore_status(record_op(2, &n, t.data_, kRecordGet));
+         ignore_status(build_key(key, 7, t.data_, t.code_, &length));
+         ignore_status(index_delete(key, t.code_));
        }},
       {"a key of a free record", "record 9 of QXPY0113.DAT is not in use",
        [](IndexToolTest& t) {
          // Freed and counted, but its keys left behind.
          const uint8_t free_mark[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-         svc_write_at(free_mark, 9 * testing::kKeyedRecordLength, 6, t.data_);
+         ignore_status(svc_write_at(free_mark, 9 * testing::kKeyedRecordLength, 6, t.data_));
          uint8_t count[4];
-         svc_read_at(count, 4, 4, t.data_);
+         ignore_status(svc_read_at(count, 4, 4, t.data_));
          put_be32(count, get_be32(count) - 1);
-         svc_write_at(count, 4, 4, t.data_);
+         ignore_status(svc_write_at(count, 4, 4, t.data_));
        }},
       {"a record that changed behind the index", "but its fields give",
        [](IndexToolTest& t) {
-         svc_write_at("Z", 11 * testing::kKeyedRecordLength + 6, 1, t.data_);  // its code
+         ignore_status(
+             svc_write_at("Z", 11 * testing::kKeyedRecordLength + 6, 1, t.data_));  // its code
        }},
       {"two keys for one record", "record 12: the index holds 2 keys",
        [](IndexToolTest& t) {
          uint8_t key[12] = {'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A', 0, 0, 0, 12};
-         index_insert(key, t.code_);
+         ignore_status(index_insert(key, t.code_));
        }},
       {"the damaged flag", "the damaged flag is set",
        [](IndexToolTest& t) { t.edit_header(t.code_, [](IndexHeader& h) { h.damaged = 'Y'; }); }},
@@ -182,7 +184,9 @@ TEST_F(IndexToolTest, EveryKindOfDamageIsListedAndTheRebuildMendsIt) {
          t.write_node(t.code_, 78, b);
        }},
       {"an impossible header", "node capacity 5",
-       [](IndexToolTest& t) { t.edit_header(t.code_, [](IndexHeader& h) { h.node_capacity = 5; }); }},
+       [](IndexToolTest& t) {
+         t.edit_header(t.code_, [](IndexHeader& h) { h.node_capacity = 5; });
+       }},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
@@ -200,7 +204,7 @@ TEST_F(IndexToolTest, EveryKindOfDamageIsListedAndTheRebuildMendsIt) {
 TEST_F(IndexToolTest, DataHeaderCountsAreANoteApart) {
   uint8_t count[4];
   put_be32(count, 41);
-  svc_write_at(count, 4, 4, data_);
+  ignore_status(svc_write_at(count, 4, 4, data_));
   EXPECT_EQ(run({"check", "QXPY0114.DAT"}), 0) << out_;
   EXPECT_NE(out_.find("note: QXPY0113.DAT: its header counts 41 records in use, 40 are in use"),
             std::string::npos)

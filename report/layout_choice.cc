@@ -22,7 +22,6 @@ constexpr uint8_t kEntryScreen = 3;
 constexpr uint16_t kNumberVariable = 1;
 constexpr uint16_t kNameVariable = 2;
 constexpr int16_t kChoiceLocation = 82;
-constexpr int16_t kInvalidEntry = 62;
 constexpr int kHighestReport = 255;
 
 // What the list shows, kept from one call to the next.
@@ -130,9 +129,9 @@ Status choose_print_layout(int16_t list_position) {
   if (open_print_layout_file(context.module, context.company, &layout.handle, file) != kOk) {
     layout.handle = -1;
   }
-  bind_variable('S', kListScreen, kNumberVariable, l.number);
-  bind_variable('S', kListScreen, kNameVariable, l.name);
-  bind_variable('S', kEntryScreen, kNumberVariable, l.entry);
+  ignore_status(bind_variable('S', kListScreen, kNumberVariable, l.number));
+  ignore_status(bind_variable('S', kListScreen, kNameVariable, l.name));
+  ignore_status(bind_variable('S', kEntryScreen, kNumberVariable, l.entry));
   if (list_position == kFirstLayoutChoice) show_page(true);
   program_context().report_number = 0;
   Status result = kOk;
@@ -157,7 +156,7 @@ Status choose_print_layout(int16_t list_position) {
     program_context().report_number = static_cast<uint8_t>(n);
     break;
   }
-  svc_close_file(layout.handle);
+  ignore_status(svc_close_file(layout.handle));
   layout.handle = -1;
   return result;
 }

@@ -21,7 +21,7 @@ Status read_from_memory(int16_t operation, uint8_t set, LayoutItem* item) {
   switch (operation) {
     case kReadSetHeader: {
       const LayoutItem* header = find_layout_set(set);
-      if (header == nullptr) return kNoSuchSet;
+      if (header == nullptr) return kNoLineSet;
       p.current_entry = header;
       *item = *header;
       return kOk;
@@ -70,9 +70,12 @@ Status find_in_file(uint8_t set, uint8_t type, int32_t* found, LayoutItem* item)
   const ProgramContext& c = program_context();
   const uint8_t key[5] = {c.program_number, c.report_number, set, 0, type};
   uint8_t record[kLayoutItemSize];
-  int32_t r = find_first_keyed(l.last_sorted, key, 5, record, l.handle, kReadLocation, 0);
-  if (r < 0) return static_cast<Status>(-r);
-  if (r == 0) return type == kItemSetHeader ? kNoSuchSet : kEndOfSet;
+  int32_t r = 0;
+  if (Status s = find_first_keyed(l.last_sorted, key, 5, record, l.handle, kReadLocation, 0, &r);
+      s != kOk) {
+    return s;
+  }
+  if (r == 0) return type == kItemSetHeader ? kNoLineSet : kEndOfSet;
   *found = r;
   print_record_to_item(record, item);
   return kOk;
@@ -101,7 +104,7 @@ Status read_from_file(int16_t operation, uint8_t set, LayoutItem* item) {
 Status read_layout_record(int16_t operation, uint8_t set, LayoutItem* item) {
   if (print_layout().items != nullptr) return read_from_memory(operation, set, item);
   if (print_layout().handle >= 0) return read_from_file(operation, set, item);
-  return kNoSuchSet;
+  return kNoLineSet;
 }
 
 }  // namespace qx

@@ -16,7 +16,6 @@ inline constexpr int16_t kReadNextItem = 1;
 inline constexpr int16_t kReadRepetition = 2;  // without moving the current item
 
 inline constexpr Status kEndOfSet = 5;
-inline constexpr Status kNoSuchSet = 52;
 
 // Operation 0 reads the header of `set`, 1 the next item of the set, 2 the set's
 // repetition record (looking forward from the current item). Copies the item into

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int16_t kPromptRow = 22;
 constexpr int16_t kDialogueLocation = 69;
-constexpr int16_t kInvalidEntry = 62;
 constexpr int16_t kUpperCase = 64;
 constexpr int16_t kHelp = -1;
 constexpr int16_t kWaitForever = 32767;
@@ -168,7 +167,7 @@ bool may_write(char* name) {
   int16_t handle = -1;
   Status s = svc_open_own_file(name, 1, &handle);
   if (s == kOk) {
-    svc_close_file(handle);
+    ignore_status(svc_close_file(handle));
     return ask_overwrite() == Overwrite::kYes;
   }
   if (s == kNotFound) return true;
@@ -199,7 +198,7 @@ Step file_dialogue() {
       show_message(kDialogueLocation, s, p.print_file_name);
       continue;
     }
-    svc_close_file(handle);
+    ignore_status(svc_close_file(handle));
     char text[80];
     format_to_buffer(text, "File %s Selected.", p.print_file_name);
     confirm(text);

@@ -287,7 +287,7 @@ TEST_F(PrinterDestinationTest, PrinterNumberIsReadAsADecimalNumber) {
     std::string keys = std::string("P\r") + c.typed + "\r";
     if (!c.accepted) keys += std::string(testing::ansi_keys::kUp) + testing::ansi_keys::kUp;
     console().type(keys);
-    EXPECT_EQ(select_destination(), c.accepted ? 0 : kSelectionCancelled);
+    EXPECT_EQ(select_destination(), c.accepted ? kOk : kSelectionCancelled);
     EXPECT_EQ(shown(69, 62), !c.accepted);
     if (c.accepted) {
       EXPECT_EQ(console().terminal().text(22, 0, 19), "Printer 0 Selected.");

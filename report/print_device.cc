@@ -117,7 +117,7 @@ void read_printer_record(int16_t printer) {
   } else {
     show_message(kDeviceLocation, s, name);
   }
-  svc_close_file(handle);
+  ignore_status(svc_close_file(handle));
 }
 
 }  // namespace
@@ -165,8 +165,8 @@ void finish_report() {
     case kToFile:
       if (print_file_handle() != kNoPrintFile) {
         if (print_state().line_on_page != 0) end_page();
-        flush_print_file();
-        svc_close_file(print_file_handle());
+        ignore_status(flush_print_file());
+        ignore_status(svc_close_file(print_file_handle()));
         print_file_handle() = kNoPrintFile;
       }
       break;
@@ -194,7 +194,8 @@ void stop_print() {
       break;
     case kToFile:
       // A report that was not finished keeps its lines.
-      if (print_file_handle() != kNoPrintFile && print_file_handle() > 0) flush_print_file();
+      if (print_file_handle() != kNoPrintFile && print_file_handle() > 0)
+        ignore_status(flush_print_file());
       break;
     case kToScreen:
       screen_header(kHeaderResetOnly);

@@ -63,7 +63,7 @@ void stop_at_print_file_failure(Status status) {
 void stop_at_print_file_open(Status status) { keep_first(status); }
 
 Status confirm_printed_lines() {
-  if (print_destination() == kToFile && print_failure() == kOk) flush_print_file();
+  if (print_destination() == kToFile && print_failure() == kOk) ignore_status(flush_print_file());
   return print_failure();
 }
 

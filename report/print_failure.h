@@ -18,9 +18,6 @@
 namespace qx {
 
 inline constexpr int16_t kPrintWriteLocation = 66;
-inline constexpr int16_t kPrinterWriteFailed = 435;
-inline constexpr int16_t kPrintFileWriteFailed = 436;
-inline constexpr int16_t kPrinterOpenFailed = 437;
 
 // The first failed write of the report since start_print; 0 while every line so far
 // has reached its destination.

@@ -40,7 +40,7 @@ void write_out_for_exit() {
       print_file_handle() == kNoPrintFile) {
     return;
   }
-  write_block(b);
+  ignore_status(write_block(b));
 }
 
 }  // namespace

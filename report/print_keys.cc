@@ -27,11 +27,11 @@ constexpr int16_t kLockKey = '!';
   finish_report();
   stop_print();
   print_state().repetition_index = 0;
-  for (int16_t handle = 0; handle < kHandleCount; ++handle) svc_close_file(handle);
+  for (int16_t handle = 0; handle < kHandleCount; ++handle) ignore_status(svc_close_file(handle));
   const ProgramContext& context = program_context();
   if (std::strcmp(context.module, "UTIL") != 0) {
     char work[kWorkFileNameSize];
-    if (work_file_name(work) == kOk) svc_delete_file(work);
+    if (work_file_name(work) == kOk) ignore_status(svc_delete_file(work));
   }
   char next[16];
   if (to_module_menu) {
@@ -47,8 +47,8 @@ void stop_dialogue() {
   for (;;) {
     uint8_t destination = print_destination();
     if (destination == kToFile && print_file_handle() != kNoPrintFile) {
-      flush_print_file();
-      svc_close_file(print_file_handle());
+      ignore_status(flush_print_file());
+      ignore_status(svc_close_file(print_file_handle()));
       print_file_handle() = kNoPrintFile;
     } else if (destination == kToAuxPort) {
       finish_report();

@@ -123,7 +123,7 @@ void end_page() {
       print_line(p.line_buffer);
     }
   }
-  if (print_destination() == kToFile) flush_print_file();
+  if (print_destination() == kToFile) ignore_status(flush_print_file());
   p.line_on_page = 0;
 }
 

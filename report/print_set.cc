@@ -149,7 +149,7 @@ Status set_info(int16_t set, SetInfo* info) {
   uint8_t number = static_cast<uint8_t>(set < 0 ? -set : set);
   LayoutItem header;
   if (read_layout_record(kReadSetHeader, number, &header) != kOk) {
-    return show_message(kSetInfoLocation, kNoSuchSet, "");
+    return show_message(kSetInfoLocation, kNoLineSet, "");
   }
   info->line_count = header.bytes[kItemLineCountByte];
   LayoutItem repetition;

@@ -66,7 +66,7 @@ class PrintSetTest : public testing::ReportFixture {
   }
   // The print file as far as it is written, the lines gathered so far included.
   std::string written() {
-    flush_print_file();
+    ignore_status(flush_print_file());
     return read("REPORT.PRN");
   }
   static std::string line(const std::string& text) {

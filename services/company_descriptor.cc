@@ -38,7 +38,7 @@ Status load_company_descriptor(const char* module, const char* company) {
   uint8_t record[kCompanyRecordSize];
   s = svc_read_block(record, kCompanyDescriptorRecord, kCompanyRecordSize, file);
   if (s == kOk) std::memcpy(g_descriptor, record, kCompanyRecordSize);
-  svc_close_file(file);
+  ignore_status(svc_close_file(file));
   return s;
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr char kApplicationsFile[] = "UTAPPLTB.DAT";
 constexpr int16_t kCompanyLocation = 91;
-constexpr int16_t kNoCompanyMessage = 25;
 constexpr int kModuleField = 5;
 constexpr int kCompanyEntryOffset = 5;
 constexpr int kCompanyEntrySize = 3;
@@ -52,7 +51,7 @@ void report_failure(Status s, const char* module) {
   if (s == kNoCompany) {
     // A module menu without a company stays silent.
     if (std::strcmp(module, "AVIK") == 0 || program_context().program_number != 0) {
-      show_message(kCompanyLocation, kNoCompanyMessage, kApplicationsFile);
+      show_message(kCompanyLocation, kNoCompanyForConsole, kApplicationsFile);
     }
     return;
   }
@@ -69,7 +68,7 @@ Status company_for_console(const char* module, char* company) {
   if (s == kNotFound) s = kNoCompany;
   if (s == kOk) {
     s = find_module_entry(file, module, company);
-    svc_close_file(file);
+    ignore_status(svc_close_file(file));
   }
   if (s != kOk) report_failure(s, module);
   return s;

@@ -113,7 +113,7 @@ void environment_check() {
   clear_held_lock_table();
   // The platform probes of the multi-user systems answer "no": plain DOS with sharing.
   g_os_type = static_cast<int16_t>(env_number("OSTYPE", kOsDosSharing));
-  svc_close_file(kAuxiliaryHandle);
+  ignore_status(svc_close_file(kAuxiliaryHandle));
   int16_t highest = 5;
   if (g_os_type == kOsNetworkShell) highest = 3;
   if (g_os_type == kOsAlloy) highest = 7;
@@ -141,15 +141,15 @@ int16_t directory_test(const char* prefix) {
     return -1;
   }
   if (s == kAlreadyExists) {
-    svc_delete_file(name);
+    ignore_status(svc_delete_file(name));
     s = svc_create_file(name, 0, &handle);
   }
   if (s != kOk) {
-    svc_delete_file(name);
+    ignore_status(svc_delete_file(name));
     return -1;
   }
-  svc_close_file(handle);
-  svc_delete_file(name);
+  ignore_status(svc_close_file(handle));
+  ignore_status(svc_delete_file(name));
   return 0;
 }
 

@@ -25,7 +25,7 @@ class EnvironmentTest : public ::testing::Test {
     reset_environment_for_testing();
   }
   void TearDown() override {
-    svc_close_printer();
+    ignore_status(svc_close_printer());
     reset_environment_for_testing();
   }
 

@@ -36,13 +36,13 @@ void (*g_exit_step)() = nullptr;
   // Before the environment check no service has run, so nothing is open or locked.
   bool services_used = environment_checked();
   if (services_used) {
-    svc_close_printer();
+    ignore_status(svc_close_printer());
     release_all_held_locks();
   }
   flush_console();
   if (signal_number != 0) service_print("\r\n  SIGNAL %d CAUGHT!\r\n", signal_number);
   if (services_used) {
-    for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
+    for (int16_t h = 0; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
   }
   console_shut_down();
   for (int s = 1; s <= 22; ++s) {

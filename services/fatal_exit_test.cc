@@ -31,7 +31,7 @@ class FatalExitTest : public ::testing::Test {
     heap_reset();
   }
   void TearDown() override {
-    for (int16_t h = 3; h < kHandleCount; ++h) svc_close_file(h);
+    for (int16_t h = 3; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
     set_os_type(kOsDosSharing);
   }
 

@@ -17,7 +17,7 @@ namespace qx {
 namespace {
 
 constexpr int kCacheSlots = 20;
-constexpr int16_t kCachedMessage = 62;
+constexpr int16_t kCachedMessage = kInvalidEntry;
 
 struct CacheSlot {
   int32_t number;
@@ -119,15 +119,15 @@ int16_t show_message(int16_t location, int16_t number, const char* text) {
       number > get_be32s(header + 12) ||
       svc_read_block(record, number, kMessageRecordSize, file) != kOk) {
     show_refer_to_manual(location, number);
-    svc_close_file(file);
+    ignore_status(svc_close_file(file));
     return number;
   }
   show_record({location, number, record, file, text});
   if (record[0] == 'F') {
-    svc_close_file(file);
+    ignore_status(svc_close_file(file));
     fatal_exit(0);
   }
-  svc_close_file(file);
+  ignore_status(svc_close_file(file));
   return number;
 }
 
@@ -153,7 +153,7 @@ void load_message_cache() {
   if (svc_read_block(slot.record, kCachedMessage, kMessageRecordSize, file) == kOk) {
     slot.number = kCachedMessage;
   }
-  svc_close_file(file);
+  ignore_status(svc_close_file(file));
 }
 
 void reset_message_cache_for_testing() { cache() = MessageCache{}; }

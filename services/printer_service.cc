@@ -147,7 +147,7 @@ Status svc_open_printer(int16_t n) {
   ensure_environment_checked();
   PrinterState& p = printer();
   if (n < 0 || n > p.highest) return kInvalidDevice;
-  if (p.handle != -1) svc_close_printer();
+  if (p.handle != -1) ignore_status(svc_close_printer());
   p.failure = PrinterFailure{};
   char device[kDeviceNameSize];
   switch (os_type()) {
@@ -226,7 +226,7 @@ bool describe_printer_failure(char* out, size_t size) {
   return true;
 }
 
-void close_printer_handle_for_exit() { svc_close_printer(); }
+void close_printer_handle_for_exit() { ignore_status(svc_close_printer()); }
 
 void forget_printer_handle(int16_t handle) {
   if (printer().handle == handle) printer().handle = -1;

@@ -29,8 +29,8 @@ class PrinterServiceTest : public ::testing::Test {
     heap_reset();
   }
   void TearDown() override {
-    svc_close_printer();
-    for (int16_t h = 3; h < kHandleCount; ++h) svc_close_file(h);
+    ignore_status(svc_close_printer());
+    for (int16_t h = 3; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
   }
 
   std::string failure() {

@@ -231,10 +231,13 @@ Status svc_write_at_serialised(const void* buffer, int64_t offset, int32_t lengt
                   handle, false);
 }
 
-int64_t svc_file_size(int16_t handle) {
-  if (!file_handle(handle)) return -kBadHandle;
-  int64_t size = platform().file_size(handle_slot(handle).fd);
-  return size < 0 ? -kUnclassified : size;
+Status svc_file_size(int16_t handle, int64_t* size) {
+  *size = 0;
+  if (!file_handle(handle)) return kFileNotOpen;
+  int64_t bytes = platform().file_size(handle_slot(handle).fd);
+  if (bytes < 0) return kUnclassified;
+  *size = bytes;
+  return kOk;
 }
 
 Status svc_seek(int16_t handle, int32_t offset) {

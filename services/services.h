@@ -102,8 +102,8 @@ Status svc_write_at(const void* buffer, int64_t offset, int32_t length, int16_t 
 Status svc_read_at_serialised(void* buffer, int64_t offset, int32_t length, int16_t handle);
 Status svc_write_at_serialised(const void* buffer, int64_t offset, int32_t length,
                                int16_t handle);
-// Size of the open file in bytes, or -status.
-int64_t svc_file_size(int16_t handle);
+// The size of the open file in bytes into *size (0 on a failure).
+Status svc_file_size(int16_t handle, int64_t* size);
 
 // The single entry point by function code: arguments in the order of the table of
 // services. A code outside 0 to 14 returns -1 and does nothing.

@@ -32,7 +32,7 @@ class ServicesTest : public ::testing::Test {
   }
   void TearDown() override {
     release_all_held_locks();
-    for (int16_t h = 3; h < kHandleCount; ++h) svc_close_file(h);
+    for (int16_t h = 3; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
     set_os_type(kOsDosSharing);
   }
 
@@ -99,7 +99,7 @@ TEST_F(ServicesTest, OpenWithBitOneStartsAtTheEnd) {
   int16_t h;
   ASSERT_EQ(svc_open_file(name("LOG.DAT"), 2, &h), kOk);
   ASSERT_EQ(svc_write_block("de", -1, 2, h), kOk);
-  svc_close_file(h);
+  ignore_status(svc_close_file(h));
   EXPECT_EQ(testing::read_file(dir_.file("LOG.DAT")), "abcde");
 }
 
@@ -107,10 +107,10 @@ TEST_F(ServicesTest, StandardHandlesStayOpen) {
   EXPECT_EQ(svc_close_file(4), kOk);
   EXPECT_EQ(svc_close_file(1), kOk);
   EXPECT_EQ(svc_close_file(-3), kOk);
-  EXPECT_EQ(svc_close_file(3), kBadHandle);  // the environment check closed it already
-  EXPECT_EQ(svc_close_file(25), kBadHandle);
+  EXPECT_EQ(svc_close_file(3), kFileNotOpen);  // the environment check closed it already
+  EXPECT_EQ(svc_close_file(25), kFileNotOpen);
   char buf[4];
-  EXPECT_EQ(svc_read_block(buf, 0, 4, 19), kBadHandle);
+  EXPECT_EQ(svc_read_block(buf, 0, 4, 19), kFileNotOpen);
 }
 
 TEST_F(ServicesTest, FilesTakeTheLowestFreeHandleAndRunOut) {
@@ -126,7 +126,7 @@ TEST_F(ServicesTest, FilesTakeTheLowestFreeHandleAndRunOut) {
   }
   EXPECT_EQ(s, kTooManyFiles);
   EXPECT_EQ(opened, 2 + 14 + 1);  // handles 6 to 19, then the failure
-  svc_close_file(5);
+  ignore_status(svc_close_file(5));
   EXPECT_EQ(create("AGAIN.DAT"), 5);
 }
 
@@ -145,11 +145,11 @@ TEST_F(ServicesTest, DateAndTimeKeepTheCenturyOffsetText) {
   FaultPlatform fp;
   char date[10], time[6];
   fp.set_local_time({1995, 3, 9, 8, 5, 0});
-  svc_date_time(date, time);
+  ignore_status(svc_date_time(date, time));
   EXPECT_STREQ(date, "03/09/95");
   EXPECT_STREQ(time, "08:05");
   fp.set_local_time({2000, 1, 15, 23, 59, 0});
-  svc_date_time(date, time);
+  ignore_status(svc_date_time(date, time));
   EXPECT_STREQ(date, "01/15/100");
 }
 
@@ -216,7 +216,7 @@ TEST_F(ServicesTest, ALinkInPlaceOfTheSystemsOwnFileIsRefused) {
   }
   EXPECT_EQ(testing::read_file(victim), "another clerk's file");
   ASSERT_EQ(svc_open_file(name("OWN.DAT"), 0, &h), kOk);
-  svc_close_file(h);
+  ignore_status(svc_close_file(h));
   // Deleting it removes the link, not the file it points at.
   EXPECT_EQ(svc_delete_file(name("OWN.DAT")), kOk);
   EXPECT_FALSE(std::filesystem::is_symlink(dir_.file("OWN.DAT")));
@@ -227,7 +227,7 @@ TEST_F(ServicesTest, ALinkInPlaceOfTheSystemsOwnFileIsRefused) {
 // share-mode conflict with another station stays "access denied" (7).
 TEST_F(ServicesTest, TheCauseOfAFailureIsToldApart) {
   int16_t h = create("CAUSES.DAT");
-  svc_close_file(h);
+  ignore_status(svc_close_file(h));
   std::filesystem::create_directory(dir_.file("FOLDER.DAT"));
   enum Op { kCreate, kOpen, kDelete, kWrite };
   struct Case {
@@ -268,7 +268,7 @@ TEST_F(ServicesTest, TheCauseOfAFailureIsToldApart) {
     EXPECT_EQ(got, c.want);
     EXPECT_EQ(fp.console_output(), "");  // no "Unknown Error" prompt
     if (h >= 0 && c.op != kWrite) ADD_FAILURE() << "a handle for a failed service";
-    svc_close_file(h);
+    ignore_status(svc_close_file(h));
   }
 }
 
@@ -277,7 +277,7 @@ TEST_F(ServicesTest, TheCauseOfAFailureIsToldApart) {
 TEST_F(ServicesTest, FilesAreCreatedForTheOwnerAndTheGroupOnly) {
   const mode_t old = ::umask(0);
   int16_t h = create("PAYROLL.PRN");
-  svc_close_file(h);
+  ignore_status(svc_close_file(h));
   ::umask(old);
   using std::filesystem::perms;
   const perms mode = std::filesystem::status(dir_.file("PAYROLL.PRN")).permissions();
@@ -355,7 +355,7 @@ TEST_F(ServicesTest, ALinkInPlaceOfTheDefaultPrinterFileIsRefused) {
   FaultPlatform fp;
   fp.set_env("QXPRINTER_LPT2", nullptr);
   EXPECT_NE(svc_open_printer(2), kOk);
-  svc_close_printer();
+  ignore_status(svc_close_printer());
   EXPECT_EQ(testing::read_file(victim), "another clerk's file");
   ASSERT_EQ(platform().change_directory(here), 0);
 }
@@ -367,7 +367,7 @@ TEST_F(ServicesTest, PrinterHandleClosedAtTheEndOfAProgramIsForgotten) {
   ASSERT_EQ(svc_open_printer(1), kOk);
   // The end of a program closes every handle, the printer's among them; the next
   // program's file may take that handle.
-  for (int16_t h = 0; h < kHandleCount; ++h) svc_close_file(h);
+  for (int16_t h = 0; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
   int16_t h = create("DATA.DAT");
   ASSERT_EQ(svc_write_block("precious", 0, 8, h), kOk);
   EXPECT_EQ(svc_write_printer("report", 6), kOk);

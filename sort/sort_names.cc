@@ -56,7 +56,7 @@ Status read_path_entry(uint8_t index, char* directory) {
   if (s != kOk) return s;
   char entry[kPathEntry];
   s = svc_read_block(entry, index, kPathEntry, table);
-  svc_close_file(table);
+  ignore_status(svc_close_file(table));
   if (s != kOk) return s;
   size_t n = strnlen(entry, kPathEntry - 1);  // a text never longer than its field
   std::memcpy(directory, entry, n);
@@ -76,7 +76,7 @@ Status sort_work_directory(char* directory) {
   if (open_shared_waiting(name, &dictionary) != kOk) return kOk;
   uint8_t index = 0;
   Status s = read_work_index(dictionary, &index);
-  svc_close_file(dictionary);
+  ignore_status(svc_close_file(dictionary));
   if (s != kOk) {
     char shown[16];
     format_to_buffer(shown, "%s%sFR.DAT", p.module, p.company);

@@ -99,7 +99,8 @@ void restore(SortJob& job, OldRecords old, int64_t written) {
   if (old.whole) {
     while (const uint8_t* slot = slots.next()) {
       int32_t number = slot_record_number(slot, slot_size);
-      if (overwritten(number)) svc_write_block(slot, number, job.record_length(), job.file);
+      if (overwritten(number))
+        ignore_status(svc_write_block(slot, number, job.record_length(), job.file));
     }
     return;
   }
@@ -110,7 +111,8 @@ void restore(SortJob& job, OldRecords old, int64_t written) {
     const uint8_t* record = records.next();
     if (!slot || !record) return;
     int32_t number = slot_record_number(slot, slot_size);
-    if (overwritten(number)) svc_write_block(record, number, job.record_length(), job.file);
+    if (overwritten(number))
+      ignore_status(svc_write_block(record, number, job.record_length(), job.file));
   }
 }
 

@@ -49,13 +49,13 @@ bool open_files(SortFiles* f) {
 void close_and_delete(SortFiles* f) {
   for (int t = 0; t < kTempFiles; ++t) {
     if (f->temp[t] < 0) continue;
-    svc_close_file(f->temp[t]);
-    svc_delete_file(f->temp_names[t]);
+    ignore_status(svc_close_file(f->temp[t]));
+    ignore_status(svc_delete_file(f->temp_names[t]));
     f->temp[t] = -1;
   }
   if (f->request >= 0) {
-    svc_close_file(f->request);
-    svc_delete_file(f->request_name);
+    ignore_status(svc_close_file(f->request));
+    ignore_status(svc_delete_file(f->request_name));
     f->request = -1;
   }
 }
@@ -85,7 +85,7 @@ bool sort_one_request(const SortSpec& request, int32_t index, const SortFiles& f
     SortJob job(spec, file, files.temp, memory, progress);
     ok = sort_specification(job) == kOk;
   }
-  svc_close_file(file);
+  ignore_status(svc_close_file(file));
   return ok;
 }
 

@@ -22,12 +22,12 @@ Status start_sort(const SortSpec* const* specs) {
     uint8_t record[kSortSpecSize];
     encode_sort_spec(*specs[i], record);
     if (Status s = svc_write_block(record, i, kSortSpecSize, request)) {
-      svc_close_file(request);
-      svc_delete_file(name);
+      ignore_status(svc_close_file(request));
+      ignore_status(svc_delete_file(name));
       return s;
     }
   }
-  svc_close_file(request);
+  ignore_status(svc_close_file(request));
   char next[kNextProgramNameSize];
   format_to_buffer(next, "SORT00%02d.OVR", kSubNumber);
   set_next_program_name(next);

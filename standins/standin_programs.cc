@@ -109,7 +109,7 @@ StationState read_station(int16_t console, uint8_t* record, Status* status) {
   if (*status == kAccessDenied) return StationState::kLocked;
   if (*status != kOk) return StationState::kUnreadable;
   *status = svc_read_block(record, console + 1, kStationRecordSize, file);
-  svc_close_file(file);
+  ignore_status(svc_close_file(file));
   if (*status == kShortTransfer) return StationState::kNoRecord;
   if (*status != kOk) return StationState::kUnreadable;
   char station[kStationStringSize + 1] = {};

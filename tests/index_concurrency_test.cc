@@ -19,6 +19,7 @@
 #include "services/services.h"
 #include "tests/support/child_process.h"
 #include "tests/support/data_fixture.h"
+#include "tests/support/index_file.h"
 #include "tests/support/keyed_files.h"
 
 namespace qx {
@@ -90,9 +91,9 @@ TEST_F(IndexConcurrencyTest, FourStationsLoseNothing) {
     ASSERT_NE(it, held.end()) << "record " << n << " is in use but no station holds it";
     char name[7], code[9];
     int32_t day = 0;
-    get_field(2, 1, name, data);
-    get_field(2, 2, code, data);
-    get_field(2, 3, &day, data);
+    ignore_status(get_field(2, 1, name, data));
+    ignore_status(get_field(2, 2, code, data));
+    ignore_status(get_field(2, 3, &day, data));
     EXPECT_EQ(std::string(code, 8), (it->second.code + "        ").substr(0, 8)) << n;
     EXPECT_EQ(day, it->second.day) << n;
     EXPECT_EQ(std::string(name, 6), (it->second.name + "      ").substr(0, 6)) << n;
@@ -100,7 +101,7 @@ TEST_F(IndexConcurrencyTest, FourStationsLoseNothing) {
       uint8_t key[16];
       int16_t length = 0;
       ASSERT_EQ(build_key(key, n, data, index, &length), kOk);
-      EXPECT_EQ(index_find(key, length, kFindEqual, index), n) << "record " << n;
+      EXPECT_EQ(testing::find_record(key, length, kFindEqual, index), n) << "record " << n;
     }
     held.erase(it);
   }

@@ -64,7 +64,7 @@ class IndexKillTest : public testing::DataFixture {
       st.sound = r.problems.empty();
       for (const std::string& p : r.problems) st.problems += p + "\n";
     }
-    svc_close_file(handle);
+    ignore_status(svc_close_file(handle));
     return st;
   }
 

@@ -38,7 +38,7 @@ class IndexKitTest : public ::testing::Test {
     clear_open_file_table();
   }
   void TearDown() override {
-    for (int16_t h = 5; h < kHandleCount; ++h) svc_close_file(h);
+    for (int16_t h = 5; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
     clear_open_file_table();
     message_line_flag() = 0;
   }
@@ -71,7 +71,7 @@ TEST_F(IndexKitTest, InstalledIndexesAreCheckedAndRebuilt) {
     int32_t n = 0;
     ASSERT_EQ(record_op(2, &n, employees, kRecordAdd), kOk);
   }
-  for (int16_t h : {employees, by_number, by_name, by_department}) svc_close_file(h);
+  for (int16_t h : {employees, by_number, by_name, by_department}) ignore_status(svc_close_file(h));
 
   EXPECT_EQ(qxkit({"index", "check", "QXPY0102.DAT", "QXPY0103.DAT", "QXPY0104.DAT"}), 0)
       << output_;

@@ -53,7 +53,7 @@ struct Held {
 const char* const kNames[] = {"ADAMS", "BAKER", "CLARK"};
 
 int fail(const char* what, int32_t record, qx::Status st) {
-  std::printf("failed %s record %d status %d\n", what, static_cast<int>(record), st);
+  std::printf("failed %s record %d status %d\n", what, static_cast<int>(record), int{st});
   return 1;
 }
 
@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
     if (held.empty() || pick < 40) {
       Held h{0, std::string(1, station) + std::to_string(1000000 + i), 40000 + int32_t(rng() % 10),
              kNames[rng() % 3]};
-      qx::put_field(2, 1, h.name.c_str(), data);
-      qx::put_field(2, 2, h.code.c_str(), data);
-      qx::put_field(2, 3, &h.day, data);
+      qx::ignore_status(qx::put_field(2, 1, h.name.c_str(), data));
+      qx::ignore_status(qx::put_field(2, 2, h.code.c_str(), data));
+      qx::ignore_status(qx::put_field(2, 3, &h.day, data));
       if (qx::Status st = qx::record_op(2, &h.record, data, qx::kRecordAdd); st != qx::kOk) {
         return fail("add", h.record, st);
       }
@@ -101,10 +101,10 @@ int main(int argc, char** argv) {
       }
       h.day = 40000 + int32_t(rng() % 10);
       h.name = kNames[rng() % 3];
-      qx::put_field(2, 3, &h.day, data);
-      qx::put_field(2, 1, h.name.c_str(), data);
+      qx::ignore_status(qx::put_field(2, 3, &h.day, data));
+      qx::ignore_status(qx::put_field(2, 1, h.name.c_str(), data));
       qx::Status st = qx::record_op(2, &h.record, data, qx::kRecordPut);
-      qx::unlock_record(h.record, data);
+      qx::ignore_status(qx::unlock_record(h.record, data));
       if (st != qx::kOk) return fail("put", h.record, st);
       ++rewrites;
     } else {

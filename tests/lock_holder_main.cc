@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "--printer") == 0) {
     qx::Status s = qx::svc_open_printer(static_cast<int16_t>(std::atoi(argv[2])));
     if (s != qx::kOk) {
-      std::printf("open failed %d\n", s);
+      std::printf("open failed %d\n", int{s});
       return 1;
     }
     int r = hold_until_input_closes();
-    qx::svc_close_printer();
+    qx::ignore_status(qx::svc_close_printer());
     return r;
   }
   char name[256];
@@ -39,13 +39,13 @@ int main(int argc, char** argv) {
   int16_t handle = -1;
   qx::Status s = qx::svc_open_file(name, static_cast<int16_t>(std::atoi(argv[2])), &handle);
   if (s != qx::kOk) {
-    std::printf("open failed %d\n", s);
+    std::printf("open failed %d\n", int{s});
     return 1;
   }
   if (argc >= 5) {
     s = qx::svc_lock_record(std::atoi(argv[3]), std::atoi(argv[4]), handle);
     if (s != qx::kOk) {
-      std::printf("lock failed %d\n", s);
+      std::printf("lock failed %d\n", int{s});
       return 1;
     }
   }

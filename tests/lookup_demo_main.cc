@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
   print_at(5, 12, 0, "Item:");
   for (int16_t row = 6; row <= 16; ++row) print_at(row, 20, 0, "under the list, row %d", row);
   int16_t start = 0;
-  int16_t result = opened == kOk ? form_entry(1, 0, &start) : opened;
+  int16_t result = opened == kOk ? form_entry(1, 0, &start) : int16_t{opened};
   char stored[16] = {};
-  get_text_field(2, 1, company.data_handle(), stored, sizeof stored);
+  ignore_status(get_text_field(2, 1, company.data_handle(), stored, sizeof stored));
   print_at(19, 2, 0, "Result %d: [%s] record %ld", result, stored, chosen_record_number());
   print_at(20, 2, 0, "Any key ends.");
   edit_field(20, 16, 0, 0, nullptr);

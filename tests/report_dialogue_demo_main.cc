@@ -44,10 +44,10 @@ void forms() {
   if (load_screen_formats() != 0) return;
   int16_t one[3] = {};
   int16_t two[2] = {};
-  for (uint16_t v = 1; v <= 3; ++v) bind_variable('S', 1, v, &one[v - 1]);
-  for (uint16_t v = 1; v <= 2; ++v) bind_variable('S', 2, v, &two[v - 1]);
-  paint_screen(1);
-  paint_screen(2);
+  for (uint16_t v = 1; v <= 3; ++v) ignore_status(bind_variable('S', 1, v, &one[v - 1]));
+  for (uint16_t v = 1; v <= 2; ++v) ignore_status(bind_variable('S', 2, v, &two[v - 1]));
+  ignore_status(paint_screen(1));
+  ignore_status(paint_screen(2));
   show_screen_values(1, 0);
   show_screen_values(2, 0);
   int16_t code = 0;

@@ -20,7 +20,6 @@ namespace qx {
 namespace {
 
 constexpr int16_t kEntryLocation = 76;
-constexpr int16_t kInvalidEntry = 62;
 constexpr int16_t kHelpKey = -1;
 constexpr int16_t kLookUpKey = -6;
 constexpr int16_t kLookUpColumn = 80;
@@ -57,7 +56,7 @@ int16_t editor_flags(const LayoutItem& item) {
 // formatter's screen text without its leading blanks (kept for texts other than
 // right-aligned ones) and, unless `keep_padding`, without its trailing blanks.
 void stored_text(const LayoutItem& item, bool keep_padding, char* out) {
-  value_formatter(item, kUseScreenText, -1);
+  ignore_status(value_formatter(item, kUseScreenText, -1));
   const char* text = scratch_text();
   bool text_item = item.data_type() == 'T';
   if (!text_item || item.bytes[kItemAlignmentByte] == 'R') {

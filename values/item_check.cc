@@ -72,8 +72,9 @@ bool file_check(const LayoutItem& record, const LayoutItem& item, char* text) {
   if (blank(text)) return false;
   char* key = scratch_text();
   int length = format_to_buffer(key, kScratchTextSize, "%s", text);
-  if (index_find(reinterpret_cast<uint8_t*>(key), static_cast<int16_t>(length), kFindEqual,
-                 handle) <= 0) {
+  int32_t found = 0;
+  if (index_find(reinterpret_cast<uint8_t*>(key), static_cast<int16_t>(length), kFindEqual, handle,
+                 &found) != kOk) {
     return false;
   }
   size_t width = item.width() < kEntryTextSize - 1 ? item.width() : kEntryTextSize - 1;

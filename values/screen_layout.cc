@@ -16,8 +16,6 @@ namespace {
 constexpr int16_t kPaintLocation = 39;
 constexpr int16_t kOffsetsLocation = 59;
 constexpr int16_t kValuesLocation = 37;
-constexpr Status kNoHeader = 44;
-constexpr Status kNoValueItem = 42;
 constexpr int16_t kHighlight = 1;
 constexpr int kShownTextLimit = 25;                                      // bytes 10..34
 constexpr int kFillTextLimit = kLayoutItemSize - kItemFillCharByte - 2;  // bytes 12..33
@@ -75,7 +73,7 @@ void paint_vertical(LayoutItem& item) {
 // values, false blanks their fields.
 void each_value_item(uint8_t screen, int16_t position, bool show) {
   ScreenOffsets offsets;
-  repetition_offsets(screen, position, &offsets);
+  ignore_status(repetition_offsets(screen, position, &offsets));
   LayoutItem* item = find_screen_item(screen, kItemValue);
   for (; item != nullptr && !item->ends_table() && item->set() == screen; ++item) {
     if (item->type() != kItemValue) continue;
@@ -106,7 +104,7 @@ const LayoutItem* repetition_record(uint8_t screen, const LayoutItem& first) {
 
 Status paint_screen(uint8_t screen) {
   LayoutItem* item = find_screen_item(screen, kItemSetHeader);
-  if (item == nullptr) return show_message(kPaintLocation, kNoHeader, "");
+  if (item == nullptr) return show_message(kPaintLocation, kNoScreenLayout, "");
   for (++item; !item->ends_table() && item->set() == screen; ++item) {
     if (item->type() == kItemText) {
       paint_text(*item);
@@ -124,7 +122,7 @@ Status paint_screen(uint8_t screen) {
 Status repetition_offsets(uint8_t screen, int16_t position, ScreenOffsets* offsets) {
   *offsets = ScreenOffsets{};
   const LayoutItem* first = find_screen_item(screen, kItemValue);
-  if (first == nullptr) return show_message(kOffsetsLocation, kNoValueItem, "");
+  if (first == nullptr) return show_message(kOffsetsLocation, kNoValueItems, "");
   static const uint8_t kZero[4] = {};
   if (std::memcmp(first->bytes + 28, kZero, 4) == 0 || position <= 1) return kOk;
   const LayoutItem* repetition = repetition_record(screen, *first);

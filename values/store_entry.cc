@@ -16,7 +16,6 @@ namespace qx {
 
 namespace {
 
-constexpr Status kFileNotOpen = 12;
 constexpr double kLargestTenThousandths = 214748.36;  // an 'F' field holds 32 bits of them
 
 // The leading number of text read as a real (0 when it is not a number).

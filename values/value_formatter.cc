@@ -15,7 +15,6 @@ namespace qx {
 namespace {
 
 constexpr int16_t kFieldFileLocation = 38;
-constexpr Status kFileNotOpen = 12;
 constexpr int16_t kHighlighted = 1;  // attribute flag bit 0
 
 // Bytes of a program variable by data type; a text is copied to its zero byte.

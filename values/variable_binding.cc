@@ -11,8 +11,6 @@ namespace qx {
 namespace {
 
 constexpr int16_t kBindLocation = 79;
-constexpr Status kNoValueItems = 42;
-constexpr Status kNoSuchVariable = 46;
 constexpr Status kNotInVariableTable = 1;
 
 bool layout_in_file() {

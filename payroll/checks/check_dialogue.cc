@@ -34,10 +34,8 @@ constexpr uint8_t kDateScreen = 7;
 constexpr int16_t kListPositions = 20;
 constexpr int16_t kStartAtFirst = 0;
 constexpr int16_t kStartAtLast = -2;
-constexpr int16_t kInvalidEntry = 62;
 constexpr int16_t kNumberInUseLocation = 172;
 constexpr int16_t kRangeLocation = 173;
-constexpr int16_t kNumberInUseMessage = 452;
 constexpr int16_t kPromptRow = 22;
 constexpr int16_t kUpperCase = 64;
 constexpr char kGoOnPrompt[] = "Go On With This Number   (Y/N)";
@@ -75,11 +73,11 @@ void show_dialogue_values(const CheckRun& run) {
     show_screen_values(kNumberScreen, 0);
   }
   if (reprint(run)) {
-    paint_screen(kReprintScreen);
+    ignore_status(paint_screen(kReprintScreen));
     show_screen_values(kReprintScreen, 0);
   } else {
     screen_header(kReprintScreen);  // the area of screen 6 cleared
-    paint_screen(kDateScreen);
+    ignore_status(paint_screen(kDateScreen));
     show_screen_values(kDateScreen, 0);
   }
 }
@@ -122,7 +120,7 @@ bool starting_number_free(const CheckRun& run) {
   if (!found) return true;
   char number[kScreenTextSize];
   std::memcpy(number, run.selection.check_number, sizeof number);
-  show_message(kNumberInUseLocation, kNumberInUseMessage, number);
+  show_message(kNumberInUseLocation, kCheckNumberInUse, number);
   return go_on_anyway();
 }
 
@@ -134,7 +132,7 @@ void keep_number_width(Selection& s) { s.check_number[kCheckNumberWidth] = '\0';
 bool take_layout_kind(CheckRun& run) {
   if (load_print_layout() != kOk) return false;
   SetInfo info{};
-  set_info(1, &info);
+  ignore_status(set_info(1, &info));
   run.layout = RunLayout{};
   run.layout.check_form = info.across != 0;
   run.layout.across = info.across;
@@ -145,7 +143,7 @@ bool take_layout_kind(CheckRun& run) {
 
 void bind_selection(Selection& s) {
   auto bind = [](uint8_t screen, uint16_t variable, void* address) {
-    bind_variable(kBindScreen, screen, variable, address);
+    ignore_status(bind_variable(kBindScreen, screen, variable, address));
   };
   bind(kSelectionScreen, 1, &s.sort_order);
   bind(kSelectionScreen, 2, s.first_employee);

@@ -85,9 +85,9 @@ class CheckDialogueTest : public ::testing::Test {
     reset_message_cache_for_testing();
     set_program_context("Print Checks", "QXPY", "02.02", kPrintChecksProgram);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
-    load_screen_formats();
+    ignore_status(load_screen_formats());
     CheckRun& run = check_run();
     run = CheckRun{};
     run.texts = static_cast<FormTexts*>(heap_allocate(sizeof(FormTexts)));
@@ -95,8 +95,8 @@ class CheckDialogueTest : public ::testing::Test {
     bind_selection(run.selection);
   }
   void TearDown() override {
-    for (int16_t h = 5; h < kHandleCount; ++h) svc_close_file(h);
-    svc_close_printer();
+    for (int16_t h = 5; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
+    ignore_status(svc_close_printer());
     clear_open_file_table();
     print_state() = PrintState{};
   }

@@ -32,19 +32,17 @@ constexpr int16_t kDataRecord = 2;
 constexpr uint8_t kFormSet = 1;
 constexpr int16_t kNotWrittenOutLocation = 170;
 constexpr int16_t kNotMarkedLocation = 171;
-constexpr int16_t kNotWrittenOutMessage = 450;
-constexpr int16_t kNotMarkedMessage = 451;
 constexpr int kDescriptionSize = 128;
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
 // The field's text without the spaces around it.
 void trimmed_text(int16_t field, int16_t handle, char* out, size_t capacity) {
-  get_text_field(kDataRecord, field, handle, out, capacity);
+  ignore_status(get_text_field(kDataRecord, field, handle, out, capacity));
   size_t n = std::strlen(out);
   while (n > 0 && out[n - 1] == ' ') out[--n] = '\0';
   size_t lead = std::strspn(out, " ");
@@ -52,7 +50,7 @@ void trimmed_text(int16_t field, int16_t handle, char* out, size_t capacity) {
 }
 
 void bind(uint16_t variable, void* address) {
-  bind_variable(kBindPrint, kFormSet, variable, address);
+  ignore_status(bind_variable(kBindPrint, kFormSet, variable, address));
 }
 
 bool manual_run(const CheckRun& run) { return run.choice == CheckChoice::kManual; }
@@ -62,11 +60,11 @@ bool manual_run(const CheckRun& run) { return run.choice == CheckChoice::kManual
 void add_to_employee_totals(const CheckRun& run) {
   const int16_t c = run.files.checks;
   char posted[kScreenTextSize];
-  get_text_field(kDataRecord, f::kPostedMark, c, posted, sizeof posted);
+  ignore_status(get_text_field(kDataRecord, f::kPostedMark, c, posted, sizeof posted));
   if (!all_spaces(posted)) return;
   const int16_t e = run.files.employees;
-  put_number_field(kDataRecord, f::kYearTaxable,
-                   number(f::kYearTaxable, e) + number(f::kTaxablePay, c), e);
+  ignore_status(put_number_field(kDataRecord, f::kYearTaxable,
+                                 number(f::kYearTaxable, e) + number(f::kTaxablePay, c), e));
 }
 
 bool stub_empty(const CheckRun& run) {
@@ -109,7 +107,7 @@ void bind_check_form(CheckRun& run) {
   for (uint16_t k = 0; k <= kStubLines; ++k) l.widths[k] = bound_item_width(kFormSet, k + 1);
   l.protected_width = bound_item_width(kFormSet, 45);
   SetInfo info{};
-  set_info(kFormSet, &info);
+  ignore_status(set_info(kFormSet, &info));
   l.across = info.across;
   l.form_lines = info.line_count;
   l.usable_lines = info.usable_lines;
@@ -127,8 +125,9 @@ bool build_check_form(CheckRun& run) {
   const StubFormat format{control.decimals, control.rate_decimals, control.hours_minutes,
                           control.clock};
   build_stub_texts(run.stub, run.layout.widths, format, texts);
-  if (!manual_run(run)) put_field(kDataRecord, f::kCheckNumber, run.selection.check_number, c);
-  put_number_field(kDataRecord, f::kCheckDate, run.selection.check_date, c);
+  if (!manual_run(run))
+    ignore_status(put_field(kDataRecord, f::kCheckNumber, run.selection.check_number, c));
+  ignore_status(put_number_field(kDataRecord, f::kCheckDate, run.selection.check_date, c));
   // The net amount as the form prints it, so that figures and words agree.
   const double net = decimal_rounded(number(f::kNetPay, c), control.decimals, kRoundHalfAway);
   const int words_width = std::min<int>(run.layout.widths[0], kFormTextLimit);
@@ -156,11 +155,11 @@ void print_on_check_form(CheckRun& run) {
   print_form_lines(run);
   Status written = write_out_form();
   if (!run.preview) {
-    if (written != kOk) return name_failure(run, kNotWrittenOutLocation, kNotWrittenOutMessage);
-    put_number_field(kDataRecord, f::kPrinted, 1, run.files.checks);
+    if (written != kOk) return name_failure(run, kNotWrittenOutLocation, kCheckNotWrittenOut);
+    ignore_status(put_number_field(kDataRecord, f::kPrinted, 1, run.files.checks));
     int32_t record = run.check_record;
     if (record_op(kDataRecord, &record, run.files.checks, kRecordPut) != kOk) {
-      return name_failure(run, kNotMarkedLocation, kNotMarkedMessage);
+      return name_failure(run, kNotMarkedLocation, kCheckNotMarked);
     }
   }
   if (!manual_run(run)) increment_check_number(run.selection.check_number, kCheckNumberWidth);

@@ -36,7 +36,7 @@ enum ListingSet : int16_t {
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -75,12 +75,12 @@ void room_under_heading(CheckRun& run, std::initializer_list<int16_t> sets, int1
 void take_employee_totals(const CheckRun& run) {
   const int16_t c = run.files.checks, e = run.files.employees;
   char posted[kScreenTextSize];
-  get_text_field(kDataRecord, f::kPostedMark, c, posted, sizeof posted);
+  ignore_status(get_text_field(kDataRecord, f::kPostedMark, c, posted, sizeof posted));
   if (!all_spaces(posted)) return;
-  put_number_field(kDataRecord, f::kYearGross, number(f::kYearGross, e) + number(f::kGrossPay, c),
-                   e);
-  put_number_field(kDataRecord, f::kYearTaxable,
-                   number(f::kYearTaxable, e) + number(f::kTaxablePay, c), e);
+  ignore_status(put_number_field(kDataRecord, f::kYearGross,
+                                 number(f::kYearGross, e) + number(f::kGrossPay, c), e));
+  ignore_status(put_number_field(kDataRecord, f::kYearTaxable,
+                                 number(f::kYearTaxable, e) + number(f::kTaxablePay, c), e));
 }
 
 void print_earnings(CheckRun& run) {
@@ -131,16 +131,17 @@ void print_summary(CheckRun& run) {
 
 void bind_check_listing(CheckRun& run) {
   ListingVariables& v = run.listing;
-  bind_variable(kBindPrint, kPageHeading, 1, &v.page_number);
-  bind_variable(kBindPrint, kPageHeading, 2, &run.deductions.total);
-  for (uint16_t i = 0; i < 3; ++i) bind_variable(kBindPrint, kEarningsLine, i + 1, v.hours[i]);
-  bind_variable(kBindPrint, kSummaryRow, 1, v.summary_name);
-  bind_variable(kBindPrint, kSummaryRow, 2, &v.current_amount);
-  bind_variable(kBindPrint, kSummaryRow, 3, &v.summary_amount);
-  bind_variable(kBindPrint, kClosingTotal, 1, &run.deductions.total);
+  ignore_status(bind_variable(kBindPrint, kPageHeading, 1, &v.page_number));
+  ignore_status(bind_variable(kBindPrint, kPageHeading, 2, &run.deductions.total));
+  for (uint16_t i = 0; i < 3; ++i)
+    ignore_status(bind_variable(kBindPrint, kEarningsLine, i + 1, v.hours[i]));
+  ignore_status(bind_variable(kBindPrint, kSummaryRow, 1, v.summary_name));
+  ignore_status(bind_variable(kBindPrint, kSummaryRow, 2, &v.current_amount));
+  ignore_status(bind_variable(kBindPrint, kSummaryRow, 3, &v.summary_amount));
+  ignore_status(bind_variable(kBindPrint, kClosingTotal, 1, &run.deductions.total));
   for (int16_t s = kPageHeading; s <= kClosingTotal; ++s) {
     SetInfo info{};
-    set_info(s, &info);
+    ignore_status(set_info(s, &info));
     run.layout.usable_lines = info.usable_lines;
     run.layout.set_lines[s] = info.line_count;
   }

@@ -20,7 +20,7 @@ constexpr int16_t kDataRecord = 2;
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -37,7 +37,7 @@ int32_t type_number(int16_t field, int16_t handle) {
 }
 
 void text(int16_t field, int16_t handle, char* out, size_t capacity) {
-  get_text_field(kDataRecord, field, handle, out, capacity);
+  ignore_status(get_text_field(kDataRecord, field, handle, out, capacity));
 }
 
 void look_up_deduction_type(CheckRun& run, int32_t type) {
@@ -54,7 +54,7 @@ void look_up_deduction_type(CheckRun& run, int32_t type) {
 // other employee's values.
 void take_period_deduction(const CheckRun& run) {
   if (record_number(f::kFirstPeriodDeduction, run.files.employees) == 0) {
-    clear_record_buffer(kDataRecord, run.files.period_deductions);
+    ignore_status(clear_record_buffer(kDataRecord, run.files.period_deductions));
   }
 }
 

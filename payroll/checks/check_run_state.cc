@@ -22,7 +22,7 @@ constexpr uint8_t kInquiry = 1;  // read only: no shadow copies
 
 double control_number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kControlRecord, field, handle, &v);
+  ignore_status(get_number_field(kControlRecord, field, handle, &v));
   return v;
 }
 
@@ -32,7 +32,7 @@ int decimals_of(double v) { return v >= 0 && v <= 255 ? static_cast<int>(v) : 0;
 void read_control_values(CheckRun& run) {
   int16_t employees = run.files.employees;
   int32_t record = 0;
-  record_op(kControlRecord, &record, employees, kRecordGet);
+  ignore_status(record_op(kControlRecord, &record, employees, kRecordGet));
   run.control.hours_minutes = control_number(f::kHoursMinutes, employees) != 0;
   run.control.clock = control_number(f::kClockHours, employees) != 0;
   run.control.rate_decimals = decimals_of(control_number(f::kRateDecimals, employees));
@@ -66,7 +66,7 @@ void open_check_files(CheckRun& run) {
       {0, 0, 0, nullptr},
   };
   const ProgramContext& p = program_context();
-  open_company_files(p.module, p.company, list);
+  ignore_status(open_company_files(p.module, p.company, list));
   read_control_values(run);
 }
 

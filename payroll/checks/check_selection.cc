@@ -19,19 +19,19 @@ constexpr int16_t kCheckOrder = 4;
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
 bool flag_yes(int16_t field, int16_t handle) {
   char text[4];
-  get_text_field(kDataRecord, field, handle, text, sizeof text);
+  ignore_status(get_text_field(kDataRecord, field, handle, text, sizeof text));
   return text[0] == 'Y';
 }
 
 bool text_within(int16_t field, int16_t handle, const char* first, const char* last) {
   char text[kScreenTextSize];
-  get_text_field(kDataRecord, field, handle, text, sizeof text);
+  ignore_status(get_text_field(kDataRecord, field, handle, text, sizeof text));
   return std::strcmp(text, first) >= 0 && std::strcmp(text, last) <= 0;
 }
 
@@ -44,15 +44,18 @@ bool number_within(int16_t field, int16_t handle, double first, double last) {
 void put_bounds(const CheckRun& run, bool upper) {
   const Selection& s = run.selection;
   const CheckFiles& h = run.files;
-  put_field(kDataRecord, f::kEmployeeNumber, upper ? s.last_employee : s.first_employee,
-            h.employees);
-  put_field(kDataRecord, f::kEmployeeName, upper ? s.last_name : s.first_name, h.employees);
-  put_number_field(kDataRecord, f::kDepartment, upper ? s.highest_department : s.lowest_department,
-                   h.employees);
-  put_number_field(kDataRecord, f::kPeriodDate, upper ? s.last_date : s.first_date, h.checks);
-  put_field(kDataRecord, f::kCheckNumber, upper ? s.last_reprint : s.first_reprint, h.checks);
-  put_number_field(kDataRecord, f::kCheckDate, upper ? s.last_reprint_date : s.first_reprint_date,
-                   h.checks);
+  ignore_status(put_field(kDataRecord, f::kEmployeeNumber,
+                          upper ? s.last_employee : s.first_employee, h.employees));
+  ignore_status(
+      put_field(kDataRecord, f::kEmployeeName, upper ? s.last_name : s.first_name, h.employees));
+  ignore_status(put_number_field(kDataRecord, f::kDepartment,
+                                 upper ? s.highest_department : s.lowest_department, h.employees));
+  ignore_status(
+      put_number_field(kDataRecord, f::kPeriodDate, upper ? s.last_date : s.first_date, h.checks));
+  ignore_status(
+      put_field(kDataRecord, f::kCheckNumber, upper ? s.last_reprint : s.first_reprint, h.checks));
+  ignore_status(put_number_field(kDataRecord, f::kCheckDate,
+                                 upper ? s.last_reprint_date : s.first_reprint_date, h.checks));
 }
 
 // The index and the file of the sort order (an order outside 1 to 4 counts as 1).
@@ -90,8 +93,8 @@ Status build_selection_range(CheckRun& run) {
   Status s =
       build_key(run.end_key.data(), INT32_MAX, run.walk_file, run.walk_index, &run.key_length);
   if (s != kOk) return s;
-  clear_record_buffer(kDataRecord, h.employees);
-  clear_record_buffer(kDataRecord, h.checks);
+  ignore_status(clear_record_buffer(kDataRecord, h.employees));
+  ignore_status(clear_record_buffer(kDataRecord, h.checks));
   put_bounds(run, false);
   return build_key(run.start_key.data(), 0, run.walk_file, run.walk_index, &run.key_length);
 }

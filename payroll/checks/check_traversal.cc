@@ -21,12 +21,11 @@ namespace f = check_fields;
 
 constexpr int16_t kDataRecord = 2;
 constexpr int16_t kCheckOrder = 4;
-constexpr int16_t kDamagedChainMessage = 5;
 constexpr int kNameLength = 25;
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -45,9 +44,9 @@ void take_employee(CheckRun& run) {
   int16_t e = run.files.employees;
   if (run.selection.reversed_names[0] == 'Y') {
     char name[kScreenTextSize];
-    get_text_field(kDataRecord, f::kEmployeeName, e, name, sizeof name);
+    ignore_status(get_text_field(kDataRecord, f::kEmployeeName, e, name, sizeof name));
     reverse_name(name, kNameLength);
-    put_field(kDataRecord, f::kEmployeeName, name, e);
+    ignore_status(put_field(kDataRecord, f::kEmployeeName, name, e));
   }
   run.pay_kind = static_cast<uint8_t>(number(f::kPayKind, e));
 }
@@ -66,15 +65,16 @@ void mark_zero_net(const CheckRun& run, int32_t check) {
   int16_t c = run.files.checks;
   const bool manual = [&] {
     char t[4];
-    get_text_field(kDataRecord, f::kManual, c, t, sizeof t);
+    ignore_status(get_text_field(kDataRecord, f::kManual, c, t, sizeof t));
     return t[0] == 'Y';
   }();
   if (manual && number(f::kMemoAmount, c) == 0) {
-    put_number_field(kDataRecord, f::kGrossPay, -number(f::kGrossPay, c), c);
-    put_number_field(kDataRecord, f::kTotalDeductions, -number(f::kTotalDeductions, c), c);
+    ignore_status(put_number_field(kDataRecord, f::kGrossPay, -number(f::kGrossPay, c), c));
+    ignore_status(
+        put_number_field(kDataRecord, f::kTotalDeductions, -number(f::kTotalDeductions, c), c));
   }
-  put_number_field(kDataRecord, f::kPrinted, 1, c);
-  record_op(kDataRecord, &check, c, kRecordPut);
+  ignore_status(put_number_field(kDataRecord, f::kPrinted, 1, c));
+  ignore_status(record_op(kDataRecord, &check, c, kRecordPut));
 }
 
 // One check of the chain, its record in the check file's buffer.
@@ -93,7 +93,7 @@ void take_check(CheckRun& run, int32_t check, CheckVisitor visit) {
     if (verdict == CheckVerdict::kMarkZeroNet) mark_zero_net(run, check);
     if (verdict == CheckVerdict::kAccept) visit_check(run, check, visit);
   }
-  unlock_record(check, c);
+  ignore_status(unlock_record(check, c));
 }
 
 // The checks of the employee's chain, from `first` to `last` through check field 6.
@@ -103,7 +103,7 @@ void walk_check_chain(CheckRun& run, int32_t first, int32_t last, CheckVisitor v
   guard.start();
   for (int32_t check = first; check != 0 && !run.stopped;) {
     if (!guard.first_visit(check)) {
-      report_file_error(kDamagedChainMessage, c);
+      report_file_error(kShortTransfer, c);
       return;
     }
     if (!read_record(check, c)) return;  // shown by the record layer
@@ -135,9 +135,10 @@ bool take_entry(CheckRun& run, int32_t record, int32_t* first, int32_t* last) {
 void traverse_selection(CheckRun& run, CheckVisitor visit) {
   std::vector<uint8_t> key = run.start_key;
   for (;;) {
-    int32_t found = index_find(key.data(), run.key_length, kFindGreater, run.walk_index);
-    if (found <= 0) {
-      if (found != -kKeyNotFound) report_file_error(static_cast<int16_t>(-found), run.walk_index);
+    int32_t found = 0;
+    if (Status s = index_find(key.data(), run.key_length, kFindGreater, run.walk_index, &found);
+        s != kOk) {
+      if (s != kKeyNotFound) report_file_error(s, run.walk_index);
       return;
     }
     if (compare_bytes(key.data(), run.end_key.data(), static_cast<size_t>(run.key_length)) > 0) {

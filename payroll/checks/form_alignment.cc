@@ -21,7 +21,6 @@ constexpr int16_t kPromptColumn = 55;
 constexpr int16_t kAnswerColumn = 73;
 constexpr int16_t kUpperCase = 64;
 constexpr int16_t kAlignmentLocation = 81;
-constexpr int16_t kInvalidEntry = 62;
 constexpr uint8_t kAlignmentHelp = 'A';
 constexpr char kPrompt[] = "Alignment Correct   (Y/N)";
 constexpr int kPromptLength = sizeof kPrompt - 1;
@@ -50,7 +49,7 @@ void print_test_form(const CheckRun& run) {
   for (int16_t k = 1; k <= run.layout.form_lines; ++k) {
     for (int16_t i = 0; i < run.layout.across; ++i) print_set(kFormSet, k, kStyleTestPattern);
   }
-  write_out_form();
+  ignore_status(write_out_form());
 }
 
 // Whether the clerk has typed Escape (the keys typed meanwhile are read as the field
@@ -67,7 +66,7 @@ bool escape_typed() {
 // over. False when the test ends: the printer is no printer, or Escape while it is not
 // attached.
 bool reopen_printer() {
-  svc_close_printer();
+  ignore_status(svc_close_printer());
   const int16_t printer = print_state().printer;
   Status s = svc_open_printer(printer);
   RetryPause pause;
@@ -94,7 +93,7 @@ AlignmentOutcome alignment_test(const CheckRun& run) {
     finish_report();
     switch (ask()) {
       case Answer::kCancel:
-        svc_close_printer();
+        ignore_status(svc_close_printer());
         outcome.aligned = false;
         return outcome;
       case Answer::kYes:

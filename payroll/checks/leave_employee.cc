@@ -15,11 +15,10 @@ namespace {
 
 constexpr int16_t kDataRecord = 2;
 constexpr uint8_t kEmployeeScreen = 3;
-constexpr Status kDamagedChain = 5;
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -39,10 +38,10 @@ bool blank(const char* text) {
 
 // Reads check `check` of the chain; 0, or the failing status after it was shown.
 Status read_chained_check(int16_t checks, ChainGuard& guard, int32_t check) {
-  if (check < 0 || !guard.first_visit(check)) return report_file_error(kDamagedChain, checks);
+  if (check < 0 || !guard.first_visit(check)) return report_file_error(kShortTransfer, checks);
   Status s = read_record_in_use(kDataRecord, check, checks);
   if (s == kRecordInUse) return kOk;
-  return report_file_error(s == kOk ? kDamagedChain : s, checks);
+  return report_file_error(s == kOk ? kShortTransfer : s, checks);
 }
 
 Status basis_hours(const LeaveRun& run, double* basis) {
@@ -91,19 +90,21 @@ void prepare_leave_run(LeaveRun* run) {
 LeaveEmployee read_leave_employee(const LeaveRun& run) {
   int16_t employees = run.state->files.employees;
   LeaveEmployee e;
-  get_text_field(kDataRecord, kEmployeeNumberField, employees, e.number, sizeof e.number);
+  ignore_status(
+      get_text_field(kDataRecord, kEmployeeNumberField, employees, e.number, sizeof e.number));
   e.division = number(kDivisionField, employees);
   e.job_class = number(kJobClassField, employees);
   e.department = number(kDepartmentField, employees);
   double day = number(kAnniversaryField, employees);
   e.anniversary = day >= 0 && day <= INT32_MAX ? static_cast<int32_t>(day) : 0;
   char status[kLeaveTextSize];
-  get_text_field(kDataRecord, kEmployeeStatusField, employees, status, sizeof status);
+  ignore_status(
+      get_text_field(kDataRecord, kEmployeeStatusField, employees, status, sizeof status));
   e.status = status[0];
   double pay_kind = number(kPayKindField, employees);
   e.pay_kind = pay_kind >= 0 && pay_kind <= 255 ? static_cast<int>(pay_kind) : -1;
-  get_text_field(kDataRecord, run.fields.leave_class, employees, e.leave_class,
-                 sizeof e.leave_class);
+  ignore_status(get_text_field(kDataRecord, run.fields.leave_class, employees, e.leave_class,
+                               sizeof e.leave_class));
   return e;
 }
 
@@ -124,7 +125,7 @@ Status check_hours(const LeaveRun& run, double* hours) {
     Status s = read_chained_check(checks, guard, check);
     if (s != kOk) return s;
     char posted[kLeaveTextSize];
-    get_text_field(kDataRecord, kCheckPostedField, checks, posted, sizeof posted);
+    ignore_status(get_text_field(kDataRecord, kCheckPostedField, checks, posted, sizeof posted));
     if (!blank(posted)) continue;
     double h[3];
     for (int i = 0; i < 3; ++i) h[i] = number(kCheckHoursFields[i], checks);
@@ -137,8 +138,8 @@ Status check_hours(const LeaveRun& run, double* hours) {
 Status post_employee(LeaveRun& run, int32_t record) {
   LeaveState& state = *run.state;
   int16_t employees = state.files.employees;
-  get_text_field(kDataRecord, kEmployeeNumberField, employees, state.shown_employee,
-                 sizeof state.shown_employee);
+  ignore_status(get_text_field(kDataRecord, kEmployeeNumberField, employees, state.shown_employee,
+                               sizeof state.shown_employee));
   show_screen_values(kEmployeeScreen, 0);
   LeaveHours stored = read_leave_hours(run);
   double basis = 0;

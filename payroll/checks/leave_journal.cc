@@ -42,7 +42,7 @@ Status create_journal(LeaveJournal* j) {
   Status s = svc_create_file(j->name, kShared, &j->handle);
   if (s != kOk) return shown(s);
   s = write_header(j, 0);
-  svc_close_file(j->handle);
+  ignore_status(svc_close_file(j->handle));
   j->handle = -1;
   return s;
 }
@@ -50,8 +50,8 @@ Status create_journal(LeaveJournal* j) {
 // Reads the header and the records it counts, and decodes them. Only the bytes the
 // header counts are read (a damaged count beyond the file reads no further).
 Status read_journal(LeaveJournal* j) {
-  int64_t size = svc_file_size(j->handle);
-  if (size < 0) return shown(static_cast<Status>(-size));
+  int64_t size = 0;
+  if (Status s = svc_file_size(j->handle, &size); s != kOk) return shown(s);
   if (size == 0) return write_header(j, 0);  // made, but cut short before its header
   std::vector<uint8_t> bytes(static_cast<size_t>(std::min<int64_t>(size, kJournalRecordSize)));
   Status s = svc_read_block(bytes.data(), 0, static_cast<int32_t>(bytes.size()), j->handle);
@@ -66,7 +66,7 @@ Status read_journal(LeaveJournal* j) {
   }
   std::string why;
   if (!decode_journal(bytes.data(), bytes.size(), &j->contents, &why)) {
-    return shown(kJournalDamagedMessage);
+    return shown(kJournalDamaged);
   }
   return kOk;
 }
@@ -101,7 +101,7 @@ Status open_journal(LeaveJournal* j) {
 }
 
 void close_journal(LeaveJournal* j) {
-  svc_close_file(j->handle);
+  ignore_status(svc_close_file(j->handle));
   j->handle = -1;
 }
 

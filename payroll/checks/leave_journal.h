@@ -13,7 +13,6 @@
 namespace qx {
 
 inline constexpr int16_t kJournalLocation = 96;
-inline constexpr int16_t kJournalDamagedMessage = 470;
 inline constexpr int kJournalNameSize = 80;
 
 struct LeaveJournal {

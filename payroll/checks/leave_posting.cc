@@ -25,9 +25,9 @@ constexpr int16_t kMenuItemCount = 3;
 int16_t post_sick_vacation_entry() {
   set_program_context(kTitle, kModule, kVersion, kLeaveProgram);
   program_start_up();
-  load_screen_formats();
+  ignore_status(load_screen_formats());
   screen_header(kHeaderResetAndDraw);
-  paint_screen(kProgramScreen);
+  ignore_status(paint_screen(kProgramScreen));
   LeaveState& state = leave_state();
   state = LeaveState{};
   open_leave_files(state);

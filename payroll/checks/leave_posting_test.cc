@@ -127,9 +127,9 @@ class LeavePostingTest : public ::testing::Test {
     message_line_flag() = 0;
     set_program_context("Post Sick/Vacation", "QXPY", "02.00", kLeaveProgram);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
-    load_screen_formats();
+    ignore_status(load_screen_formats());
     LeaveState& state = leave_state();
     state = LeaveState{};
     open_leave_files(state);
@@ -138,7 +138,7 @@ class LeavePostingTest : public ::testing::Test {
 
   void close_files() {
     for (int16_t h = 3; h < kHandleCount; ++h) {
-      if (h != kStandardPrinterHandle) svc_close_file(h);
+      if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
     }
     clear_open_file_table();
     heap_reset();
@@ -516,8 +516,8 @@ TEST_F(LeavePostingTest, ADamagedJournalIsRefusedAndNothingIsPosted) {
   testing::write_file(company_->work() + "QXPY01SV.DAT", std::string(128, 'x'));
   start_program();
   LeaveJournal j;
-  EXPECT_EQ(open_journal(&j), kJournalDamagedMessage);
-  EXPECT_TRUE(shown(kJournalLocation, kJournalDamagedMessage));
+  EXPECT_EQ(open_journal(&j), kJournalDamaged);
+  EXPECT_TRUE(shown(kJournalLocation, kJournalDamaged));
   EXPECT_EQ(j.handle, -1);
   EXPECT_EQ(testing::read_file(company_->work() + "QXPY01SV.DAT"), std::string(128, 'x'));
 }

@@ -99,7 +99,7 @@ void show_outcome(int kind, const RunOutcome& o) {
 void stamp_run(JournalRun* run, int kind) {
   char date[16] = {};
   char time[8] = {};
-  svc_date_time(date, time);
+  ignore_status(svc_date_time(date, time));
   normalise_date_text(date);
   std::memcpy(run->date, date, kJournalDateSize - 1);
   std::memcpy(run->time, time, kJournalTimeSize - 1);
@@ -171,13 +171,14 @@ Status resume_start(LeaveRun& run, WalkKey* start) {
 Status walk_and_post(LeaveRun& run, WalkKey key) {
   LeaveState& state = *run.state;
   const LeaveFiles& f = state.files;
-  bind_variable(kBindScreen, kEmployeeScreen, 1, state.shown_employee);
+  ignore_status(bind_variable(kBindScreen, kEmployeeScreen, 1, state.shown_employee));
   state.shown_employee[0] = '\0';
-  paint_screen(kEmployeeScreen);
+  ignore_status(paint_screen(kEmployeeScreen));
   for (;;) {
-    int32_t record = index_find(key.data(), kWalkKeyLength, kFindGreater, f.number_index);
-    if (record == -kKeyNotFound) return kOk;
-    if (record <= 0) return report_file_error(static_cast<Status>(-record), f.number_index);
+    int32_t record = 0;
+    Status found = index_find(key.data(), kWalkKeyLength, kFindGreater, f.number_index, &record);
+    if (found == kKeyNotFound) return kOk;
+    if (found != kOk) return report_file_error(found, f.number_index);
     if (past_last(key.data(), state.options.last_employee)) return kOk;
     Status s = record_op(kDataRecord, &record, f.employees, kRecordGet);
     if (s != kOk) return s;

@@ -28,7 +28,8 @@ void read_control_values(LeaveState& state) {
   int32_t record = 0;
   double hours_minutes = 0;
   if (record_op(kControlRecord, &record, employees, kRecordGet) == kOk) {
-    get_number_field(kControlRecord, kHoursMinutesControl, employees, &hours_minutes);
+    ignore_status(
+        get_number_field(kControlRecord, kHoursMinutesControl, employees, &hours_minutes));
   }
   state.hours_minutes = hours_minutes != 0;
 }
@@ -51,7 +52,7 @@ void open_leave_files(LeaveState& state) {
       {0, 0, 0, nullptr},
   };
   const ProgramContext& p = program_context();
-  open_company_files(p.module, p.company, list);
+  ignore_status(open_company_files(p.module, p.company, list));
   read_control_values(state);
 }
 
@@ -65,11 +66,12 @@ void bind_leave_options(LeaveOptions& o) {
                        o.pay_kinds[2],       o.pay_kinds[3]};
   // clang-format on
   uint16_t variable = 1;
-  for (void* address : selection) bind_variable(kBindScreen, kSelectionScreen, variable++, address);
-  bind_variable(kBindScreen, kMethodScreen, 1, o.method);
-  bind_variable(kBindScreen, kBasisScreen, 1, &o.basis);
-  bind_variable(kBindScreen, kSubtractScreen, 1, o.subtract);
-  bind_variable(kBindScreen, kMaximumScreen, 1, o.maximum);
+  for (void* address : selection)
+    ignore_status(bind_variable(kBindScreen, kSelectionScreen, variable++, address));
+  ignore_status(bind_variable(kBindScreen, kMethodScreen, 1, o.method));
+  ignore_status(bind_variable(kBindScreen, kBasisScreen, 1, &o.basis));
+  ignore_status(bind_variable(kBindScreen, kSubtractScreen, 1, o.subtract));
+  ignore_status(bind_variable(kBindScreen, kMaximumScreen, 1, o.maximum));
 }
 
 void show_leave_options() {

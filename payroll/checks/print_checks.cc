@@ -57,7 +57,7 @@ bool may_reprint() {
 
 void show_print_checks_screen() {
   screen_header(kHeaderResetAndDraw);
-  paint_screen(kProgramScreen);
+  ignore_status(paint_screen(kProgramScreen));
 }
 
 void print_selection(CheckRun& run) {
@@ -86,7 +86,7 @@ int16_t print_checks_entry() {
   set_program_context(kTitle, kModule, kVersion, kPrintChecksProgram);
   FormTexts* texts = allocate_form_texts();
   program_start_up();
-  load_screen_formats();
+  ignore_status(load_screen_formats());
   show_print_checks_screen();
   CheckRun& run = check_run();
   run = CheckRun{};

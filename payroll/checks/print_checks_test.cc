@@ -167,7 +167,7 @@ class PrintChecksTest : public ::testing::Test {
     clear_open_file_table();
   }
   void close_everything() {
-    for (int16_t h = 5; h < kHandleCount; ++h) svc_close_file(h);
+    for (int16_t h = 5; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
     release_all_held_locks();
     reset();
   }
@@ -201,7 +201,7 @@ class PrintChecksTest : public ::testing::Test {
     close_everything();
     set_program_context("Print Checks", "QXPY", "02.02", kPrintChecksProgram);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
     CheckRun& run = check_run();
     run = CheckRun{};
@@ -784,7 +784,7 @@ TEST_F(PrintChecksTest, ATypeNumberBelowOneIsAMissingType) {
     look_up_pay_type(run, 1);
     look_up_pay_type(run, type);
     char name[32];
-    get_text_field(2, 108, run.files.pay_types, name, sizeof name);
+    ignore_status(get_text_field(2, 108, run.files.pay_types, name, sizeof name));
     EXPECT_EQ(std::string(name), std::string(15, ' '));
   }
 }

@@ -10,7 +10,6 @@ namespace qx {
 namespace {
 
 constexpr int16_t kDataRecord = 2;
-constexpr int16_t kDamagedChainMessage = 5;
 
 }  // namespace
 
@@ -22,14 +21,14 @@ RecordChain::RecordChain(int16_t handle, int16_t link_field, int32_t first)
 bool RecordChain::next() {
   if (started_) {
     double v = 0;
-    get_number_field(kDataRecord, link_field_, handle_, &v);
+    ignore_status(get_number_field(kDataRecord, link_field_, handle_, &v));
     v = std::trunc(v);
     next_ = v >= 1 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
   }
   started_ = true;
   if (next_ == 0) return false;
   if (!guard_.first_visit(next_)) {
-    report_file_error(kDamagedChainMessage, handle_);
+    report_file_error(kShortTransfer, handle_);
     next_ = 0;
     return false;
   }

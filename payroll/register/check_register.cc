@@ -27,13 +27,13 @@ constexpr const char* kMenuItems[] = {nullptr, "Print"};
 constexpr int16_t kPrintItem = 1;
 
 void bind_options(RegisterOptions& o) {
-  bind_variable(kBindScreen, kOptionsScreen, 1, &o.first_date);
-  bind_variable(kBindScreen, kOptionsScreen, 2, &o.last_date);
-  bind_variable(kBindScreen, kOptionsScreen, 3, o.manual);
-  bind_variable(kBindScreen, kOptionsScreen, 4, o.computer);
-  bind_variable(kBindScreen, kOptionsScreen, 5, o.sort);
-  bind_variable(kBindScreen, kOptionsScreen, 6, o.voided);
-  bind_variable(kBindScreen, kOptionsScreen, 10, o.without_net_pay);
+  ignore_status(bind_variable(kBindScreen, kOptionsScreen, 1, &o.first_date));
+  ignore_status(bind_variable(kBindScreen, kOptionsScreen, 2, &o.last_date));
+  ignore_status(bind_variable(kBindScreen, kOptionsScreen, 3, o.manual));
+  ignore_status(bind_variable(kBindScreen, kOptionsScreen, 4, o.computer));
+  ignore_status(bind_variable(kBindScreen, kOptionsScreen, 5, o.sort));
+  ignore_status(bind_variable(kBindScreen, kOptionsScreen, 6, o.voided));
+  ignore_status(bind_variable(kBindScreen, kOptionsScreen, 10, o.without_net_pay));
 }
 
 // Steps of the run's dialogue: each one's cancel goes back to the one before.
@@ -43,7 +43,7 @@ enum class Step { kLayout, kOptions, kDestination };
 
 void show_register_screen() {
   screen_header(kHeaderResetAndDraw);
-  paint_screen(kProgramScreen);
+  ignore_status(paint_screen(kProgramScreen));
 }
 
 void run_register(RegisterState& state) {
@@ -69,7 +69,7 @@ void run_register(RegisterState& state) {
         if (r == kFormLeftBackwards) {
           step = Step::kLayout;
         } else if (r == kOk && option_yes(state.options.sort)) {
-          collect_for_sort(state);  // on to the sort, which does not come back
+          ignore_status(collect_for_sort(state));  // on to the sort, which does not come back
           show_register_screen();
           return;
         } else if (r == kOk) {
@@ -78,7 +78,7 @@ void run_register(RegisterState& state) {
         break;
       }
       case Step::kDestination:
-        load_print_layout();
+        ignore_status(load_print_layout());
         if (select_destination() == kSelectionCancelled) {
           release_print_layout();
           start_code = -2;  // the form again, at its last field
@@ -95,7 +95,7 @@ void run_register(RegisterState& state) {
 int16_t check_register_entry() {
   set_program_context(kTitle, kModule, kVersion, kRegisterProgram);
   program_start_up();
-  load_screen_formats();
+  ignore_status(load_screen_formats());
   RegisterState& state = register_state();
   state = RegisterState{};
   open_register_files(state);

@@ -74,7 +74,7 @@ class RegisterTest : public ::testing::Test {
     fp_.set_env("AFILES", company_->afiles().c_str());
     set_program_context("Check Register", "QXPY", "02.01", 18);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
     ASSERT_TRUE(company_->open());
   }
@@ -85,7 +85,7 @@ class RegisterTest : public ::testing::Test {
   void close_everything() {
     company_->close();
     for (int16_t h = 3; h < kHandleCount; ++h) {
-      if (h != kStandardPrinterHandle) svc_close_file(h);
+      if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
     }
     clear_open_file_table();
     heap_reset();
@@ -106,7 +106,7 @@ class RegisterTest : public ::testing::Test {
   // The layout loaded and the print file chosen, as the destination dialogue leaves it.
   std::string choose_print_file(const std::string& name) {
     program_context().report_number = 1;
-    load_print_layout();
+    ignore_status(load_print_layout());
     std::string file = dir_.file(name);
     testing::write_file(file, "");
     print_destination() = kToFile;
@@ -257,12 +257,12 @@ double cents(double x) { return static_cast<double>(std::llround(x * 100)) / 100
 Sums sums_from_records(const std::vector<int32_t>& checks, int16_t check_file, int16_t details) {
   auto number = [](int16_t field, int16_t handle) {
     double v = 0;
-    get_number_field(kData, field, handle, &v);
+    ignore_status(get_number_field(kData, field, handle, &v));
     return v;
   };
   auto text = [](int16_t field, int16_t handle) {
     char t[8];
-    get_text_field(kData, field, handle, t, sizeof t);
+    ignore_status(get_text_field(kData, field, handle, t, sizeof t));
     return std::string(t);
   };
   Sums s;
@@ -390,7 +390,7 @@ TEST_F(RegisterTest, SortedByCheckNumberThenRecordNumber) {
   RegisterState& state = open_register(defaults());
   state.options.sort[0] = 'Y';
   program_context().report_number = 1;  // as the layout choice leaves it
-  EXPECT_THROW(collect_for_sort(state), ReturnToDispatcher);  // on to SORT00
+  EXPECT_THROW(ignore_status(collect_for_sort(state)), ReturnToDispatcher);  // on to SORT00
   EXPECT_STREQ(next_program_name(), "SORT0002.OVR");
   SortOutcome sorted = run_sort_requests();
   ASSERT_TRUE(sorted.completed);
@@ -408,7 +408,7 @@ TEST_F(RegisterTest, SortedByCheckNumberThenRecordNumber) {
   EXPECT_EQ(header[6] | header[7] << 8, 1);  // the report number of the run
   std::string file = choose_print_file("SORTED.PRN");
   print_sorted_register(register_state(), work, count);
-  svc_close_file(work);
+  ignore_status(svc_close_file(work));
   RegisterOutput out = testing::read_register(testing::read_file(file));
 
   // Every listed check once, in the order of the check number texts (right-aligned in
@@ -446,7 +446,7 @@ TEST_F(RegisterTest, AWorkFileAtEntryIsPrintedOnlyWhenItIsTheRegistersOwn) {
   RegisterState& state = open_register(defaults());
   state.options.sort[0] = 'Y';
   program_context().report_number = 1;
-  EXPECT_THROW(collect_for_sort(state), ReturnToDispatcher);  // on to SORT00
+  EXPECT_THROW(ignore_status(collect_for_sort(state)), ReturnToDispatcher);  // on to SORT00
   ASSERT_TRUE(run_sort_requests().completed);
   const std::string work = company_->work() + "QXPY00WK.DAT";
   const std::string sorted = testing::read_file(work);
@@ -495,8 +495,8 @@ TEST_F(RegisterTest, AWorkFileAtEntryIsPrintedOnlyWhenItIsTheRegistersOwn) {
     fp_.script_console(std::string(said ? "\r" : "") + "F\r" + file + "\r", true);
     EXPECT_EQ(resume_after_sort(register_state()), c.printed);
     EXPECT_FALSE(std::filesystem::exists(work));
-    EXPECT_EQ(shown(kWorkFileLocation, kForeignWorkFileMessage), !c.printed);
-    EXPECT_EQ(shown(kWorkFileLocation, kLeftoverWorkFileMessage), c.printed && said);
+    EXPECT_EQ(shown(kWorkFileLocation, kForeignWorkFile), !c.printed);
+    EXPECT_EQ(shown(kWorkFileLocation, kLeftoverWorkFile), c.printed && said);
     RegisterOutput out = testing::read_register(testing::read_file(file));
     EXPECT_EQ(out.listed, c.printed ? static_cast<long>(count) : -1);
     close_everything();
@@ -778,7 +778,7 @@ TEST_F(RegisterTest, ALockedPayTypeIsWaitedForInTheSummary) {
   RegisterState& state = open_register(range("03.13.26", "03.13.26"));
   std::string file = choose_print_file("LOCKED.PRN");
   prepare_report(state);
-  walk_selected_checks(state, print_check);
+  ignore_status(walk_selected_checks(state, print_check));
   // Another station holds pay type 1 while the summary is to be printed.
   int length = open_file_entry(state.files.pay_types).record_length;
   testing::ChildProcess other(testing::built_program("tests/lock_holder"),
@@ -845,7 +845,7 @@ TEST_F(RegisterTest, APrinterThatRefusesStopsTheRegister) {
   add_sample();
   RegisterState& state = open_register(defaults());
   program_context().report_number = 1;
-  load_print_layout();
+  ignore_status(load_print_layout());
   fp_.set_env("QXPRINTER_LPT1", dir_.file("LPT1.OUT").c_str());
   print_destination() = kToPrinter;
   ASSERT_EQ(svc_open_printer(1), kOk);

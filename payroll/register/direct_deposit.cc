@@ -29,15 +29,15 @@ constexpr int16_t kAuditItem = 1;
 constexpr int16_t kReportItem = 2;
 
 void bind_options(DepositOptions& o) {
-  bind_variable(kBindScreen, kSelectionScreen, 1, o.first_number);
-  bind_variable(kBindScreen, kSelectionScreen, 2, o.last_number);
-  bind_variable(kBindScreen, kSelectionScreen, 3, o.first_name);
-  bind_variable(kBindScreen, kSelectionScreen, 4, o.last_name);
-  bind_variable(kBindScreen, kSelectionScreen, 5, &o.lowest_group);
-  bind_variable(kBindScreen, kSelectionScreen, 6, &o.highest_group);
-  bind_variable(kBindScreen, kDatesScreen, 1, &o.first_date);
-  bind_variable(kBindScreen, kDatesScreen, 2, &o.last_date);
-  bind_variable(kBindScreen, kPeriodScreen, 1, o.period);
+  ignore_status(bind_variable(kBindScreen, kSelectionScreen, 1, o.first_number));
+  ignore_status(bind_variable(kBindScreen, kSelectionScreen, 2, o.last_number));
+  ignore_status(bind_variable(kBindScreen, kSelectionScreen, 3, o.first_name));
+  ignore_status(bind_variable(kBindScreen, kSelectionScreen, 4, o.last_name));
+  ignore_status(bind_variable(kBindScreen, kSelectionScreen, 5, &o.lowest_group));
+  ignore_status(bind_variable(kBindScreen, kSelectionScreen, 6, &o.highest_group));
+  ignore_status(bind_variable(kBindScreen, kDatesScreen, 1, &o.first_date));
+  ignore_status(bind_variable(kBindScreen, kDatesScreen, 2, &o.last_date));
+  ignore_status(bind_variable(kBindScreen, kPeriodScreen, 1, o.period));
 }
 
 uint8_t mode_screen(DepositMode mode) {
@@ -52,7 +52,7 @@ enum class Step { kLayout, kSelection, kModeOptions };
 
 void show_deposit_screen() {
   screen_header(kHeaderResetAndDraw);
-  paint_screen(kProgramScreen);
+  ignore_status(paint_screen(kProgramScreen));
 }
 
 void run_deposit_mode(DepositState& state, DepositMode mode) {
@@ -92,7 +92,8 @@ void run_deposit_mode(DepositState& state, DepositMode mode) {
           step = Step::kSelection;
         } else if (r == kOk) {
           state.shown_on_screen = false;
-          collect_deposits(state);  // to the sort, which does not come back, or printed
+          ignore_status(
+              collect_deposits(state));  // to the sort, which does not come back, or printed
           if (state.shown_on_screen) {
             show_deposit_screen();  // the report covered it
           } else {
@@ -112,7 +113,7 @@ int16_t direct_deposit_entry() {
   DepositState& state = deposit_state();
   state = DepositState{};
   open_deposit_files(state);
-  load_screen_formats();
+  ignore_status(load_screen_formats());
   bind_options(state.options);
   print_leftover_deposits(state);
   show_deposit_screen();

@@ -48,7 +48,7 @@ IndexWalk walk_of(const DepositState& state) {
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -81,9 +81,10 @@ void put_bounds(const DepositState& state, const char* number_bound, double date
   IndexWalk w = walk_of(state);
   int16_t number_field = state.mode == DepositMode::kAudit ? deposit::kCheckEmployeeNumberField
                                                            : deposit::kEmployeeNumberField;
-  put_field(kDataRecord, number_field, number_bound, w.data);
+  ignore_status(put_field(kDataRecord, number_field, number_bound, w.data));
   if (state.mode == DepositMode::kAudit) {
-    put_number_field(kDataRecord, deposit::kCheckPeriodDateField, date_bound, w.data);
+    ignore_status(
+        put_number_field(kDataRecord, deposit::kCheckPeriodDateField, date_bound, w.data));
   }
 }
 
@@ -97,24 +98,23 @@ Status build_key_range(const DepositState& state, uint8_t* low, uint8_t* high,
   put_bounds(state, o.last_number, o.last_date);
   Status s = build_key(high, INT32_MAX, w.data, w.index, key_length);
   if (s != kOk) return s;
-  clear_record_buffer(kDataRecord, w.data);
+  ignore_status(clear_record_buffer(kDataRecord, w.data));
   put_bounds(state, o.first_number, o.first_date);
   return build_key(low, 0, w.data, w.index, key_length);
 }
 
 // A find that gives no record: the end of the index, or a failure to show.
-Status end_of_walk(int32_t found, int16_t index) {
-  if (found == -kKeyNotFound) return kOk;
-  Status s = static_cast<Status>(-found);
-  report_file_error(s, index);
-  return s;
+Status end_of_walk(Status found, int16_t index) {
+  if (found == kKeyNotFound) return kOk;
+  report_file_error(found, index);
+  return found;
 }
 
 // The text of a field as the selection compares it: zero-filled past its end, so that
 // a comparison over a bound's length never reads what another record left.
 void field_text(int16_t field, int16_t handle, char (&text)[kDepositTextSize]) {
   fill_bytes(text, sizeof text, 0);
-  get_text_field(kDataRecord, field, handle, text, sizeof text);
+  ignore_status(get_text_field(kDataRecord, field, handle, text, sizeof text));
 }
 
 // The records of one index entry read and the work record filled; false when the entry
@@ -147,8 +147,8 @@ bool take_entry(const DepositState& state, int32_t found, DepositRecord* r) {
 // The work file of a collection given up: closed and deleted, so that no entry takes
 // it for a report.
 Status discard_work_file(int16_t work, Status s) {
-  svc_close_file(work);
-  delete_work_file();
+  ignore_status(svc_close_file(work));
+  ignore_status(delete_work_file());
   return s;
 }
 
@@ -161,8 +161,10 @@ Status collect_records(const DepositState& state, int16_t work, int32_t* count) 
   Status s = build_key_range(state, key.data(), high.data(), &length);
   if (s != kOk) return s;
   for (;;) {
-    int32_t found = index_find(key.data(), length, kFindGreater, w.index);
-    if (found <= 0) return end_of_walk(found, w.index);
+    int32_t found = 0;
+    if (Status st = index_find(key.data(), length, kFindGreater, w.index, &found); st != kOk) {
+      return end_of_walk(st, w.index);
+    }
     if (compare_bytes(key.data(), high.data(), static_cast<size_t>(length)) > 0) return kOk;
     DepositRecord r;
     if (!take_entry(state, found, &r)) continue;
@@ -235,12 +237,12 @@ Status collect_deposits(DepositState& state) {
     print_deposit_work_file(state, work);
     return kOk;
   }
-  svc_close_file(work);
+  ignore_status(svc_close_file(work));
   s = start_deposit_sort(count);
   // A request file that could not be made has been shown; one that could not be
   // written is shown here (the message line shows only the first of the two).
   show_message(kSortLocation, s, sort_request_display_name());
-  delete_work_file();
+  ignore_status(delete_work_file());
   return s;
 }
 

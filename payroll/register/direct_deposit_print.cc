@@ -38,8 +38,8 @@ constexpr uint8_t kLastOptionScreen = 6;
 constexpr int kNoGroup = -1;
 
 void discard_work_file(int16_t work) {
-  svc_close_file(work);
-  delete_work_file();
+  ignore_status(svc_close_file(work));
+  ignore_status(delete_work_file());
 }
 
 double rounded(const DepositState& state, double amount) {
@@ -64,7 +64,7 @@ const char* period_words(const DepositHeader& h) {
 }
 
 void bind(uint8_t set, uint16_t variable, void* address) {
-  bind_variable(kBindPrint, set, variable, address);
+  ignore_status(bind_variable(kBindPrint, set, variable, address));
 }
 
 void bind_deposit_layout(DepositState& state, const DepositHeader& header) {
@@ -89,7 +89,7 @@ void bind_deposit_layout(DepositState& state, const DepositHeader& header) {
   bind(kDepositGrandTotalSet, 1, &v.grand_total);
   for (int16_t s = 1; s <= kLastDepositSet; ++s) {
     SetInfo info{};
-    set_info(s, &info);
+    ignore_status(set_info(s, &info));
     state.usable_lines = info.usable_lines;
     state.set_lines[s] = info.line_count;
   }
@@ -129,7 +129,7 @@ bool read_record(int32_t record, int16_t handle) {
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -164,7 +164,7 @@ void print_groups(DepositState& state, const DepositHeader& header, int16_t work
     uint8_t bytes[kDepositRecordSize];
     Status s = svc_read_block(bytes, k, kDepositRecordSize, work);
     if (s != kOk) {
-      report_work_file_status(kDepositLocation, s);
+      ignore_status(report_work_file_status(kDepositLocation, s));
       break;
     }
     DepositRecord r = decode_deposit_record(bytes);
@@ -212,15 +212,15 @@ void print_deposit_work_file(DepositState& state, int16_t work) {
   uint8_t bytes[kDepositRecordSize];
   Status s = svc_read_block(bytes, 0, kDepositRecordSize, work);
   if (s != kOk) {
-    report_work_file_status(kDepositLocation, s);
+    ignore_status(report_work_file_status(kDepositLocation, s));
     discard_work_file(work);
     return;
   }
   DepositHeader header;
   if (!decode_deposit_header(bytes, &header)) {
     char name[kWorkFileNameSize];
-    work_file_name(name);
-    show_message(kWorkFileLocation, kForeignWorkFileMessage, name);
+    ignore_status(work_file_name(name));
+    show_message(kWorkFileLocation, kForeignWorkFile, name);
     discard_work_file(work);
     return;
   }

@@ -26,7 +26,8 @@ int amount_decimals(int16_t employees) {
   int32_t record = 0;
   if (record_op(deposit::kControlRecord, &record, employees, kRecordGet) != kOk) return 2;
   double v = 0;
-  get_number_field(deposit::kControlRecord, deposit::kAmountDecimalsField, employees, &v);
+  ignore_status(
+      get_number_field(deposit::kControlRecord, deposit::kAmountDecimalsField, employees, &v));
   return v >= 0 && v <= 255 ? static_cast<int>(v) : 0;
 }
 
@@ -49,7 +50,7 @@ void open_deposit_files(DepositState& state) {
       {0, 0, 0, nullptr},
   };
   const ProgramContext& p = program_context();
-  open_company_files(p.module, p.company, list);
+  ignore_status(open_company_files(p.module, p.company, list));
   state.decimals = amount_decimals(f.employees);
 }
 

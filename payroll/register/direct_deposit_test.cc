@@ -141,7 +141,7 @@ class DepositTest : public ::testing::Test {
     fp_.set_env("AFILES", company_->afiles().c_str());
     set_program_context("Direct Deposit", "QXPY", "02.00", kDepositProgram);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
     ASSERT_TRUE(company_->open());
     add_fixture();
@@ -153,7 +153,7 @@ class DepositTest : public ::testing::Test {
   void close_everything() {
     company_->close();
     for (int16_t h = 3; h < kHandleCount; ++h) {
-      if (h != kStandardPrinterHandle) svc_close_file(h);
+      if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
     }
     clear_open_file_table();
     heap_reset();
@@ -230,7 +230,7 @@ class DepositTest : public ::testing::Test {
     std::string file = answer_print_file();
     bool sorted = false;
     try {
-      collect_deposits(state);
+      ignore_status(collect_deposits(state));
     } catch (const ReturnToDispatcher&) {
       sorted = true;
       EXPECT_STREQ(next_program_name(), "SORT0002.OVR");
@@ -345,7 +345,7 @@ TEST_F(DepositTest, WhatIsListedAndHowItIsGroupedAndTotalled) {
       EXPECT_TRUE(p.text.empty());
     }
     EXPECT_FALSE(work_file_left());
-    EXPECT_FALSE(shown(kWorkFileLocation, kLeftoverWorkFileMessage));  // the sort's own file
+    EXPECT_FALSE(shown(kWorkFileLocation, kLeftoverWorkFile));  // the sort's own file
   }
 }
 
@@ -396,7 +396,7 @@ TEST_F(DepositTest, AnEmptySelectionWritesAHeaderOfCountZero) {
   DepositState& state = open_deposit(DepositMode::kAudit,
                                      [](DepositOptions& o) { dates(o, "01.01.20", "12.31.20"); });
   answer_print_file();
-  EXPECT_THROW(collect_deposits(state), ReturnToDispatcher);  // on to the sort
+  EXPECT_THROW(ignore_status(collect_deposits(state)), ReturnToDispatcher);  // on to the sort
   std::string header = testing::read_file(work_file());
   ASSERT_EQ(header.size(), 16u);
   EXPECT_EQ(header.substr(0, 4), std::string(4, '\0'));  // count 0
@@ -456,10 +456,10 @@ TEST_F(DepositTest, AWorkFileAtEntryIsPrintedOnlyWhenItIsTheReportsOwn) {
     std::string file = answer_print_file("\r");  // the key for the message (420 or 421)
     EXPECT_EQ(enter_again(), c.printed);
     EXPECT_FALSE(work_file_left());
-    EXPECT_EQ(shown(kWorkFileLocation, kForeignWorkFileMessage), !c.printed);
+    EXPECT_EQ(shown(kWorkFileLocation, kForeignWorkFile), !c.printed);
     Printed p = read_printed(testing::read_file(file));
     if (c.printed) {
-      EXPECT_TRUE(shown(kWorkFileLocation, kLeftoverWorkFileMessage));
+      EXPECT_TRUE(shown(kWorkFileLocation, kLeftoverWorkFile));
       EXPECT_EQ(lines_of(p), (std::vector<std::string>{"000102 03.13.26", "000103 03.13.26"}));
       EXPECT_NEAR(p.grand, 46.00, 1e-9);
     } else {
@@ -520,7 +520,7 @@ TEST_F(DepositTest, APrintFileThatCannotBeWrittenStopsTheReport) {
   }
   DepositState& state =
       open_deposit(DepositMode::kReport, [](DepositOptions& o) { groups(o, 4, 5); });
-  EXPECT_THROW(collect_deposits(state), ReturnToDispatcher);  // on to the sort
+  EXPECT_THROW(ignore_status(collect_deposits(state)), ReturnToDispatcher);  // on to the sort
   ASSERT_TRUE(run_sort_requests().completed);
   answer_print_file();
   // "!!" turns the report's key check off, so that the Enter stays for the message.

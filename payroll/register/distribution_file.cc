@@ -40,14 +40,14 @@ Status create_distribution_file(Distribution kind, const char* directory, Distri
   if (s != kOk) {
     // Nothing was made, so there is nothing to delete at the end: a link found in the
     // file's place stays for the administrator to see, and is refused at every run.
-    shown_failure(s, base_name(file->name));
+    ignore_status(shown_failure(s, base_name(file->name)));
     file->name[0] = '\0';
     return s;
   }
   const uint8_t record0[kDistributionRecordSize] = {};
   s = svc_write_block(record0, 0, kDistributionRecordSize, file->handle);
   if (s != kOk) {
-    svc_close_file(file->handle);
+    ignore_status(svc_close_file(file->handle));
     file->handle = -1;
     return shown_failure(s, base_name(file->name));
   }
@@ -100,7 +100,7 @@ void flush_distribution(DistributionFile* file) {
                                file->handle);
     file->state[r] = kWritten;
     if (s != kOk) {
-      shown_failure(s, base_name(file->name));
+      ignore_status(shown_failure(s, base_name(file->name)));
       file->state[r] = kNotAccumulated;  // the file holds what it held before
     }
   }
@@ -112,9 +112,9 @@ bool distribution_amount(const DistributionFile& file, int16_t type, double* amo
 }
 
 void remove_distribution_file(DistributionFile* file) {
-  if (file->handle >= 0) svc_close_file(file->handle);
+  if (file->handle >= 0) ignore_status(svc_close_file(file->handle));
   file->handle = -1;
-  if (file->name[0] != '\0') svc_delete_file(file->name);
+  if (file->name[0] != '\0') ignore_status(svc_delete_file(file->name));
 }
 
 }  // namespace qx

@@ -5,16 +5,18 @@
 
 #include <cstdint>
 
+#include "base/status.h"
+
 namespace qx {
 
-// Arguments as for search_sorted_file (data/record_file.h). Returns the lowest record
-// number, not below record 1 nor below `low`, of the run of records around the one
-// found whose key equals `key` (unsigned bytes), with that record read into buffer; a
-// result of 0 or less from the search unchanged; the negated status of a read that
-// failed while stepping back.
-int32_t find_first_equal_key(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
-                             uint8_t* buffer, int16_t record_length, int16_t key_offset,
-                             int16_t handle, int16_t location, int16_t not_found_message);
+// Arguments and results as for search_sorted_file (data/record_file.h), but *found is
+// the lowest record number, not below record 1 nor below `low`, of the run of records
+// around the one found whose key equals `key` (unsigned bytes), with that record read
+// into buffer; a read that fails while stepping back gives its status, with *found 0.
+Status find_first_equal_key(int32_t low, int32_t high, const uint8_t* key, int16_t key_length,
+                            uint8_t* buffer, int16_t record_length, int16_t key_offset,
+                            int16_t handle, int16_t location, int16_t not_found_message,
+                            int32_t* found);
 
 }  // namespace qx
 

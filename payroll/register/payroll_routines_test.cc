@@ -41,7 +41,7 @@ TEST_F(WorkFileTest, CreatedEmptyWithItsHeaderAndHeldExclusively) {
   EXPECT_GE(handle, 3);
   EXPECT_EQ(testing::read_file(work_file()), std::string(reinterpret_cast<const char*>(header), 8));
   EXPECT_EQ(open_shared("WORK/QXPY00WK.DAT"), -1);  // held for exclusive use
-  svc_close_file(handle);
+  ignore_status(svc_close_file(handle));
   EXPECT_EQ(delete_work_file(), kOk);
   EXPECT_FALSE(std::filesystem::exists(work_file()));
   EXPECT_EQ(delete_work_file(), kNotFound);
@@ -128,15 +128,13 @@ TEST_F(WorkFileTest, ALeftoverIsTakenOnlyWhenTagSizeAndRecordsAgree) {
     int32_t count = -1;
     EXPECT_EQ(take_leftover_work_file(form, check, header, &handle, &count), c.want);
     EXPECT_EQ(count, c.count);
-    EXPECT_EQ(shown(kWorkFileLocation, kForeignWorkFileMessage),
-              c.want == LeftoverWorkFile::kDeleted);
+    EXPECT_EQ(shown(kWorkFileLocation, kForeignWorkFile), c.want == LeftoverWorkFile::kDeleted);
     // A leftover found at entry is said to be one before it is printed.
-    EXPECT_EQ(shown(kWorkFileLocation, kLeftoverWorkFileMessage),
-              c.want == LeftoverWorkFile::kOwn);
+    EXPECT_EQ(shown(kWorkFileLocation, kLeftoverWorkFile), c.want == LeftoverWorkFile::kOwn);
     if (c.want == LeftoverWorkFile::kOwn) {
       EXPECT_GE(handle, 3);
       EXPECT_EQ(header[0], c.count);
-      svc_close_file(handle);
+      ignore_status(svc_close_file(handle));
     } else {
       EXPECT_EQ(handle, -1);
     }
@@ -152,13 +150,13 @@ TEST_F(WorkFileTest, AFileHandedToTheSortIsTakenWithoutTheLeftoverMessage) {
   testing::write_file(work_file(), tagged_work_file(1, 23, "r"));
   hand_work_file_to_sort(23);
   ASSERT_EQ(take_leftover_work_file(form, {}, header, &handle, &count), LeftoverWorkFile::kOwn);
-  EXPECT_FALSE(shown(kWorkFileLocation, kLeftoverWorkFileMessage));
-  svc_close_file(handle);
+  EXPECT_FALSE(shown(kWorkFileLocation, kLeftoverWorkFile));
+  ignore_status(svc_close_file(handle));
   // Said for the one entry after the sort, and for that program only.
   hand_work_file_to_sort(24);
   ASSERT_EQ(take_leftover_work_file(form, {}, header, &handle, &count), LeftoverWorkFile::kOwn);
-  EXPECT_TRUE(shown(kWorkFileLocation, kLeftoverWorkFileMessage));
-  svc_close_file(handle);
+  EXPECT_TRUE(shown(kWorkFileLocation, kLeftoverWorkFile));
+  ignore_status(svc_close_file(handle));
 }
 
 // Ten-byte records keyed by their first two bytes, sorted: AA BB BB BB CC at 1..5.
@@ -173,9 +171,12 @@ class FirstEqualKeyTest : public DataFixture {
     handle_ = open_shared("SORTED.DAT");
     ASSERT_GE(handle_, 0);
   }
+  // The record found, 0 for none, or the status negated.
   int32_t find(const char* key, int32_t low = 1) {
-    return find_first_equal_key(low, 5, reinterpret_cast<const uint8_t*>(key), 2, buffer_, 10, 0,
-                                handle_, 7, 44);
+    int32_t found = 0;
+    Status s = find_first_equal_key(low, 5, reinterpret_cast<const uint8_t*>(key), 2, buffer_, 10,
+                                    0, handle_, 7, 44, &found);
+    return s == kOk ? found : -int32_t{s};
   }
   int16_t handle_ = -1;
   uint8_t buffer_[10] = {};
@@ -197,7 +198,7 @@ TEST_F(FirstEqualKeyTest, StepsBackToTheFirstRecordOfTheKey) {
 TEST_F(FirstEqualKeyTest, AFailedStepBackGivesTheNegatedStatus) {
   fp_.only_paths_containing("SORTED");
   fp_.fail(Call::kReadAt, 4, EBADF);  // the search reads 3 (in use test: 2 reads), then 2
-  EXPECT_EQ(find("BB"), -kBadHandle);
+  EXPECT_EQ(find("BB"), -kFileNotOpen);
 }
 
 TEST(ScreenRowTest, RowsOfTheScreenAndOfAWindow) {

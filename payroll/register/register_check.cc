@@ -34,11 +34,10 @@ constexpr int16_t kDeductionAmountField = 291;
 
 // A chain that leads back into itself ends with the record layer's message of a
 // damaged file.
-constexpr int16_t kDamagedChainMessage = 5;
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -52,7 +51,7 @@ int32_t whole(int16_t field, int16_t handle, double limit = INT32_MAX) {
 
 bool flag_yes(int16_t field, int16_t handle) {
   char text[4];
-  get_text_field(kDataRecord, field, handle, text, sizeof text);
+  ignore_status(get_text_field(kDataRecord, field, handle, text, sizeof text));
   return text[0] == 'Y';
 }
 
@@ -70,7 +69,7 @@ void format_hours(const RegisterState& state, char* text, double hours, int widt
 void read_employee(RegisterState& state) {
   int32_t employee = whole(kEmployeeRecordField, state.files.checks);
   if (record_op(kDataRecord, &employee, state.files.employees, kRecordGet) != kOk) {
-    clear_record_buffer(kDataRecord, state.files.employees);
+    ignore_status(clear_record_buffer(kDataRecord, state.files.employees));
   }
 }
 
@@ -92,7 +91,7 @@ void take_direct_deposit(RegisterState& state) {
   double deposit = number(kDirectDepositField, checks);
   if (deposit < 0) {
     deposit = 0;
-    put_number_field(kDataRecord, kDirectDepositField, 0, checks);
+    ignore_status(put_number_field(kDataRecord, kDirectDepositField, 0, checks));
   }
   state.totals.direct_deposit = rounded(state, state.totals.direct_deposit + deposit);
 }
@@ -111,7 +110,7 @@ void print_check_heading(RegisterState& state, std::initializer_list<int16_t> fo
 bool read_detail(RegisterState& state, ChainGuard& guard, int32_t detail) {
   if (detail == 0) return false;
   if (!guard.first_visit(detail)) {
-    report_file_error(kDamagedChainMessage, state.files.details);
+    report_file_error(kShortTransfer, state.files.details);
     return false;
   }
   return record_op(kDataRecord, &detail, state.files.details, kRecordGet) == kOk;

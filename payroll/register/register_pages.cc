@@ -14,7 +14,7 @@ namespace qx {
 namespace {
 
 void bind(uint8_t set, uint16_t variable, void* address) {
-  bind_variable(kBindPrint, set, variable, address);
+  ignore_status(bind_variable(kBindPrint, set, variable, address));
 }
 
 // Variables 1 to 4 of the page headings: the station's working date, the page number,
@@ -66,7 +66,7 @@ void bind_register_layout(RegisterState& state) {
   for (uint16_t i = 0; i < 5; ++i) bind(kReconciliationSet, i + 1, &v.reconciliation[i]);
   for (int16_t s = 1; s <= kLastRegisterSet; ++s) {
     SetInfo info{};
-    set_info(s, &info);
+    ignore_status(set_info(s, &info));
     state.usable_lines = info.usable_lines;
     state.set_lines[s] = info.line_count;
   }

@@ -42,8 +42,8 @@ void collect_visited(RegisterState& state, int32_t check) {
   encode_register_work_record(state.files.checks, check, record);
   Status s = svc_write_block(record, state.work_records, kWorkRecordSize, state.work_file);
   if (s != kOk) {
-    report_name_error(kWorkFileNameKind, s);
-    svc_close_file(state.work_file);
+    ignore_status(report_name_error(kWorkFileNameKind, s));
+    ignore_status(svc_close_file(state.work_file));
     state.work_file = -1;
     state.walk_ended = true;  // the run is given up
     return;
@@ -53,9 +53,9 @@ void collect_visited(RegisterState& state, int32_t check) {
 
 // The work file closed and deleted.
 void discard_work_file(int16_t* handle) {
-  svc_close_file(*handle);
+  ignore_status(svc_close_file(*handle));
   *handle = -1;
-  delete_work_file();
+  ignore_status(delete_work_file());
 }
 
 Status start_register_sort(int32_t count) {
@@ -85,7 +85,7 @@ void print_work_file_checks(RegisterState& state, int16_t work, int32_t count) {
     uint8_t record[kWorkRecordSize];
     Status s = svc_read_block(record, k, kWorkRecordSize, work);
     if (s != kOk) {
-      report_name_error(kWorkFileNameKind, s);
+      ignore_status(report_name_error(kWorkFileNameKind, s));
       return;
     }
     int32_t check = register_work_check(record);
@@ -106,8 +106,9 @@ void prepare_report(RegisterState& state) {
   state.pay_distribution = DistributionFile{};
   state.deduction_distribution = DistributionFile{};
   if (company_work_directory(directory) == kOk) {
-    create_distribution_file(Distribution::kPay, directory, &state.pay_distribution);
-    create_distribution_file(Distribution::kDeduction, directory, &state.deduction_distribution);
+    ignore_status(create_distribution_file(Distribution::kPay, directory, &state.pay_distribution));
+    ignore_status(create_distribution_file(Distribution::kDeduction, directory,
+                                           &state.deduction_distribution));
   }
 }
 
@@ -123,7 +124,7 @@ void finish_register(RegisterState& state) {
 // of the checks it could not list as well.
 void print_register(RegisterState& state) {
   prepare_report(state);
-  walk_selected_checks(state, print_visited);
+  ignore_status(walk_selected_checks(state, print_visited));
   if (print_failure() == kOk) print_summary(state);
   finish_register(state);
 }
@@ -142,30 +143,30 @@ Status collect_for_sort(RegisterState& state) {
   Status s = create_work_file(header, kWorkHeaderSize, &state.work_file);
   if (s != kOk) return s;
   state.work_records = 1;
-  walk_selected_checks(state, collect_visited);
+  ignore_status(walk_selected_checks(state, collect_visited));
   if (state.work_file < 0) {
-    delete_work_file();
+    ignore_status(delete_work_file());
     return kDiskFull;
   }
   int32_t count = state.work_records - 1;
   encode_register_work_header(count, report, header);
   s = svc_write_block(header, 0, kWorkHeaderSize, state.work_file);
   if (s != kOk) {
-    report_name_error(kWorkFileNameKind, s);
+    ignore_status(report_name_error(kWorkFileNameKind, s));
     discard_work_file(&state.work_file);
     return s;
   }
-  svc_close_file(state.work_file);
+  ignore_status(svc_close_file(state.work_file));
   state.work_file = -1;
   if (count < 1) {
-    delete_work_file();
+    ignore_status(delete_work_file());
     return kOk;
   }
   s = start_register_sort(count);  // returns only after a failure
   // A request file that could not be made has been shown; one that could not be
   // written is shown here (the message line shows only the first of the two).
   show_message(kSortLocation, s, sort_request_display_name());
-  delete_work_file();
+  ignore_status(delete_work_file());
   return s;
 }
 
@@ -180,7 +181,7 @@ bool resume_after_sort(RegisterState& state) {
     return false;
   }
   program_context().report_number = register_work_report(header);
-  load_print_layout();
+  ignore_status(load_print_layout());
   if (select_destination() == kSelectionCancelled) {
     release_print_layout();
     discard_work_file(&work);

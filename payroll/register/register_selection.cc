@@ -30,7 +30,7 @@ void set_option(char* option, char value) {
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -40,20 +40,19 @@ Status build_key_range(const RegisterState& state, uint8_t* low, uint8_t* high,
                        int16_t* key_length) {
   const RegisterFiles& f = state.files;
   fill_record_buffer(f.checks);
-  put_number_field(kDataRecord, kCheckDateField, state.options.last_date, f.checks);
+  ignore_status(put_number_field(kDataRecord, kCheckDateField, state.options.last_date, f.checks));
   Status s = build_key(high, INT32_MAX, f.checks, f.check_index, key_length);
   if (s != kOk) return s;
-  clear_record_buffer(kDataRecord, f.checks);
-  put_number_field(kDataRecord, kCheckDateField, state.options.first_date, f.checks);
+  ignore_status(clear_record_buffer(kDataRecord, f.checks));
+  ignore_status(put_number_field(kDataRecord, kCheckDateField, state.options.first_date, f.checks));
   return build_key(low, 0, f.checks, f.check_index, key_length);
 }
 
 // A find that gives no record: the end of the index, or a failure to show.
-Status end_of_walk(int32_t found, int16_t index) {
-  if (found == -kKeyNotFound) return kOk;
-  Status s = static_cast<Status>(-found);
-  report_file_error(s, index);
-  return s;
+Status end_of_walk(Status found, int16_t index) {
+  if (found == kKeyNotFound) return kOk;
+  report_file_error(found, index);
+  return found;
 }
 
 }  // namespace
@@ -75,9 +74,9 @@ bool check_selected(const RegisterState& state) {
   if (day < o.first_date || day > o.last_date) return false;
   if (number(kCheckStatusField, checks) == 0) return false;
   char text[kOptionTextSize];
-  get_text_field(kDataRecord, kCheckKindField, checks, text, sizeof text);
+  ignore_status(get_text_field(kDataRecord, kCheckKindField, checks, text, sizeof text));
   if (!option_yes(text[0] == 'Y' ? o.manual : o.computer)) return false;
-  get_text_field(kDataRecord, kCheckNumberField, checks, text, sizeof text);
+  ignore_status(get_text_field(kDataRecord, kCheckNumberField, checks, text, sizeof text));
   if (!option_yes(o.voided) && std::strcmp(text, kVoidedCheckNumber) == 0) return false;
   if (!option_yes(o.without_net_pay) && !(number(kNetPayField, checks) > 0)) return false;
   return true;
@@ -91,8 +90,11 @@ Status walk_selected_checks(RegisterState& state, CheckVisitor visit) {
   if (s != kOk) return s;
   state.walk_ended = false;
   while (!state.walk_ended) {
-    int32_t check = index_find(key.data(), length, kFindGreater, f.check_index);
-    if (check <= 0) return end_of_walk(check, f.check_index);
+    int32_t check = 0;
+    if (Status found = index_find(key.data(), length, kFindGreater, f.check_index, &check);
+        found != kOk) {
+      return end_of_walk(found, f.check_index);
+    }
     if (compare_bytes(key.data(), high.data(), static_cast<size_t>(length)) > 0) return kOk;
     s = read_indexed_record(kDataRecord, check, f.checks, f.check_index);
     if (s == kIndexDamaged) return s;

@@ -52,12 +52,12 @@ class CheckWalkTest : public testing::DataFixture {
 
   void add_check(const char* employee, const char* date, const char* number) {
     int16_t checks = state_.files.checks;
-    clear_record_buffer(kData, checks);
-    put_field(kData, 16, employee, checks);
-    put_number_field(kData, 275, parse_date(date), checks);
-    put_field(kData, 262, number, checks);
-    put_number_field(kData, 271, 100, checks);
-    put_number_field(kData, 277, 1, checks);
+    ignore_status(clear_record_buffer(kData, checks));
+    ignore_status(put_field(kData, 16, employee, checks));
+    ignore_status(put_number_field(kData, 275, parse_date(date), checks));
+    ignore_status(put_field(kData, 262, number, checks));
+    ignore_status(put_number_field(kData, 271, 100, checks));
+    ignore_status(put_number_field(kData, 277, 1, checks));
     int32_t record = 0;
     ASSERT_EQ(record_op(kData, &record, checks, kRecordAdd), kOk);
   }
@@ -68,8 +68,8 @@ class CheckWalkTest : public testing::DataFixture {
     EXPECT_EQ(walk_selected_checks(state_,
                                    [](RegisterState& state, int32_t) {
                                      char number[9];
-                                     get_text_field(kData, 262, state.files.checks, number,
-                                                    sizeof number);
+                                     ignore_status(get_text_field(kData, 262, state.files.checks,
+                                                                  number, sizeof number));
                                      visited().push_back(number);
                                    }),
               kOk);

@@ -20,7 +20,7 @@ double rounded(const RegisterState& state, double amount) {
 
 bool flag_yes(int16_t field, int16_t handle) {
   char text[4];
-  get_text_field(kDataRecord, field, handle, text, sizeof text);
+  ignore_status(get_text_field(kDataRecord, field, handle, text, sizeof text));
   return text[0] == 'Y';
 }
 

@@ -31,7 +31,7 @@ uint8_t register_work_report(const uint8_t* header) {
 
 void encode_register_work_record(int16_t checks, int32_t check, uint8_t* record) {
   char number[kCheckNumberBytes] = {};
-  get_text_field(kDataRecord, kCheckNumberField, checks, number, sizeof number);
+  ignore_status(get_text_field(kDataRecord, kCheckNumberField, checks, number, sizeof number));
   std::memcpy(record, number, kCheckNumberBytes);
   put_be32(record + kCheckNumberBytes, static_cast<uint32_t>(check));
 }

@@ -26,7 +26,6 @@ namespace {
 namespace uf = union_fields;
 
 constexpr int16_t kCollectLocation = 0;
-constexpr int16_t kDamagedChainMessage = 5;
 constexpr int16_t kSortCursorRow = 19;
 constexpr int16_t kPromptRow = 22;
 
@@ -42,7 +41,7 @@ struct Collector {
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(uf::kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(uf::kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -61,7 +60,7 @@ Status show_work_file_failure(Status s) { return report_work_file_status(kCollec
 
 void take_employee_number(Collector& c, int16_t handle) {
   char text[256];
-  get_text_field(uf::kDataRecord, uf::kEmployeeNumber, handle, text, sizeof text);
+  ignore_status(get_text_field(uf::kDataRecord, uf::kEmployeeNumber, handle, text, sizeof text));
   std::memset(c.employee, 0, sizeof c.employee);
   std::memcpy(c.employee, text, strnlen(text, kUnionEmployeeBytes - 1));
 }
@@ -108,7 +107,7 @@ UnionLine line_of(const Collector& c, LineKind kind, int16_t type, int32_t recor
 bool read_chain_record(ChainGuard& guard, int32_t record, int16_t handle) {
   if (record == 0) return false;
   if (!guard.first_visit(record)) {
-    report_file_error(kDamagedChainMessage, handle);
+    report_file_error(kShortTransfer, handle);
     return false;
   }
   return record_op(uf::kDataRecord, &record, handle, kRecordGet) == kOk;
@@ -120,7 +119,7 @@ bool read_chain_record(ChainGuard& guard, int32_t record, int16_t handle) {
 // value in 291 or 292.
 bool detail_counts(int16_t details) {
   char code[256];
-  get_text_field(uf::kDataRecord, uf::kWorkCode, details, code, sizeof code);
+  ignore_status(get_text_field(uf::kDataRecord, uf::kWorkCode, details, code, sizeof code));
   if (all_spaces(code)) return false;
   return number(uf::kUnionFlag, details) != 1 || number(uf::kDeductionValue1, details) != 0 ||
          number(uf::kDeductionValue2, details) != 0;
@@ -142,8 +141,8 @@ Status collect_audit(Collector& c) {
   const UnionOptions& o = c.state.options;
   IndexWalk checks(f.checks, f.check_index);
   for (;;) {
-    int32_t check = checks.next();
-    if (check <= 0) return static_cast<Status>(-check);
+    int32_t check = 0;
+    if (Status s = checks.next(&check); s != kOk || check == 0) return s;
     if (record_op(uf::kDataRecord, &check, f.checks, kRecordGet) != kOk) continue;
     double date = number(uf::kCheckDate, f.checks);
     if (date < o.first_date || date > o.last_date) continue;
@@ -186,8 +185,8 @@ Status collect_report(Collector& c) {
   const UnionFiles& f = c.state.files;
   IndexWalk employees(f.employees, f.employee_index);
   for (;;) {
-    int32_t employee = employees.next();
-    if (employee <= 0) return static_cast<Status>(-employee);
+    int32_t employee = 0;
+    if (Status s = employees.next(&employee); s != kOk || employee == 0) return s;
     if (record_op(uf::kDataRecord, &employee, f.employees, kRecordGet) != kOk) continue;
     take_employee_number(c, f.employees);
     int32_t first_deduction = whole(uf::kFirstPeriodDeduction, f.employees);
@@ -256,9 +255,9 @@ int32_t collect_union_lines(UnionState& state) {
   if (s != kOk) return -s;
   s = state.mode == UnionMode::kAudit ? collect_audit(c) : collect_report(c);
   if (s == kOk && c.lines > 0) s = close_collection(c);
-  svc_close_file(c.work);
+  ignore_status(svc_close_file(c.work));
   if (s != kOk || c.lines == 0) {
-    delete_work_file();
+    ignore_status(delete_work_file());
     return -s;
   }
   return c.lines;
@@ -271,7 +270,7 @@ void collect_and_sort(UnionState& state) {
   // A request file that could not be made has been shown; one that could not be
   // written is shown here.
   show_message(kSortLocation, s, sort_request_display_name());
-  delete_work_file();
+  ignore_status(delete_work_file());
 }
 
 }  // namespace qx

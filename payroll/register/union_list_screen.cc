@@ -15,7 +15,6 @@ namespace {
 constexpr uint8_t kUnionListScreen = 9;
 constexpr uint8_t kUnionShownScreen = 10;
 constexpr int16_t kListLocation = 0;
-constexpr int16_t kInvalidEntry = 62;
 constexpr int16_t kUnionNotFound = 33;
 constexpr int16_t kUnionListedAlready = 372;
 
@@ -43,7 +42,7 @@ int16_t edit_place(UnionState& state, int position) {
 }  // namespace
 
 UnionListResult edit_union_list(UnionState& state) {
-  paint_screen(kUnionListScreen);
+  ignore_status(paint_screen(kUnionListScreen));
   for (int p = 1; p <= kUnionListSize; ++p) blank_place(state, p);
   int position = 1;
   while (position <= kUnionListSize) {

@@ -24,19 +24,21 @@ bool read_union(const UnionFiles& files, int number, UnionInfo* info) {
   if (info) *info = UnionInfo{};
   std::vector<uint8_t> key(index_key_room(files.unions, files.union_index));
   std::snprintf(reinterpret_cast<char*>(key.data()), key.size(), "~~~%03d", number);
-  int32_t record = index_find(key.data(), kUnionKeyLength, kFindEqual, files.union_index);
-  if (record <= 0 || record_op(uf::kDataRecord, &record, files.unions, kRecordGet) != kOk) {
-    clear_record_buffer(uf::kDataRecord, files.unions);
+  int32_t record = 0;
+  if (index_find(key.data(), kUnionKeyLength, kFindEqual, files.union_index, &record) != kOk ||
+      record_op(uf::kDataRecord, &record, files.unions, kRecordGet) != kOk) {
+    ignore_status(clear_record_buffer(uf::kDataRecord, files.unions));
     return false;
   }
   if (info) {
     char code[4];
-    get_text_field(uf::kDataRecord, uf::kUnionCode, files.unions, code, sizeof code);
+    ignore_status(get_text_field(uf::kDataRecord, uf::kUnionCode, files.unions, code, sizeof code));
     double type = 0;
-    get_number_field(uf::kDataRecord, uf::kUnionDeductionType, files.unions, &type);
+    ignore_status(get_number_field(uf::kDataRecord, uf::kUnionDeductionType, files.unions, &type));
     info->found = true;
     info->code = code[0];
-    get_number_field(uf::kDataRecord, uf::kUnionClass, files.unions, &info->union_class);
+    ignore_status(
+        get_number_field(uf::kDataRecord, uf::kUnionClass, files.unions, &info->union_class));
     info->deduction_type = static_cast<int16_t>(type);
   }
   return true;
@@ -45,7 +47,7 @@ bool read_union(const UnionFiles& files, int number, UnionInfo* info) {
 void union_name(const UnionFiles& files, int number, char* name, size_t size) {
   name[0] = '\0';
   if (read_union(files, number, nullptr)) {
-    get_text_field(uf::kDataRecord, uf::kUnionName, files.unions, name, size);
+    ignore_status(get_text_field(uf::kDataRecord, uf::kUnionName, files.unions, name, size));
   }
 }
 
@@ -60,12 +62,11 @@ const UnionInfo& UnionCache::get(const UnionFiles& files, uint8_t number) {
 IndexWalk::IndexWalk(int16_t data, int16_t index)
     : index_(index), key_(index_key_room(data, index), 0) {}
 
-int32_t IndexWalk::next() {
-  int32_t record = index_find(key_.data(), kWholeKey, kFindGreater, index_);
-  if (record > 0) return record;
-  if (record == -kKeyNotFound) return 0;
-  report_file_error(static_cast<Status>(-record), index_);
-  return record;
+Status IndexWalk::next(int32_t* record) {
+  Status s = index_find(key_.data(), kWholeKey, kFindGreater, index_, record);
+  if (s == kKeyNotFound) return kOk;
+  if (s != kOk) report_file_error(s, index_);
+  return s;
 }
 
 }  // namespace qx

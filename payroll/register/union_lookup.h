@@ -41,13 +41,13 @@ class UnionCache {
 };
 
 // Walks an index from its start in key order: next() gives the record number of each
-// key in turn, 0 at the end of the index, and the negated status of a damaged or
+// key in turn, 0 at the end of the index, and returns 0, or the status of a damaged or
 // unreadable index (shown with the index's name).
 class IndexWalk {
  public:
   // The index open on `index` over the data file open on `data`.
   IndexWalk(int16_t data, int16_t index);
-  int32_t next();
+  Status next(int32_t* record);
 
  private:
   int16_t index_;

@@ -22,7 +22,7 @@ constexpr int16_t kLastField = -2;
 enum class Step { kLayout, kCodes, kClasses, kDates, kPeriod, kColumns, kUnionList };
 
 void bind_screen(uint8_t screen, uint16_t variable, void* address) {
-  bind_variable(kBindScreen, screen, variable, address);
+  ignore_status(bind_variable(kBindScreen, screen, variable, address));
 }
 
 }  // namespace

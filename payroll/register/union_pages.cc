@@ -21,7 +21,8 @@ namespace {
 constexpr int kCompanyTextOffsets[kCompanyTexts] = {34, 65, 96, 127};
 
 void bind(const UnionPages& p, UnionRole role, uint16_t variable, void* address) {
-  bind_variable(kBindPrint, static_cast<uint8_t>(union_set(role, p.mode)), variable, address);
+  ignore_status(
+      bind_variable(kBindPrint, static_cast<uint8_t>(union_set(role, p.mode)), variable, address));
 }
 
 void take_page_heading_texts(UnionPageValues& v) {
@@ -85,7 +86,7 @@ void take_set_lines(UnionPages& p) {
   for (int16_t s = 1; s <= kLastUnionSet; ++s) {
     if (s > 12 && s < 16) continue;
     SetInfo info{};
-    set_info(s, &info);
+    ignore_status(set_info(s, &info));
     p.usable_lines = info.usable_lines;
     p.set_lines[s] = info.line_count;
   }

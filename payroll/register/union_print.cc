@@ -62,7 +62,7 @@ bool hours_minutes(const Walk& w) { return w.header.hours_minutes != 0; }
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(uf::kDataRecord, field, handle, &v);
+  ignore_status(get_number_field(uf::kDataRecord, field, handle, &v));
   return v;
 }
 
@@ -79,7 +79,7 @@ int16_t small(int16_t field, int16_t handle) {
 
 char letter(int16_t field, int16_t handle) {
   char text[4];
-  get_text_field(uf::kDataRecord, field, handle, text, sizeof text);
+  ignore_status(get_text_field(uf::kDataRecord, field, handle, text, sizeof text));
   return text[0];
 }
 
@@ -91,7 +91,7 @@ double rounded(const Walk& w, double amount) {
 // cleared, so that its fields print blank rather than those of the record before.
 void read_record(int16_t handle, int32_t record) {
   if (record >= 1 && record_op(uf::kDataRecord, &record, handle, kRecordGet) == kOk) return;
-  clear_record_buffer(uf::kDataRecord, handle);
+  ignore_status(clear_record_buffer(uf::kDataRecord, handle));
 }
 
 // Record k of the work file; 34 zero bytes at or beyond the header's count, for the
@@ -100,7 +100,7 @@ void read_work_line(const Walk& w, int32_t k, uint8_t* record) {
   if (k >= 1 && k < w.header.count) {
     Status s = svc_read_block(record, k, kUnionRecordSize, w.work);
     if (s == kOk && !is_end_record(record)) return;
-    if (s != kOk) report_name_error(kWorkFileNameKind, s);
+    if (s != kOk) ignore_status(report_name_error(kWorkFileNameKind, s));
   }
   fill_bytes(record, kUnionRecordSize, 0);
 }
@@ -266,9 +266,10 @@ int32_t first_deduction(const Walk& w, int32_t low, const uint8_t* line) {
   uint8_t key[kGroupKeySize];
   deduction_group_key(line, key);
   uint8_t buffer[kUnionRecordSize];
-  int32_t found = find_first_equal_key(low, high, key, kGroupKeySize, buffer, kUnionRecordSize, 0,
-                                       w.work, 0, 0);
-  return found > 0 ? found : 0;
+  int32_t found = 0;
+  ignore_status(find_first_equal_key(low, high, key, kGroupKeySize, buffer, kUnionRecordSize, 0,
+                                     w.work, 0, 0, &found));  // a failure finds no line
+  return found;
 }
 
 // The group that begins at record `start`, whose record is `line`.
@@ -355,8 +356,8 @@ void finish(Walk& w) {
 }
 
 void discard_work_file(int16_t work) {
-  svc_close_file(work);
-  delete_work_file();
+  ignore_status(svc_close_file(work));
+  ignore_status(delete_work_file());
 }
 
 }  // namespace

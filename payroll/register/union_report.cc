@@ -33,12 +33,12 @@ constexpr WorkFileForm kUnionWorkFile{kUnionProgram, kUnionTagOffset, kUnionReco
 
 void show_union_screen() {
   screen_header(kHeaderResetAndDraw);
-  paint_screen(kProgramScreen);
+  ignore_status(paint_screen(kProgramScreen));
 }
 
 void run_union_report(UnionState& state, UnionMode mode) {
   if (ask_union_options(state, mode)) {
-    paint_screen(kCollectingScreen);
+    ignore_status(paint_screen(kCollectingScreen));
     collect_and_sort(state);  // on to the sort, which does not come back
   }
   show_union_screen();
@@ -54,8 +54,8 @@ void print_leftover_union_report(UnionState& state) {
   }
   UnionHeader header = decode_union_header(record);
   if (header.count == 0) {  // begun, and no line written
-    svc_close_file(work);
-    delete_work_file();
+    ignore_status(svc_close_file(work));
+    ignore_status(delete_work_file());
     return;
   }
   print_union_report(state, work, header);
@@ -64,7 +64,7 @@ void print_leftover_union_report(UnionState& state) {
 int16_t union_report_entry() {
   set_program_context(kTitle, kModule, kVersion, kUnionProgram);
   program_start_up();
-  load_screen_formats();
+  ignore_status(load_screen_formats());
   UnionState& state = union_state();
   state = UnionState{};
   open_union_files(state);

@@ -302,9 +302,9 @@ class UnionReportTest : public ::testing::Test {
       int32_t record = r;
       ASSERT_EQ(record_op(2, &record, s.files.details, kRecordGet), kOk);
       double type = 0, amount = 0, employer = 0;
-      get_number_field(2, 280, s.files.details, &type);
-      get_number_field(2, 291, s.files.details, &amount);
-      get_number_field(2, 292, s.files.details, &employer);
+      ignore_status(get_number_field(2, 280, s.files.details, &type));
+      ignore_status(get_number_field(2, 291, s.files.details, &amount));
+      ignore_status(get_number_field(2, 292, s.files.details, &employer));
       // (The check's deductions are written before its pay lines.)
       if (type == 5 && amount == 0 && employer == 0) empty_dues = r;
     }
@@ -334,12 +334,12 @@ class UnionReportTest : public ::testing::Test {
     fp_.set_env("AFILES", company_->afiles().c_str());
     set_program_context("Union Report", "QXPY", "02.00", 24);
     std::memcpy(program_context().company, "01", 3);
-    load_company_descriptor("QXPY", "01");
+    ignore_status(load_company_descriptor("QXPY", "01"));
     std::memcpy(station_text(kStationWorkingDate), "03.15.26", kDateTextSize);
   }
   void close_everything() {
     for (int16_t h = 3; h < kHandleCount; ++h) {
-      if (h != kStandardPrinterHandle) svc_close_file(h);
+      if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
     }
     clear_open_file_table();
     heap_reset();
@@ -378,8 +378,8 @@ class UnionReportTest : public ::testing::Test {
       EXPECT_EQ(record_op(2, &record, file, kRecordGet), kOk);
       double value = 0;
       int16_t field = audit ? (pay ? 285 : 291) : (pay ? 323 : 299);
-      get_number_field(2, field, file, &value);
-      if (audit && pay && value == 0) get_number_field(2, 288, file, &value);
+      ignore_status(get_number_field(2, field, file, &value));
+      if (audit && pay && value == 0) ignore_status(get_number_field(2, 288, file, &value));
       char text[64];
       std::snprintf(text, sizeof text, "%s %c%d u%d %c %g", l.employee, pay ? 'P' : 'D', l.type,
                     l.union_number, l.code, value);
@@ -739,7 +739,7 @@ TEST_F(UnionReportTest, AWorkFileNotOfThisReportIsDeletedAtEntry) {
     std::string before = fp_.console_output();
     print_leftover_union_report(s);
     EXPECT_TRUE(testing::message_shown(fp_.console_output().substr(before.size()),
-                                       kWorkFileLocation, kForeignWorkFileMessage));
+                                       kWorkFileLocation, kForeignWorkFile));
     EXPECT_FALSE(std::filesystem::exists(work_file()));
     // Nothing printed: no destination is asked for.
     EXPECT_EQ(fp_.console_output().find("Select- Screen", before.size()), std::string::npos);

@@ -16,14 +16,14 @@ namespace uf = union_fields;
 
 double control_number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(uf::kControlRecord, field, handle, &v);
+  ignore_status(get_number_field(uf::kControlRecord, field, handle, &v));
   return v;
 }
 
 void read_control_values(UnionState& state) {
   int16_t employees = state.files.employees;
   int32_t record = 0;
-  record_op(uf::kControlRecord, &record, employees, kRecordGet);
+  ignore_status(record_op(uf::kControlRecord, &record, employees, kRecordGet));
   state.control.hours_minutes = control_number(uf::kHoursMinutes, employees) != 0;
   state.control.clock = control_number(uf::kClock, employees) != 0;
   // A one-byte number; the decimal rounding takes it modulo 16, 7 to 15 as 6.
@@ -60,7 +60,7 @@ void open_union_files(UnionState& state) {
       {0, 0, 0, nullptr},
   };
   const ProgramContext& p = program_context();
-  open_company_files(p.module, p.company, list);
+  ignore_status(open_company_files(p.module, p.company, list));
   read_control_values(state);
 }
 

@@ -24,9 +24,9 @@ uint16_t handed_to_sort = 0;
 // been made of the file goes again. A link found in its place is not the system's to
 // remove: it stays for the administrator to see, and is refused at every run.
 Status work_file_failure(char* name, int16_t* handle, Status s) {
-  svc_close_file(*handle);
+  ignore_status(svc_close_file(*handle));
   *handle = -1;
-  if (s != kLinkRefused) svc_delete_file(name);
+  if (s != kLinkRefused) ignore_status(svc_delete_file(name));
   return report_name_error(kWorkFileNameKind, s);
 }
 
@@ -57,7 +57,8 @@ bool own_work_file(const WorkFileForm& form, const WorkRecordCheck& check, int16
   if (get_le16(record0.data() + form.tag_offset) != form.program) return false;
   uint32_t n = get_le32(record0.data());
   if (n > static_cast<uint32_t>(INT32_MAX) - 1) return false;
-  int64_t size = svc_file_size(handle);
+  int64_t size = 0;
+  if (svc_file_size(handle, &size) != kOk) return false;
   if (size != static_cast<int64_t>(form.record_length) * (static_cast<int64_t>(n) + 1)) {
     return false;
   }
@@ -72,7 +73,7 @@ Status create_work_file(const void* data, int16_t length, int16_t* handle) {
   char name[kWorkFileNameSize];
   // A dictionary that cannot be read has been shown, and the name is then the one in
   // the current directory; without a work directory in the path table there is none.
-  work_file_name(name);
+  ignore_status(work_file_name(name));
   if (all_spaces(name)) return report_name_error(kWorkFileNameKind, kNotFound);
   Status s = svc_create_file(name, 1, handle);
   if (s != kOk) return work_file_failure(name, handle, s);
@@ -83,14 +84,14 @@ Status create_work_file(const void* data, int16_t length, int16_t* handle) {
 
 Status delete_work_file() {
   char name[kWorkFileNameSize];
-  work_file_name(name);
+  ignore_status(work_file_name(name));
   if (all_spaces(name)) return kNotFound;
   return svc_delete_file(name);
 }
 
 Status report_work_file_status(int16_t location, Status status) {
   char name[kWorkFileNameSize];
-  work_file_name(name);
+  ignore_status(work_file_name(name));
   show_message(location, status, name);
   return status;
 }
@@ -102,7 +103,7 @@ LeftoverWorkFile take_leftover_work_file(const WorkFileForm& form, const WorkRec
   const bool handed = handed_to_sort == form.program;
   handed_to_sort = 0;
   char name[kWorkFileNameSize];
-  work_file_name(name);
+  ignore_status(work_file_name(name));
   if (all_spaces(name)) return LeftoverWorkFile::kNone;
   if (Status s = svc_open_own_file(name, 0, handle); s != kOk) {
     *handle = -1;
@@ -111,15 +112,15 @@ LeftoverWorkFile take_leftover_work_file(const WorkFileForm& form, const WorkRec
   }
   std::vector<uint8_t> record0(static_cast<size_t>(form.record_length));
   if (!own_work_file(form, check, *handle, record0, count)) {
-    svc_close_file(*handle);
+    ignore_status(svc_close_file(*handle));
     *handle = -1;
     *count = 0;
-    svc_delete_file(name);
-    show_message(kWorkFileLocation, kForeignWorkFileMessage, name);
+    ignore_status(svc_delete_file(name));
+    show_message(kWorkFileLocation, kForeignWorkFile, name);
     return LeftoverWorkFile::kDeleted;
   }
   copy_bytes(record0.data(), header, static_cast<size_t>(form.header_length));
-  if (!handed) show_message(kWorkFileLocation, kLeftoverWorkFileMessage, "");
+  if (!handed) show_message(kWorkFileLocation, kLeftoverWorkFile, "");
   return LeftoverWorkFile::kOwn;
 }
 

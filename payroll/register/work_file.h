@@ -21,11 +21,6 @@
 namespace qx {
 
 inline constexpr int16_t kWorkFileLocation = 96;
-// A leftover work file that is not the report's own, or is damaged, has been deleted
-// (a window naming the file).
-inline constexpr int16_t kForeignWorkFileMessage = 420;
-// The report is printed from a work file left by a run that did not end (message line).
-inline constexpr int16_t kLeftoverWorkFileMessage = 421;
 
 // Creates the console's work file for exclusive use (an old one is emptied) and writes
 // `length` bytes of `data` at its start (record 0). On success *handle is the open

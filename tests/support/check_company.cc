@@ -16,13 +16,13 @@ constexpr int kFormLines = 33;
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kData, field, handle, &v);
+  ignore_status(get_number_field(kData, field, handle, &v));
   return v;
 }
 
 std::string text(int16_t field, int16_t handle) {
   char t[64];
-  get_text_field(kData, field, handle, t, sizeof t);
+  ignore_status(get_text_field(kData, field, handle, t, sizeof t));
   return t;
 }
 
@@ -117,7 +117,7 @@ std::vector<CheckRecord> read_company_checks() {
   if (open_company_files("QXPY", "01", list) == kOk && checks >= 0)
     out = read_check_records(checks);
   if (checks >= 0) {
-    svc_close_file(checks);
+    ignore_status(svc_close_file(checks));
     open_file_entry(checks) = OpenFileEntry{};
   }
   return out;

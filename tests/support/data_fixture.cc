@@ -32,7 +32,7 @@ void DataFixture::SetUp() {
 void DataFixture::TearDown() {
   release_all_held_locks();
   for (int16_t h = 3; h < kHandleCount; ++h) {
-    if (h != kStandardPrinterHandle) svc_close_file(h);
+    if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
   }
   clear_open_file_table();
   heap_reset();

@@ -10,6 +10,12 @@
 
 namespace qx::testing {
 
+int32_t find_record(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle) {
+  int32_t record = 0;
+  Status st = index_find(key, significant_length, mode, index_handle, &record);
+  return st == kOk ? record : -int32_t{st};
+}
+
 std::string empty_index_file(int32_t node_size, int16_t key_length, int32_t capacity,
                              int16_t max_height) {
   std::string bytes(static_cast<size_t>(node_size) * static_cast<size_t>(capacity + 1), '\xFF');
@@ -37,7 +43,7 @@ IndexFile::IndexFile(const TempDir& dir, const std::string& name, int32_t node_s
   e.file_number = 14;
   std::memcpy(e.module, "QXPY", 5);
   std::memcpy(e.company, "01", 3);
-  format_index_file(handle_, node_size, key_length, capacity, max_height);
+  ignore_status(format_index_file(handle_, node_size, key_length, capacity, max_height));
 }
 
 int16_t IndexFile::second_handle() {
@@ -52,34 +58,34 @@ int16_t IndexFile::second_handle() {
 IndexFile::~IndexFile() {
   if (second_ >= 0) {
     open_file_entry(second_) = OpenFileEntry{};
-    svc_close_file(second_);
+    ignore_status(svc_close_file(second_));
   }
   if (handle_ >= 0) {
     open_file_entry(handle_) = OpenFileEntry{};
-    svc_close_file(handle_);
+    ignore_status(svc_close_file(handle_));
   }
 }
 
 IndexHeader IndexFile::header() const {
   uint8_t b[kIndexHeaderSize] = {};
-  svc_read_block(b, 0, kIndexHeaderSize, handle_);
+  ignore_status(svc_read_block(b, 0, kIndexHeaderSize, handle_));
   return decode_index_header(b);
 }
 
 void IndexFile::write_header(const IndexHeader& h) const {
   uint8_t b[kIndexHeaderSize];
   encode_index_header(h, b);
-  svc_write_block(b, 0, kIndexHeaderSize, handle_);
+  ignore_status(svc_write_block(b, 0, kIndexHeaderSize, handle_));
 }
 
 std::vector<uint8_t> IndexFile::node(int32_t number) const {
   std::vector<uint8_t> b(static_cast<size_t>(node_size_));
-  svc_read_block(b.data(), number, node_size_, handle_);
+  ignore_status(svc_read_block(b.data(), number, node_size_, handle_));
   return b;
 }
 
 void IndexFile::write_node(int32_t number, const std::vector<uint8_t>& bytes) const {
-  svc_write_block(bytes.data(), number, node_size_, handle_);
+  ignore_status(svc_write_block(bytes.data(), number, node_size_, handle_));
 }
 
 }  // namespace qx::testing

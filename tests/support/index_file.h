@@ -12,6 +12,10 @@
 
 namespace qx::testing {
 
+// index_find's record number, or its status negated: one number that a test compares
+// with its expectation (a model's answer, a table of cases).
+int32_t find_record(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle);
+
 // The bytes of an empty index file: the header in record 0 and `capacity` free nodes.
 std::string empty_index_file(int32_t node_size, int16_t key_length, int32_t capacity,
                              int16_t max_height = 12);

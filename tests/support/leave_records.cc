@@ -15,13 +15,13 @@ constexpr int16_t kData = 2;
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kData, field, handle, &v);
+  ignore_status(get_number_field(kData, field, handle, &v));
   return v;
 }
 
 std::string text(int16_t field, int16_t handle) {
   char t[256];
-  get_text_field(kData, field, handle, t, sizeof t);
+  ignore_status(get_text_field(kData, field, handle, t, sizeof t));
   return t;
 }
 

@@ -23,7 +23,7 @@ void LookupFixture::SetUp() {
 
 void LookupFixture::TearDown() {
   release_all_held_locks();
-  for (int16_t handle = 5; handle < 20; ++handle) svc_close_file(handle);
+  for (int16_t handle = 5; handle < 20; ++handle) ignore_status(svc_close_file(handle));
   clear_open_file_table();
 }
 

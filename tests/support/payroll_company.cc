@@ -37,16 +37,16 @@ std::string with_capacity(const std::string& dictionary, int file, int32_t capac
 }
 
 void put_text(int16_t field, const std::string& text, int16_t handle) {
-  put_field(kData, field, text.c_str(), handle);
+  ignore_status(put_field(kData, field, text.c_str(), handle));
 }
 
 void put_number(int16_t field, double value, int16_t handle) {
-  put_number_field(kData, field, value, handle);
+  ignore_status(put_number_field(kData, field, value, handle));
 }
 
 double get_number(int16_t field, int16_t handle) {
   double v = 0;
-  get_number_field(kData, field, handle, &v);
+  ignore_status(get_number_field(kData, field, handle, &v));
   return v;
 }
 
@@ -93,7 +93,7 @@ bool PayrollCompany::open() {
 
 void PayrollCompany::close() {
   for (int16_t& h : handles_) {
-    if (h >= 0) svc_close_file(h);
+    if (h >= 0) ignore_status(svc_close_file(h));
     h = -1;
   }
 }
@@ -101,16 +101,16 @@ void PayrollCompany::close() {
 void PayrollCompany::set_control(bool hours_minutes, bool clock, int decimals) {
   int16_t employees = handles_[1];
   int32_t record = 0;
-  record_op(kControl, &record, employees, kRecordGet);
-  put_number_field(kControl, 26, hours_minutes ? 1 : 0, employees);
-  put_number_field(kControl, 27, clock ? 1 : 0, employees);
-  put_number_field(kControl, 29, decimals, employees);
-  record_op(kControl, &record, employees, kRecordPut);
+  ignore_status(record_op(kControl, &record, employees, kRecordGet));
+  ignore_status(put_number_field(kControl, 26, hours_minutes ? 1 : 0, employees));
+  ignore_status(put_number_field(kControl, 27, clock ? 1 : 0, employees));
+  ignore_status(put_number_field(kControl, 29, decimals, employees));
+  ignore_status(record_op(kControl, &record, employees, kRecordPut));
 }
 
 int32_t PayrollCompany::add_employee(const std::string& number, const std::string& name) {
   int16_t employees = handles_[1];
-  clear_record_buffer(kData, employees);
+  ignore_status(clear_record_buffer(kData, employees));
   put_text(16, number, employees);
   put_text(17, name, employees);
   put_text(43, "A", employees);
@@ -121,28 +121,28 @@ int32_t PayrollCompany::add_employee(const std::string& number, const std::strin
 void PayrollCompany::set_employee_field(int32_t employee, int16_t field, double value) {
   int16_t employees = handles_[1];
   int32_t record = employee;
-  record_op(kData, &record, employees, kRecordGet);
+  ignore_status(record_op(kData, &record, employees, kRecordGet));
   put_number(field, value, employees);
-  record_op(kData, &record, employees, kRecordPut);
+  ignore_status(record_op(kData, &record, employees, kRecordPut));
 }
 
 void PayrollCompany::put_pay_type(int16_t type, const std::string& name, char memo,
                                   char paid_on_check) {
   int16_t pay_types = handles_[5];
-  clear_record_buffer(kData, pay_types);
+  ignore_status(clear_record_buffer(kData, pay_types));
   put_text(108, name, pay_types);
   put_text(116, std::string(1, memo), pay_types);
   put_text(146, std::string(1, paid_on_check), pay_types);
   int32_t record = type;
-  record_op(kData, &record, pay_types, kRecordPutAllKeys);
+  ignore_status(record_op(kData, &record, pay_types, kRecordPutAllKeys));
 }
 
 void PayrollCompany::put_deduction_type(int16_t type, const std::string& name) {
   int16_t deduction_types = handles_[6];
-  clear_record_buffer(kData, deduction_types);
+  ignore_status(clear_record_buffer(kData, deduction_types));
   put_text(147, name, deduction_types);
   int32_t record = type;
-  record_op(kData, &record, deduction_types, kRecordPutAllKeys);
+  ignore_status(record_op(kData, &record, deduction_types, kRecordPutAllKeys));
 }
 
 // Adds the chain from its last detail to its first, so that each knows the next.
@@ -151,7 +151,7 @@ int32_t PayrollCompany::add_details(int32_t check, const CheckSpec& spec, bool p
   int32_t next = 0;
   size_t count = pay ? spec.pay.size() : spec.deductions.size();
   for (size_t i = count; i-- > 0;) {
-    clear_record_buffer(kData, details);
+    ignore_status(clear_record_buffer(kData, details));
     put_number(5, check, details);
     put_number(6, next, details);
     if (pay) {
@@ -177,7 +177,7 @@ int32_t PayrollCompany::add_details(int32_t check, const CheckSpec& spec, bool p
 
 int32_t PayrollCompany::add_check(const CheckSpec& spec) {
   int16_t checks = handles_[13];
-  clear_record_buffer(kData, checks);
+  ignore_status(clear_record_buffer(kData, checks));
   put_text(16, spec.employee_number, checks);
   put_number(275, spec.date, checks);
   put_number(5, spec.employee, checks);
@@ -206,7 +206,7 @@ void PayrollCompany::link_detail(int32_t detail, int32_t next) {
   int16_t details = handles_[14];
   if (record_op(kData, &detail, details, kRecordGet) != kOk) return;
   put_number(6, next, details);
-  record_op(kData, &detail, details, kRecordPut);
+  ignore_status(record_op(kData, &detail, details, kRecordPut));
 }
 
 int32_t PayrollCompany::first_pay_detail(int32_t check) {

@@ -36,9 +36,9 @@ void ReportFixture::SetUp() {
 void ReportFixture::TearDown() {
   release_all_held_locks();
   for (int16_t h = 3; h < kHandleCount; ++h) {
-    if (h != kStandardPrinterHandle) svc_close_file(h);
+    if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
   }
-  svc_close_printer();
+  ignore_status(svc_close_printer());
   print_layout() = PrintLayout{};
   screen_formats() = ScreenFormats{};
   print_state() = PrintState{};

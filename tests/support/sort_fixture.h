@@ -42,7 +42,7 @@ class SortFixture : public ::testing::Test {
     write_installation();
   }
   void TearDown() override {
-    for (int16_t h = 5; h < kHandleCount; ++h) svc_close_file(h);
+    for (int16_t h = 5; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
   }
 
   // QXPY01FR.DAT whose last record (2) names path-table entry 1, the work directory.
