@@ -86,18 +86,18 @@ void exercise_fields(int16_t handle) {
   for (FieldDescriptor* d = open_file_entry(handle).fields; !is_terminator(*d); ++d) {
     uint8_t value[300] = {};
     if (get_field(d->record_type, d->field_number, value, handle) == kOk) {
-      put_field(d->record_type, d->field_number, value, handle);
+      ignore_status(put_field(d->record_type, d->field_number, value, handle));
     }
     message_line_flag() = 0;
   }
-  clear_record_buffer(2, handle);
+  ignore_status(clear_record_buffer(2, handle));
   fill_record_buffer(handle);
 }
 
 void reset() {
   release_all_held_locks();
   for (int16_t h = 3; h < kHandleCount; ++h) {
-    if (h != kStandardPrinterHandle) svc_close_file(h);
+    if (h != kStandardPrinterHandle) ignore_status(svc_close_file(h));
   }
   clear_open_file_table();
   heap_reset();

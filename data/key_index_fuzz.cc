@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image(data + script, data + size);
   image.resize(image_size < 32 ? 32 : image_size, 0);
   static std::vector<uint8_t> blank(64 * 1024 + 512, 0xFF);
-  qx::svc_write_at(blank.data(), 0, static_cast<int32_t>(blank.size()), h);
-  qx::svc_write_at(image.data(), 0, static_cast<int32_t>(image.size()), h);
+  qx::ignore_status(qx::svc_write_at(blank.data(), 0, static_cast<int32_t>(blank.size()), h));
+  qx::ignore_status(qx::svc_write_at(image.data(), 0, static_cast<int32_t>(image.size()), h));
 
   std::vector<uint8_t> key(64 * 1024, 0);
   for (int i = 0; i < ops; ++i) {
@@ -75,16 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t j = 0; j + 4 <= key.size(); j += 4) std::memcpy(key.data() + j, op + 1, 4);
     qx::message_line_flag() = 1;  // no message waits for a key
     switch (op[0] % 5) {
-      case 0: qx::index_insert(key.data(), h); break;
-      case 1: qx::index_delete(key.data(), h); break;
+      case 0: qx::ignore_status(qx::index_insert(key.data(), h)); break;
+      case 1: qx::ignore_status(qx::index_delete(key.data(), h)); break;
       default: {
         const int16_t mode = static_cast<int16_t>(op[0] % 5 - 3);
-        qx::index_find(key.data(), static_cast<int16_t>(op[1] % 16), mode, h);
+        int32_t record = 0;
+        qx::ignore_status(
+            qx::index_find(key.data(), static_cast<int16_t>(op[1] % 16), mode, h, &record));
       }
     }
     qx::release_all_held_locks();
   }
   qx::IndexReport report;
-  qx::verify_index(h, node_size, &report);
+  qx::ignore_status(qx::verify_index(h, node_size, &report));
   return 0;
 }

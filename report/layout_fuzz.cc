@@ -66,7 +66,9 @@ alignas(8) uint8_t g_variables[4][256];
 void print_layout_sets() {
   if (qx::load_print_layout() != qx::kOk) return;
   for (uint8_t set = 0; set < 8; ++set) {
-    for (uint16_t v = 0; v < 4; ++v) qx::bind_variable('R', set, v, g_variables[v]);
+    for (uint16_t v = 0; v < 4; ++v) {
+      qx::ignore_status(qx::bind_variable('R', set, v, g_variables[v]));
+    }
   }
   std::string file = (g_dir / "FUZZ.PRN").string();
   std::snprintf(qx::print_state().print_file_name, qx::kPrintFileNameSize, "%s", file.c_str());
@@ -81,7 +83,7 @@ void print_layout_sets() {
       for (int16_t line = 0; line < 3; ++line) qx::print_set(set, line, style);
     }
     qx::SetInfo info;
-    qx::set_info(set, &info);
+    qx::ignore_status(qx::set_info(set, &info));
   }
   qx::end_page();
   qx::finish_report();
@@ -92,8 +94,10 @@ void print_layout_sets() {
 void show_screens() {
   if (qx::load_screen_formats() != qx::kOk) return;
   for (uint8_t screen = 0; screen < 6; ++screen) {
-    for (uint16_t v = 0; v < 4; ++v) qx::bind_variable('S', screen, v, g_variables[v]);
-    qx::paint_screen(screen);
+    for (uint16_t v = 0; v < 4; ++v) {
+      qx::ignore_status(qx::bind_variable('S', screen, v, g_variables[v]));
+    }
+    qx::ignore_status(qx::paint_screen(screen));
     qx::screen_positions(screen);
     for (int16_t position = 0; position < 30; position += 7) {
       qx::show_screen_values(screen, position);
@@ -127,6 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     show_screens();
   } catch (const qx::ProcessExit&) {
   }
-  for (int16_t h = 5; h < qx::kHandleCount; ++h) qx::svc_close_file(h);
+  for (int16_t h = 5; h < qx::kHandleCount; ++h) qx::ignore_status(qx::svc_close_file(h));
   return 0;
 }

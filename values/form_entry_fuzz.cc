@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char copy[qx::kEntryTextSize];
   std::memcpy(copy, text, sizeof text);
   qx::current_form_item() = &table[1];
-  qx::store_entry(1, copy);
+  qx::ignore_status(qx::store_entry(1, copy));
   std::memcpy(copy, text, sizeof text);
   qx::current_form_item() = &table[1];
-  qx::item_check(1, copy);
+  qx::ignore_status(qx::item_check(1, copy));
   char low[24], high[24];
   qx::digits_range(table[1], low, high);
   qx::range_test(low, text, high);

@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   double real = 0;
   int16_t i = 0;
   int32_t l = 0;
-  parse_number(text, 'D', &real);
-  parse_number(text, 'I', &i);
-  parse_number(text, 'L', &l);
+  ignore_status(parse_number(text, 'D', &real));
+  ignore_status(parse_number(text, 'I', &i));
+  ignore_status(parse_number(text, 'L', &l));
   parse_date(text);
 
   char entry[256];
