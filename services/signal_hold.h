@@ -44,11 +44,10 @@ bool signals_held();
 // Runs `change` with signals held, then acts on a signal noted meanwhile.
 template <typename Change>
 auto run_with_signals_held(Change&& change) {
-  decltype(change()) result;
-  {
+  auto result = [&] {
     SignalHold held;
-    result = change();
-  }
+    return change();
+  }();
   act_on_noted_signal();
   return result;
 }
