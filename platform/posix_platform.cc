@@ -301,13 +301,14 @@ class PosixPlatform final : public Platform {
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
     // A spooler that outlives the station must not hold the station's lock.
     if (life_lock_fd_ >= 0) posix_spawn_file_actions_addclose(&actions, life_lock_fd_);
-    // The command starts with the signals as a program expects them: a broken pipe
-    // ends it (this process ignores it), and nothing is held back.
+    // The command starts with the signals as a program expects them: a broken pipe and
+    // the file size limit end it (this process ignores them), and nothing is held back.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     sigset_t none;
     sigemptyset(&none);

@@ -65,6 +65,8 @@ void fatal_signal(int signal_number) { fatal_exit(static_cast<int16_t>(signal_nu
 // Signals the program cannot go on after: its own faults (4 SIGILL, 5 SIGTRAP, 6
 // SIGABRT, 7 SIGBUS, 8 SIGFPE, 11 SIGSEGV), and the terminal stops that its own
 // terminal input or output raises again and again (21 SIGTTIN, 22 SIGTTOU).
+constexpr int kFileSizeLimitSignal = 25;  // SIGXFSZ
+
 bool ends_at_once(int s) {
   return s == 4 || s == 5 || s == 6 || s == 7 || s == 8 || s == 11 || s == 21 || s == 22;
 }
@@ -87,6 +89,9 @@ void install_signal_handlers() {
                             ends_at_once(s) ? fatal_signal : note_outside_signal);
     }
   }
+  // A file grown past the process's size limit is a failed write (disk full) that the
+  // caller shows, not the end of the station, which the default action would be.
+  platform().set_signal(kFileSizeLimitSignal, SignalAction::kIgnore, nullptr);
 }
 
 }  // namespace

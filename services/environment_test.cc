@@ -1,7 +1,11 @@
 #include "services/environment.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -173,6 +177,37 @@ TEST_F(EnvironmentTest, VariablesAreCheckedInOrder) {
   fp_.set_env("APROGS", "/nonexistent/programs/");
   EXPECT_EQ(check(), kFatalExitCode);
   EXPECT_NE(fp_.console_output().find("\"APROGS\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qx
+
+namespace qx {
+namespace {
+
+// A station whose file grows past the process's size limit gets a failed write, which
+// it shows and survives, instead of being ended by the limit's signal.
+TEST(FileSizeLimitTest, AWritePastTheLimitFailsInsteadOfEndingTheStation) {
+  testing::TempDir dir;
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    reset_environment_for_testing();
+    console_start_up();  // the station's signal handling
+    struct rlimit limit = {1024, 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    char name[512];
+    std::snprintf(name, sizeof name, "%s", dir.file("BIG.PRN").c_str());
+    int16_t handle = -1;
+    if (svc_create_file(name, 1, &handle) != kOk) ::_exit(2);
+    std::string block(4096, 'x');
+    Status s = svc_write_block(block.data(), 0, static_cast<int32_t>(block.size()), handle);
+    ::_exit(s == kShortTransfer || s == kDiskFull ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
