@@ -15,8 +15,6 @@ namespace {
 constexpr uint8_t kUnionListScreen = 9;
 constexpr uint8_t kUnionShownScreen = 10;
 constexpr int16_t kListLocation = 0;
-constexpr int16_t kUnionNotFound = 33;
-constexpr int16_t kUnionListedAlready = 372;
 
 bool listed_before(const UnionState& state, int position, int number) {
   for (int p = 1; p < position; ++p) {
@@ -66,13 +64,13 @@ UnionListResult edit_union_list(UnionState& state) {
       continue;
     }
     if (!read_union(state.files, e.number, nullptr)) {
-      show_message(kListLocation, kUnionNotFound, "");
-      screen_header(kUnionShownScreen);  // the union shown before goes
+      show_message(kListLocation, kKeyNotFound, "");  // not in the union index
+      screen_header(kUnionShownScreen);               // the union shown before goes
       continue;
     }
     show_screen_values(kUnionShownScreen, 0);
     if (listed_before(state, position, e.number)) {
-      show_message(kListLocation, kUnionListedAlready, "");
+      show_message(kListLocation, kUnionAlreadyListed, "");
       blank_place(state, position);
       continue;
     }

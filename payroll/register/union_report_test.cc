@@ -50,7 +50,6 @@ namespace {
 using testing::PayrollCompany;
 
 constexpr int kDetailFile = 14;
-constexpr int kControlFile = 1;
 
 // ---- The company ----------------------------------------------------------------
 
