@@ -114,9 +114,6 @@ class FaultPlatform : public Platform {
   bool is_readable_directory(const char* path) override {
     return base_.is_readable_directory(path);
   }
-  int file_identity(const char* path, FileIdentity* identity) override {
-    return base_.file_identity(path, identity);
-  }
   int resolve_path(const char* path, char* buf, size_t capacity) override {
     return base_.resolve_path(path, buf, capacity);
   }

@@ -33,13 +33,6 @@ enum OpenFlag : int {
 // may take more away): print files and work files hold the payroll.
 inline constexpr int kCreatedFileMode = 0660;
 
-// Which file a name leads to: equal for two names of one file.
-struct FileIdentity {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
 enum class LockKind { kRead, kWrite, kUnlock };
 
 // Result of Platform::read_console_byte besides a byte value 0..255.
@@ -92,8 +85,6 @@ class Platform {
   // True when `path` names a directory whose entries this process may read and
   // search (links followed).
   virtual bool is_readable_directory(const char* path) = 0;
-  // The file `path` leads to (links followed); 0 or -errno.
-  virtual int file_identity(const char* path, FileIdentity* identity) = 0;
   // The absolute name of `path` with every link and "." or ".." resolved, into buf
   // (capacity bytes, NUL included); the length, or -errno (-ENOENT when a part of it
   // does not exist, -ENAMETOOLONG when it does not fit).

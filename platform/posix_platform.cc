@@ -119,13 +119,6 @@ class PosixPlatform final : public Platform {
     return is_directory(path) && ::access(path, R_OK | X_OK) == 0;
   }
 
-  int file_identity(const char* path, FileIdentity* identity) override {
-    struct stat st;
-    if (::stat(path, &st) < 0) return neg_errno();
-    *identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-    return 0;
-  }
-
   int resolve_path(const char* path, char* buf, size_t capacity) override {
     char resolved[PATH_MAX];
     if (::realpath(path, resolved) == nullptr) return neg_errno();
