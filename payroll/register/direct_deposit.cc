@@ -92,8 +92,9 @@ void run_deposit_mode(DepositState& state, DepositMode mode) {
           step = Step::kSelection;
         } else if (r == kOk) {
           state.shown_on_screen = false;
-          ignore_status(
-              collect_deposits(state));  // to the sort, which does not come back, or printed
+          // On to the sort, which does not come back, or printed; a failure has been
+          // shown and the run ends as after the report.
+          ignore_status(collect_deposits(state));
           if (state.shown_on_screen) {
             show_deposit_screen();  // the report covered it
           } else {

@@ -1,25 +1,21 @@
 #include "payroll/register/direct_deposit_collect.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "data/dictionary.h"
 #include "data/field_access.h"
-#include "data/field_descriptor.h"
 #include "data/field_values.h"
-#include "data/index_format.h"
 #include "data/key_index.h"
 #include "data/path_table.h"
 #include "data/record_file.h"
+#include "payroll/index_key_room.h"
+#include "payroll/payroll_bytes.h"
 #include "payroll/register/direct_deposit_fields.h"
 #include "payroll/register/direct_deposit_print.h"
-#include "payroll/payroll_bytes.h"
 #include "payroll/register/work_file.h"
 #include "services/messages.h"
-#include "services/open_file_table.h"
 #include "services/print.h"
 #include "services/program_context.h"
 #include "services/services.h"
@@ -32,7 +28,6 @@ namespace {
 using deposit::kDataRecord;
 
 constexpr int16_t kSortCursorRow = 19;
-constexpr uint8_t kKeyFieldList = 1;  // an index file's key fields: its control-record list
 
 // The index walked and the data file it indexes.
 struct IndexWalk {
@@ -57,22 +52,6 @@ int32_t record_number(int16_t field, int16_t handle) {
   double v = std::trunc(number(field, handle));
   if (!(v > 0)) return 0;
   return v < INT32_MAX ? static_cast<int32_t>(v) : INT32_MAX;
-}
-
-// Room for a key of the index, whatever widths the dictionary gives it: what build_key
-// writes (the key fields and the record number) and what index_find hands back (a key
-// of the index header's length, which a node, one record of the index file, holds at
-// least twice).
-size_t key_room(const IndexWalk& w) {
-  if (!valid_file_handle(w.index)) return kRecordNumberSize;
-  const OpenFileEntry& index = open_file_entry(w.index);
-  size_t fields = kRecordNumberSize;
-  for (const FieldDescriptor* d = index.fields; d && !is_terminator(*d); ++d) {
-    if (d->record_type != kKeyFieldList) continue;
-    const FieldDescriptor* field = find_field(kDataRecord, d->field_number, w.data);
-    if (field) fields += field->length;
-  }
-  return std::max<size_t>(fields, index.record_length);
 }
 
 // The options' bounds in the record buffer of the walked file: the employee number,
@@ -145,7 +124,9 @@ bool take_entry(const DepositState& state, int32_t found, DepositRecord* r) {
 }
 
 // The work file of a collection given up: closed and deleted, so that no entry takes
-// it for a report.
+// it for a report. The failure that gave it up has been shown; a close or delete on
+// the way out adds nothing the clerk can act on, and a file that stays is refused at
+// the next entry (its header counts no record).
 Status discard_work_file(int16_t work, Status s) {
   ignore_status(svc_close_file(work));
   ignore_status(delete_work_file());
@@ -156,7 +137,7 @@ Status discard_work_file(int16_t work, Status s) {
 // failure has been shown.
 Status collect_records(const DepositState& state, int16_t work, int32_t* count) {
   IndexWalk w = walk_of(state);
-  std::vector<uint8_t> key(key_room(w)), high(key.size());
+  std::vector<uint8_t> key(index_key_room(w.data, w.index)), high(key.size());
   int16_t length = 0;
   Status s = build_key_range(state, key.data(), high.data(), &length);
   if (s != kOk) return s;
@@ -237,10 +218,16 @@ Status collect_deposits(DepositState& state) {
     print_deposit_work_file(state, work);
     return kOk;
   }
-  ignore_status(svc_close_file(work));
+  // A close that fails may have lost what was written: the file is not sorted.
+  s = svc_close_file(work);
+  if (s != kOk) {
+    ignore_status(delete_work_file());
+    return report_work_file_status(kDepositLocation, s);
+  }
   s = start_deposit_sort(count);
   // A request file that could not be made has been shown; one that could not be
-  // written is shown here (the message line shows only the first of the two).
+  // written is shown here (the message line shows only the first of the two). The
+  // work file goes: no later entry is to take it for a sorted one.
   show_message(kSortLocation, s, sort_request_display_name());
   ignore_status(delete_work_file());
   return s;

@@ -37,9 +37,12 @@ constexpr uint8_t kLastOptionScreen = 6;
 // No group code has it: the first record always starts a group.
 constexpr int kNoGroup = -1;
 
+// The work file done with: closed and deleted. A file that cannot be deleted would be
+// printed again at the next entry, so that failure is shown with its name.
 void discard_work_file(int16_t work) {
   ignore_status(svc_close_file(work));
-  ignore_status(delete_work_file());
+  Status s = delete_work_file();
+  if (s != kOk && s != kNotFound) ignore_status(report_work_file_status(kDepositLocation, s));
 }
 
 double rounded(const DepositState& state, double amount) {
