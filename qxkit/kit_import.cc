@@ -304,9 +304,9 @@ struct Known {
   std::map<int, int32_t> capacity;  // file -> capacity
 };
 
-int width(const Kit& kit, int file, int field) {
-  const FileDef* f = kit.dictionary.file(file);
-  const FieldDef* d = f ? f->field(2, field) : nullptr;
+int width(const Kit& kit, const PayrollField& field) {
+  const FileDef* f = kit.dictionary.file(field.file);
+  const FieldDef* d = f ? f->field(field.record_type, field.number) : nullptr;
   return d ? d->length : 0;
 }
 
@@ -328,13 +328,14 @@ bool read_company(CompanySession* s, Known* k, std::string* why) {
       }
       if (file == kPayTypeFile) {
         char c[4] = "";
-        ignore_status(get_text_field(2, 113, handle, c, sizeof c));
+        ignore_status(get_text_field(kDataRecordType, kPayTypeClass.number, handle, c, sizeof c));
         k->pay_types[r] = c[0];
       } else if (file == kDeductionTypeFile) {
         k->deduction_types.insert(r);
       } else {
         char number[16] = "";
-        ignore_status(get_text_field(2, 16, handle, number, sizeof number));
+        ignore_status(get_text_field(kDataRecordType, kEmployeeNumber.number, handle, number,
+                                     sizeof number));
         k->company_employees[trim(number)] = r;
       }
     }
@@ -468,7 +469,7 @@ class Checker {
     // The number as read, so that "1" and "01" are the same type.
     if (!r->ok() || !once(r, "pay type", std::to_string(number))) return;
     p.number = static_cast<int>(number);
-    r->words("name", width(kit_, kPayTypeFile, 108), &p.name);
+    r->words("name", width(kit_, kPayTypeName), &p.name);
     r->letter("class", "T", &p.class_letter);
     bool memo = false, memo_paid = false;
     r->flag("memo", &memo);
@@ -491,7 +492,7 @@ class Checker {
     r->integer("number", 1, k_.capacity[kDeductionTypeFile], &number);
     if (!r->ok() || !once(r, "deduction type", std::to_string(number))) return;
     d.number = static_cast<int>(number);
-    r->words("name", width(kit_, kDeductionTypeFile, 147), &d.name);
+    r->words("name", width(kit_, kDeductionTypeName), &d.name);
     r->letter("kind", "FSO", &d.kind);
     r->real("standard_percent", 4, &d.standard_percent);
     if (!r->ok()) return;
@@ -501,21 +502,21 @@ class Checker {
     if (r->ok() && take_room(r, kDeductionTypeFile)) in->deduction_types.push_back(d);
   }
 
-  void leave(Row* r, const std::string& prefix, int base, Leave* l) {
+  void leave(Row* r, const std::string& prefix, const LeaveFields& fields, Leave* l) {
     r->real(prefix + "balance", 4, &l->balance);
     r->real(prefix + "used", 4, &l->used);
     r->real(prefix + "rate", 4, &l->rate);
     r->real(prefix + "maximum", 4, &l->maximum);
-    r->words(prefix + "class", width(kit_, kEmployeeFile, base + 4), &l->class_code);
+    r->words(prefix + "class", width(kit_, fields.class_code), &l->class_code);
   }
 
   void employee(Input* in, Row* r) {
     Employee e;
     if (!r->need("number") || !r->need("name") || !once(r, "employee", r->text("number"))) return;
-    r->words("number", width(kit_, kEmployeeFile, 16), &e.number);
-    r->words("name", width(kit_, kEmployeeFile, 17), &e.name);
-    r->words("street", width(kit_, kEmployeeFile, 19), &e.street);
-    r->words("city", width(kit_, kEmployeeFile, 20), &e.city);
+    r->words("number", width(kit_, kEmployeeNumber), &e.number);
+    r->words("name", width(kit_, kEmployeeName), &e.name);
+    r->words("street", width(kit_, kEmployeeStreet), &e.street);
+    r->words("city", width(kit_, kEmployeeCityStateZip), &e.city);
     r->date("hire_date", &e.hire_date);
     r->date("last_pay_date", &e.last_pay_date);
     r->small("pay_kind", 1, 4, &e.pay_kind);
@@ -524,9 +525,9 @@ class Checker {
     r->small("division", 0, 32767, &e.division);
     r->small("job_class", 0, 32767, &e.job_class);
     r->small("deposit_group", 0, 255, &e.deposit_group);
-    leave(r, "sick_", 53, &e.sick);
-    leave(r, "vacation_", 58, &e.vacation);
-    leave(r, "other_", 63, &e.other);
+    leave(r, "sick_", kLeaveFields[0], &e.sick);
+    leave(r, "vacation_", kLeaveFields[1], &e.vacation);
+    leave(r, "other_", kLeaveFields[2], &e.other);
     PeriodHours* hours = &e.hours;
     PeriodValues* values[] = {&e.gross, &e.direct_deposit, &e.taxable};
     const char* names[] = {"gross", "direct_deposit", "taxable"};
@@ -611,7 +612,7 @@ class Checker {
     uint8_t union_number = 0;
     std::string work_code;
     r->small("union", 0, 255, &union_number);
-    r->words("work_code", width(kit_, kDetailFile, 48), &work_code);
+    r->words("work_code", width(kit_, kDetailUnionWorkCode), &work_code);
     Check& lines = in->lines[id];
     last_row_[id] = r->number();
     if (kind == "deduction") {

@@ -6,6 +6,7 @@
 
 #include "base/byte_order.h"
 #include "base/status.h"
+#include "payroll/payroll_fields.h"
 #include "qxkit/kit_screens.h"
 
 namespace qx::kit {
@@ -14,47 +15,8 @@ namespace {
 
 // ---------------------------------------------------------------- dictionary
 
-// Forms a field must have: "L" (L or J), "J" (J or L), "R" (a real: D or F), "I",
-// "B1" (one raw byte), "T1" (T of length 1, or one raw byte), "R2" (two raw bytes),
-// "N" (any number), "T" (a text), "Tn" (a text of n), "T>n" (a text of at least n).
-struct FieldNeed {
-  uint8_t file;
-  uint8_t rt;
-  uint16_t field;
-  const char* form;
-};
-
-constexpr FieldNeed kFieldNeeds[] = {
-    {1, 1, 18, "B1"},   {1, 1, 26, "B1"},    {1, 1, 27, "B1"},    {1, 1, 29, "B1"},
-    {1, 2, 8, "L"},     {1, 2, 10, "L"},     {1, 2, 16, "T6"},    {1, 2, 17, "T25"},
-    {1, 2, 35, "J"},    {1, 2, 37, "J"},     {1, 2, 41, "B1"},    {1, 2, 43, "T"},
-    {1, 2, 50, "I"},    {1, 2, 51, "I"},     {1, 2, 52, "I"},     {1, 2, 53, "R"},
-    {1, 2, 54, "R"},    {1, 2, 55, "R"},     {1, 2, 56, "R"},     {1, 2, 57, "T4"},
-    {1, 2, 58, "R"},    {1, 2, 59, "R"},     {1, 2, 60, "R"},     {1, 2, 61, "R"},
-    {1, 2, 62, "T4"},   {1, 2, 63, "R"},     {1, 2, 64, "R"},     {1, 2, 65, "R"},
-    {1, 2, 66, "R"},    {1, 2, 67, "T4"},    {1, 2, 68, "B1"},    {1, 2, 87, "R"},
-    {1, 2, 91, "R"},    {1, 2, 94, "R"},     {1, 2, 98, "R"},     {1, 2, 101, "R"},
-    {1, 2, 103, "R"},   {1, 2, 105, "R"},    {1, 2, 107, "R"},    {1, 2, 334, "L"},
-    {1, 2, 335, "L"},   {5, 2, 108, "T>11"}, {5, 2, 113, "T1"},   {5, 2, 116, "T1"},
-    {5, 2, 146, "T1"},  {5, 2, 358, "N"},    {6, 2, 147, "T>11"}, {9, 2, 242, "T"},
-    {9, 2, 259, "I"},   {9, 2, 350, "T1"},   {9, 2, 351, "N"},    {13, 2, 5, "L"},
-    {13, 2, 6, "L"},    {13, 2, 8, "L"},     {13, 2, 10, "L"},    {13, 2, 16, "T6"},
-    {13, 2, 262, "T8"}, {13, 2, 263, "T1"},  {13, 2, 264, "R"},   {13, 2, 265, "R"},
-    {13, 2, 266, "R"},  {13, 2, 267, "J"},   {13, 2, 268, "R"},   {13, 2, 270, "R"},
-    {13, 2, 271, "R"},  {13, 2, 272, "R"},   {13, 2, 273, "R"},   {13, 2, 274, "R"},
-    {13, 2, 275, "J"},  {13, 2, 276, "B1"},  {13, 2, 277, "B1"},  {13, 2, 278, "T"},
-    {14, 2, 5, "L"},    {14, 2, 6, "L"},     {14, 2, 48, "T"},    {14, 2, 278, "T"},
-    {14, 2, 279, "B1"}, {14, 2, 280, "I"},   {14, 2, 283, "R"},   {14, 2, 284, "R"},
-    {14, 2, 285, "R"},  {14, 2, 286, "R"},   {14, 2, 287, "T1"},  {14, 2, 288, "R"},
-    {14, 2, 289, "R"},  {14, 2, 290, "R2"},  {14, 2, 291, "R"},   {14, 2, 292, "R"},
-    {14, 2, 325, "N"},  {14, 2, 400, "B1"},  {16, 2, 5, "L"},     {16, 2, 6, "L"},
-    {16, 2, 290, "R2"}, {16, 2, 294, "I"},   {16, 2, 295, "R"},   {16, 2, 296, "R"},
-    {16, 2, 297, "R"},  {16, 2, 298, "R"},   {16, 2, 299, "R"},   {16, 2, 300, "R"},
-    {17, 2, 5, "L"},    {17, 2, 6, "L"},     {17, 2, 290, "R2"},  {17, 2, 309, "I"},
-    {17, 2, 310, "R"},  {17, 2, 313, "R"},   {17, 2, 314, "R"},   {17, 2, 315, "R"},
-    {17, 2, 318, "R"},  {17, 2, 319, "R"},   {17, 2, 320, "R"},   {17, 2, 323, "R"},
-    {17, 2, 324, "R"},
-};
+// The payroll files' fields (payroll/payroll_fields.h) must be in the dictionary with
+// the forms the programs rely on.
 
 bool raw_letter(char t) { return std::strchr("DFIJLT", t) == nullptr; }
 
@@ -81,11 +43,16 @@ struct IndexNeed {
 };
 
 constexpr IndexNeed kIndexNeeds[] = {
-    {2, 1, {16, 0}, false}, {3, 1, {0, 0}, false},      {4, 1, {0, 0}, false},
-    {10, 9, {0, 0}, true},  {15, 13, {16, 275}, false},
+    {kEmployeeNumberIndex, kEmployeeFile, {kEmployeeNumber.number, 0}, false},
+    {kEmployeeNameIndex, kEmployeeFile, {0, 0}, false},
+    {kEmployeeDepartmentIndex, kEmployeeFile, {0, 0}, false},
+    {kUnionIndex, kUnionFile, {0, 0}, true},
+    {kCheckIndex, kCheckFile, {kCheckEmployeeNumber.number, kCheckPeriodDate.number}, false},
 };
 
-constexpr uint8_t kRecordFiles[] = {1, 5, 6, 9, 13, 14, 16, 17};
+constexpr uint8_t kRecordFiles[] = {kEmployeeFile, kPayTypeFile,    kDeductionTypeFile,
+                                    kUnionFile,    kCheckFile,      kCheckDetailFile,
+                                    kPtdDeductionFile, kPtdPayFile};
 
 // ---------------------------------------------------------------- screens
 
@@ -359,16 +326,17 @@ class RequirementChecker {
       else if (fd->kind != 'M')
         error(fd->at, text_of("file %d needs kind M (a record buffer)", f));
     }
-    for (const FieldNeed& n : kFieldNeeds) {
+    for (const PayrollField& n : kPayrollFields) {
       const FileDef* f = dict.file(n.file);
       if (f == nullptr) continue;
-      const FieldDef* fd = f->field(n.rt, n.field);
+      const FieldDef* fd = f->field(n.record_type, n.number);
       if (fd == nullptr) {
         error(f->at, text_of("file %d needs %s field %d (%s)", n.file,
-                             n.rt == 1 ? "control" : "data", n.field, n.form));
+                             n.record_type == kControlRecordType ? "control" : "data", n.number,
+                             n.form));
       } else if (!has_form(*fd, n.form)) {
         error(fd->at,
-              text_of("field %d of file %d must be of the form %s", n.field, n.file, n.form));
+              text_of("field %d of file %d must be of the form %s", n.number, n.file, n.form));
       }
     }
     for (const IndexNeed& n : kIndexNeeds) index_need(n);

@@ -13,35 +13,35 @@ namespace qx::kit {
 
 namespace {
 
-constexpr int16_t kData = 2;
+constexpr int16_t kData = kDataRecordType;
 constexpr Status kInUse = kRecordInUse;
 
 std::string union_key(int number) { return text_of("~~~%03d", number); }
 
 }  // namespace
 
-bool PayrollWriter::put_text(int file, int field, const std::string& text) {
+bool PayrollWriter::put_text(const PayrollField& field, const std::string& text) {
   // A buffer wider than any field, so that a dictionary that gives the field another
   // type can never make put_field read past the text.
   std::array<char, 260> buffer{};
   std::strncpy(buffer.data(), text.c_str(), buffer.size() - 1);
-  Status st = put_field(kData, static_cast<int16_t>(field), buffer.data(), handle(file));
-  if (st != kOk && bad_field_ == 0) bad_file_ = file, bad_field_ = field;
+  Status st = put_field(kDataRecordType, field.number, buffer.data(), handle(field.file));
+  if (st != kOk && bad_field_ == 0) bad_file_ = field.file, bad_field_ = field.number;
   return st == kOk;
 }
 
-bool PayrollWriter::put_number(int file, int field, double value) {
-  Status st = put_number_field(kData, static_cast<int16_t>(field), value, handle(file));
-  if (st != kOk && bad_field_ == 0) bad_file_ = file, bad_field_ = field;
+bool PayrollWriter::put_number(const PayrollField& field, double value) {
+  Status st = put_number_field(kDataRecordType, field.number, value, handle(field.file));
+  if (st != kOk && bad_field_ == 0) bad_file_ = field.file, bad_field_ = field.number;
   return st == kOk;
 }
 
-// Field 290: the union number and a flag byte, stored as they are.
-bool PayrollWriter::put_union(int file, uint8_t union_number) {
+// The union number and a flag byte, stored as they are.
+bool PayrollWriter::put_union(const PayrollField& field, uint8_t union_number) {
   std::array<uint8_t, 260> buffer{};
   buffer[0] = union_number;
-  Status st = put_field(kData, 290, buffer.data(), handle(file));
-  if (st != kOk && bad_field_ == 0) bad_file_ = file, bad_field_ = 290;
+  Status st = put_field(kDataRecordType, field.number, buffer.data(), handle(field.file));
+  if (st != kOk && bad_field_ == 0) bad_file_ = field.file, bad_field_ = field.number;
   return st == kOk;
 }
 
@@ -55,7 +55,7 @@ bool PayrollWriter::add(int file, int32_t* record, std::string* why) {
   if (failed_field(why)) return false;
   Status st = record_op(kData, record, handle(file), kRecordAdd);
   if (st != kOk) {
-    *why = st == 31 ? text_of("file %d (%s) is full", file, s_->file(file)->path.c_str())
+    *why = st == kFileFull ? text_of("file %d (%s) is full", file, s_->file(file)->path.c_str())
                     : status_text(st, text_of("adding a record to file %d", file));
     return false;
   }
@@ -121,30 +121,30 @@ bool PayrollWriter::add_at(int file, int32_t wanted, const char* what, std::stri
 
 bool PayrollWriter::add_pay_type(const PayType& p, std::string* why) {
   ignore_status(clear_record_buffer(kData, handle(kPayTypeFile)));
-  put_text(kPayTypeFile, 108, p.name);
-  put_text(kPayTypeFile, 113, std::string(1, p.class_letter));
-  put_text(kPayTypeFile, 116, std::string(1, p.memo));
-  put_text(kPayTypeFile, 146, std::string(1, p.memo_paid));
-  put_number(kPayTypeFile, 358, p.union_class);
-  put_number(kPayTypeFile, 109, p.standard_rate);
+  put_text(kPayTypeName, p.name);
+  put_text(kPayTypeClass, std::string(1, p.class_letter));
+  put_text(kPayTypeMemoPay, std::string(1, p.memo));
+  put_text(kPayTypeMemoPaidOnCheck, std::string(1, p.memo_paid));
+  put_number(kPayTypeUnionClass, p.union_class);
+  put_number(kPayTypeStandardRate, p.standard_rate);
   return add_at(kPayTypeFile, p.number, "pay type", why);
 }
 
 bool PayrollWriter::add_deduction_type(const DeductionType& d, std::string* why) {
   ignore_status(clear_record_buffer(kData, handle(kDeductionTypeFile)));
-  put_text(kDeductionTypeFile, 147, d.name);
-  put_text(kDeductionTypeFile, 148, std::string(1, d.kind));
-  put_number(kDeductionTypeFile, 149, d.standard_percent);
+  put_text(kDeductionTypeName, d.name);
+  put_text(kDeductionTypeKind, std::string(1, d.kind));
+  put_number(kDeductionTypeStandardPercent, d.standard_percent);
   return add_at(kDeductionTypeFile, d.number, "deduction type", why);
 }
 
 bool PayrollWriter::add_union(const Union& u, std::string* why) {
   ignore_status(clear_record_buffer(kData, handle(kUnionFile)));
-  put_text(kUnionFile, 241, union_key(u.number));
-  put_text(kUnionFile, 242, u.name);
-  put_number(kUnionFile, 259, u.deduction_type);
-  put_text(kUnionFile, 350, std::string(1, u.code));
-  put_number(kUnionFile, 351, u.union_class);
+  put_text(kUnionKey, union_key(u.number));
+  put_text(kUnionName, u.name);
+  put_number(kUnionDeductionType, u.deduction_type);
+  put_text(kUnionCode, std::string(1, u.code));
+  put_number(kUnionClass, u.union_class);
   int32_t record = 0;
   return add(kUnionFile, &record, why);
 }
@@ -152,37 +152,42 @@ bool PayrollWriter::add_union(const Union& u, std::string* why) {
 bool PayrollWriter::add_employee(const Employee& e, int32_t* record, std::string* why) {
   const int f = kEmployeeFile;
   ignore_status(clear_record_buffer(kData, handle(f)));
-  put_text(f, 16, e.number);
-  put_text(f, 17, e.name);
-  put_text(f, 19, e.street);
-  put_text(f, 20, e.city);
-  put_number(f, 35, e.hire_date);
-  put_number(f, 37, e.last_pay_date);
-  put_number(f, 41, e.pay_kind);
-  put_text(f, 43, std::string(1, e.status));
-  put_number(f, 50, e.department);
-  put_number(f, 51, e.division);
-  put_number(f, 52, e.job_class);
-  put_number(f, 68, e.deposit_group);
+  put_text(kEmployeeNumber, e.number);
+  put_text(kEmployeeName, e.name);
+  put_text(kEmployeeStreet, e.street);
+  put_text(kEmployeeCityStateZip, e.city);
+  put_number(kEmployeeAnniversaryDate, e.hire_date);
+  put_number(kEmployeeLastPayDate, e.last_pay_date);
+  put_number(kEmployeePayKind, e.pay_kind);
+  put_text(kEmployeeStatus, std::string(1, e.status));
+  put_number(kEmployeeDepartment, e.department);
+  put_number(kEmployeeDivision, e.division);
+  put_number(kEmployeeJobClass, e.job_class);
+  put_number(kEmployeeDepositGroup, e.deposit_group);
   const Leave* leaves[] = {&e.sick, &e.vacation, &e.other};
   for (int k = 0; k < 3; ++k) {
-    const int b = 53 + 5 * k;  // balance, used, rate, maximum, class
-    put_number(f, b, leaves[k]->balance);
-    put_number(f, b + 1, leaves[k]->used);
-    put_number(f, b + 2, leaves[k]->rate);
-    put_number(f, b + 3, leaves[k]->maximum);
-    put_text(f, b + 4, leaves[k]->class_code);
+    const LeaveFields& l = kLeaveFields[k];
+    put_number(l.balance, leaves[k]->balance);
+    put_number(l.used, leaves[k]->used);
+    put_number(l.rate, leaves[k]->rate);
+    put_number(l.maximum, leaves[k]->maximum);
+    put_text(l.class_code, leaves[k]->class_code);
   }
   // Month, quarter and year: hours (accrual bases), gross, direct deposit, taxable.
+  constexpr PayrollField kHours[] = {kEmployeeMonthHours, kEmployeeQuarterHours,
+                                     kEmployeeYearHours};
+  constexpr PayrollField kMoney[][3] = {
+      {kEmployeeMonthGross, kEmployeeQuarterGross, kEmployeeYearGross},
+      {kEmployeeMonthDirectDeposit, kEmployeeQuarterDirectDeposit, kEmployeeYearDirectDeposit},
+      {kEmployeeMonthTaxable, kEmployeeQuarterTaxable, kEmployeeYearTaxable}};
   const double hours[] = {e.hours.month, e.hours.quarter, e.hours.year};
   const Cents* money[][3] = {
       {&e.gross.month, &e.gross.quarter, &e.gross.year},
       {&e.direct_deposit.month, &e.direct_deposit.quarter, &e.direct_deposit.year},
       {&e.taxable.month, &e.taxable.quarter, &e.taxable.year}};
   for (int p = 0; p < 3; ++p) {
-    const int b = 87 + 7 * p;  // 87, 94, 101
-    put_number(f, b, hours[p]);
-    for (int m = 0; m < 3; ++m) put_number(f, b + 2 + 2 * m, from_cents(*money[m][p]));
+    put_number(kHours[p], hours[p]);
+    for (int m = 0; m < 3; ++m) put_number(kMoney[m][p], from_cents(*money[m][p]));
   }
   if (!add(f, record, why)) return false;
 
@@ -191,16 +196,16 @@ bool PayrollWriter::add_employee(const Employee& e, int32_t* record, std::string
   for (auto it = e.period_deductions.rbegin(); it != e.period_deductions.rend(); ++it) {
     const int g = kPeriodDeductionFile;
     ignore_status(clear_record_buffer(kData, handle(g)));
-    put_number(g, 5, *record);
-    put_number(g, 6, next);
-    put_union(g, it->union_number);
-    put_number(g, 294, it->type);
-    put_number(g, 295, from_cents(it->amount.month));
-    put_number(g, 296, from_cents(it->employer.month));
-    put_number(g, 297, from_cents(it->amount.quarter));
-    put_number(g, 298, from_cents(it->employer.quarter));
-    put_number(g, 299, from_cents(it->amount.year));
-    put_number(g, 300, from_cents(it->employer.year));
+    put_number(kPtdDeductionEmployeeRecord, *record);
+    put_number(kPtdDeductionNext, next);
+    put_union(kPtdDeductionUnion, it->union_number);
+    put_number(kPtdDeductionType, it->type);
+    put_number(kPtdDeductionMonth1, from_cents(it->amount.month));
+    put_number(kPtdDeductionMonth2, from_cents(it->employer.month));
+    put_number(kPtdDeductionQuarter1, from_cents(it->amount.quarter));
+    put_number(kPtdDeductionQuarter2, from_cents(it->employer.quarter));
+    put_number(kPtdDeductionYear1, from_cents(it->amount.year));
+    put_number(kPtdDeductionYear2, from_cents(it->employer.year));
     if (!add(g, &next, why)) return false;
   }
   const int32_t first_deduction = next;
@@ -208,27 +213,32 @@ bool PayrollWriter::add_employee(const Employee& e, int32_t* record, std::string
   for (auto it = e.period_pay.rbegin(); it != e.period_pay.rend(); ++it) {
     const int g = kPeriodPayFile;
     ignore_status(clear_record_buffer(kData, handle(g)));
-    put_number(g, 5, *record);
-    put_number(g, 6, next);
-    put_union(g, it->union_number);
-    put_number(g, 309, it->type);
+    put_number(kPtdPayEmployeeRecord, *record);
+    put_number(kPtdPayNext, next);
+    put_union(kPtdPayUnion, it->union_number);
+    put_number(kPtdPayType, it->type);
     const double quantity[] = {it->quantity.month, it->quantity.quarter, it->quantity.year};
     const Cents amount[] = {it->amount.month, it->amount.quarter, it->amount.year};
     const double other[] = {it->other_quantity.month, it->other_quantity.quarter,
                             it->other_quantity.year};
+    constexpr PayrollField kQuantity[] = {kPtdPayMonthQuantity, kPtdPayQuarterQuantity,
+                                          kPtdPayYearQuantity};
+    constexpr PayrollField kAmount[] = {kPtdPayMonthAmount, kPtdPayQuarterAmount,
+                                        kPtdPayYearAmount};
+    constexpr PayrollField kOther[] = {kPtdPayMonthOtherQuantity, kPtdPayQuarterOtherQuantity,
+                                       kPtdPayYearOtherQuantity};
     for (int p = 0; p < 3; ++p) {
-      const int b = 310 + 5 * p;  // quantity, -, -, amount, class-T quantity
-      put_number(g, b, quantity[p]);
-      put_number(g, b + 3, from_cents(amount[p]));
-      put_number(g, b + 4, other[p]);
+      put_number(kQuantity[p], quantity[p]);
+      put_number(kAmount[p], from_cents(amount[p]));
+      put_number(kOther[p], other[p]);
     }
     if (!add(g, &next, why)) return false;
   }
   const int32_t first_pay = next;
   if (first_deduction == 0 && first_pay == 0) return true;
   // The employee's buffer still holds the record just added.
-  put_number(f, 8, first_deduction);
-  put_number(f, 10, first_pay);
+  put_number(kEmployeeFirstPtdDeduction, first_deduction);
+  put_number(kEmployeeFirstPtdPay, first_pay);
   return put(f, *record, why);
 }
 
@@ -236,28 +246,29 @@ bool PayrollWriter::add_check(int32_t employee_record, const std::string& employ
                               const Check& c, std::string* why) {
   if (!get(kEmployeeFile, employee_record, why)) return false;
   double last_check = 0;
-  ignore_status(get_number_field(kData, 335, handle(kEmployeeFile), &last_check));
+  ignore_status(
+      get_number_field(kData, kEmployeeLastCheck.number, handle(kEmployeeFile), &last_check));
 
   const int f = kCheckFile;
   ignore_status(clear_record_buffer(kData, handle(f)));
-  put_text(f, 16, employee_number);
-  put_number(f, 275, c.period_date);
-  put_number(f, 5, employee_record);
-  put_text(f, 262, c.number);
-  put_text(f, 263, c.manual ? "Y" : "N");
-  put_number(f, 264, c.regular_hours);
-  put_number(f, 265, c.overtime_hours);
-  put_number(f, 266, c.other_hours);
-  put_number(f, 267, c.check_date);
-  put_number(f, 268, from_cents(c.taxable));
-  put_number(f, 270, from_cents(c.direct_deposit));
-  put_number(f, 271, from_cents(c.net));
-  put_number(f, 272, from_cents(c.gross));
-  put_number(f, 273, from_cents(c.deductions));
-  put_number(f, 274, from_cents(c.memo));
-  put_number(f, 276, c.ready ? 1 : 0);
-  put_number(f, 277, c.printed ? 1 : 0);
-  put_text(f, 278, std::string(1, c.posted));
+  put_text(kCheckEmployeeNumber, employee_number);
+  put_number(kCheckPeriodDate, c.period_date);
+  put_number(kCheckEmployeeRecord, employee_record);
+  put_text(kCheckNumber, c.number);
+  put_text(kCheckManual, c.manual ? "Y" : "N");
+  put_number(kCheckRegularHours, c.regular_hours);
+  put_number(kCheckOvertimeHours, c.overtime_hours);
+  put_number(kCheckOtherHours, c.other_hours);
+  put_number(kCheckDate, c.check_date);
+  put_number(kCheckTaxablePay, from_cents(c.taxable));
+  put_number(kCheckDirectDeposit, from_cents(c.direct_deposit));
+  put_number(kCheckNetAmount, from_cents(c.net));
+  put_number(kCheckGrossPay, from_cents(c.gross));
+  put_number(kCheckTotalDeductions, from_cents(c.deductions));
+  put_number(kCheckMemoAmount, from_cents(c.memo));
+  put_number(kCheckReady, c.ready ? 1 : 0);
+  put_number(kCheckPrinted, c.printed ? 1 : 0);
+  put_text(kCheckPostedMark, std::string(1, c.posted));
   int32_t check = 0;
   if (!add(f, &check, why)) return false;
 
@@ -265,51 +276,51 @@ bool PayrollWriter::add_check(int32_t employee_record, const std::string& employ
   int32_t next = 0;
   for (auto it = c.deduction_lines.rbegin(); it != c.deduction_lines.rend(); ++it) {
     ignore_status(clear_record_buffer(kData, handle(d)));
-    put_number(d, 5, check);
-    put_number(d, 6, next);
-    put_number(d, 280, it->type);
-    put_union(d, it->union_number);
-    put_number(d, 291, from_cents(it->amount));
-    put_number(d, 292, from_cents(it->employer));
-    put_text(d, 48, it->work_code);
+    put_number(kDetailCheckRecord, check);
+    put_number(kDetailNext, next);
+    put_number(kDetailTypeNumber, it->type);
+    put_union(kDetailUnion, it->union_number);
+    put_number(kDetailDeductionAmount, from_cents(it->amount));
+    put_number(kDetailEmployerAmount, from_cents(it->employer));
+    put_text(kDetailUnionWorkCode, it->work_code);
     if (!add(d, &next, why)) return false;
   }
   const int32_t first_deduction = next;
   next = 0;
   for (auto it = c.pay.rbegin(); it != c.pay.rend(); ++it) {
     ignore_status(clear_record_buffer(kData, handle(d)));
-    put_number(d, 5, check);
-    put_number(d, 6, next);
-    put_number(d, 280, it->type);
-    put_number(d, 283, it->regular_hours);
-    put_number(d, 284, it->overtime_hours);
-    put_number(d, 285, it->hours);
-    put_number(d, 286, it->rate_or_amount);
-    put_text(d, 287, std::string(1, it->rate_flag));
-    put_number(d, 288, it->extra_hours);
-    put_number(d, 289, it->extra_rate);
-    put_union(d, it->union_number);
-    put_number(d, 325, it->job);
-    put_number(d, 400, it->merge);
-    put_text(d, 48, it->work_code);
+    put_number(kDetailCheckRecord, check);
+    put_number(kDetailNext, next);
+    put_number(kDetailTypeNumber, it->type);
+    put_number(kDetailHours1, it->regular_hours);
+    put_number(kDetailHours2, it->overtime_hours);
+    put_number(kDetailHours, it->hours);
+    put_number(kDetailRateOrAmount, it->rate_or_amount);
+    put_text(kDetailRateFlag, std::string(1, it->rate_flag));
+    put_number(kDetailExtraHours, it->extra_hours);
+    put_number(kDetailExtraRate, it->extra_rate);
+    put_union(kDetailUnion, it->union_number);
+    put_number(kDetailJobNumber, it->job);
+    put_number(kDetailMergeFlag, it->merge);
+    put_text(kDetailUnionWorkCode, it->work_code);
     if (!add(d, &next, why)) return false;
   }
   const int32_t first_pay = next;
   // The check's buffer still holds the check just added.
-  put_number(f, 8, first_pay);
-  put_number(f, 10, first_deduction);
+  put_number(kCheckFirstPayDetail, first_pay);
+  put_number(kCheckFirstDeductionDetail, first_deduction);
   if (!put(f, check, why)) return false;
 
   // At the end of the employee's chain.
   const auto previous = static_cast<int32_t>(last_check);
   if (previous > 0) {
     if (!get(f, previous, why)) return false;
-    put_number(f, 6, check);
+    put_number(kCheckNextCheck, check);
     if (!put(f, previous, why)) return false;
   }
   if (!get(kEmployeeFile, employee_record, why)) return false;
-  if (previous <= 0) put_number(kEmployeeFile, 334, check);
-  put_number(kEmployeeFile, 335, check);
+  if (previous <= 0) put_number(kEmployeeFirstCheck, check);
+  put_number(kEmployeeLastCheck, check);
   return put(kEmployeeFile, employee_record, why);
 }
 

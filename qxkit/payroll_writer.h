@@ -13,20 +13,16 @@
 #include <cstdint>
 #include <string>
 
+#include "payroll/payroll_fields.h"
 #include "qxkit/company_session.h"
 #include "qxkit/payroll_records.h"
 
 namespace qx::kit {
 
-// File numbers of the module's data files.
-inline constexpr int kEmployeeFile = 1;
-inline constexpr int kPayTypeFile = 5;
-inline constexpr int kDeductionTypeFile = 6;
-inline constexpr int kUnionFile = 9;
-inline constexpr int kCheckFile = 13;
-inline constexpr int kDetailFile = 14;
-inline constexpr int kPeriodDeductionFile = 16;
-inline constexpr int kPeriodPayFile = 17;
+// The files written, by their names in the kit's tools.
+inline constexpr int16_t kDetailFile = kCheckDetailFile;
+inline constexpr int16_t kPeriodDeductionFile = kPtdDeductionFile;
+inline constexpr int16_t kPeriodPayFile = kPtdPayFile;
 
 class PayrollWriter {
  public:
@@ -48,9 +44,9 @@ class PayrollWriter {
 
  private:
   int16_t handle(int file) const { return s_->handle(file); }
-  bool put_text(int file, int field, const std::string& text);
-  bool put_number(int file, int field, double value);
-  bool put_union(int file, uint8_t union_number);
+  bool put_text(const PayrollField& field, const std::string& text);
+  bool put_number(const PayrollField& field, double value);
+  bool put_union(const PayrollField& field, uint8_t union_number);
   bool add(int file, int32_t* record, std::string* why);
   bool add_at(int file, int32_t wanted, const char* what, std::string* why);
   bool put(int file, int32_t record, std::string* why);

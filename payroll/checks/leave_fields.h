@@ -1,43 +1,40 @@
 // The files and fields that the posting of sick, vacation and other leave hours reads
-// and writes (record type 2 unless stated).
+// and writes (record type 2 unless stated), named from the payroll field table.
 #ifndef QX_PAYROLL_CHECKS_LEAVE_FIELDS_H_
 #define QX_PAYROLL_CHECKS_LEAVE_FIELDS_H_
 
 #include <cstdint>
 
+#include "payroll/payroll_fields.h"
+
 namespace qx {
 
-inline constexpr int16_t kLeaveEmployeeFile = 1;  // record 0 the payroll control record
-inline constexpr int16_t kLeaveNumberIndex = 2;   // employee order: field 16
-inline constexpr int16_t kLeaveNameIndex = 3;
-inline constexpr int16_t kLeaveDepartmentIndex = 4;
-inline constexpr int16_t kLeaveCheckFile = 13;
+inline constexpr int16_t kLeaveEmployeeFile = kEmployeeFile;  // record 0 the control record
+inline constexpr int16_t kLeaveNumberIndex = kEmployeeNumberIndex;
+inline constexpr int16_t kLeaveNameIndex = kEmployeeNameIndex;
+inline constexpr int16_t kLeaveDepartmentIndex = kEmployeeDepartmentIndex;
+inline constexpr int16_t kLeaveCheckFile = kCheckFile;
 
 // The payroll control record (record type 1).
-inline constexpr int16_t kHoursMinutesControl = 26;
+inline constexpr int16_t kHoursMinutesControl = kControlHoursMinutes.number;
 
 // Employee fields.
-inline constexpr int16_t kEmployeeNumberField = 16;
-inline constexpr int16_t kAnniversaryField = 35;
-inline constexpr int16_t kPayKindField = 41;
-inline constexpr int16_t kEmployeeStatusField = 43;
-inline constexpr int16_t kDepartmentField = 50;
-inline constexpr int16_t kDivisionField = 51;
-inline constexpr int16_t kJobClassField = 52;
-inline constexpr int16_t kFirstCheckField = 334;
-// Leave kind k's five fields from 53 + 5k: balance, used, rate, maximum, class.
-inline constexpr int16_t kFirstLeaveField = 53;
-inline constexpr int16_t kLeaveFieldsPerKind = 5;
-// Accrual bases 2, 3 and 4: the month's, quarter's and year's hours, 73 + 7n.
-inline constexpr int16_t kBasisFieldBase = 73;
-inline constexpr int16_t kBasisFieldStep = 7;
+inline constexpr int16_t kEmployeeNumberField = kEmployeeNumber.number;
+inline constexpr int16_t kAnniversaryField = kEmployeeAnniversaryDate.number;
+inline constexpr int16_t kPayKindField = kEmployeePayKind.number;
+inline constexpr int16_t kEmployeeStatusField = kEmployeeStatus.number;
+inline constexpr int16_t kDepartmentField = kEmployeeDepartment.number;
+inline constexpr int16_t kDivisionField = kEmployeeDivision.number;
+inline constexpr int16_t kJobClassField = kEmployeeJobClass.number;
+inline constexpr int16_t kFirstCheckField = kEmployeeFirstCheck.number;
 
 // Check fields.
-inline constexpr int16_t kNextCheckField = 6;
-inline constexpr int16_t kCheckPostedField = 278;  // blank: the check's hours count
-inline constexpr int16_t kCheckHoursFields[3] = {264, 265, 266};
+inline constexpr int16_t kNextCheckField = kCheckNextCheck.number;
+inline constexpr int16_t kCheckPostedField = kCheckPostedMark.number;  // blank: hours count
+inline constexpr int16_t kCheckHoursFields[3] = {
+    kCheckRegularHours.number, kCheckOvertimeHours.number, kCheckOtherHours.number};
 
-// The fields of leave kind k.
+// The fields of leave kind k (0 sick, 1 vacation, 2 other).
 struct LeaveFieldNumbers {
   int16_t balance;
   int16_t used;
@@ -46,13 +43,15 @@ struct LeaveFieldNumbers {
   int16_t leave_class;
 };
 inline constexpr LeaveFieldNumbers leave_fields(int kind) {
-  auto b = static_cast<int16_t>(kFirstLeaveField + kLeaveFieldsPerKind * kind);
-  return {b, static_cast<int16_t>(b + 1), static_cast<int16_t>(b + 2), static_cast<int16_t>(b + 3),
-          static_cast<int16_t>(b + 4)};
+  const LeaveFields& f = kLeaveFields[kind];
+  return {f.balance.number, f.used.number, f.rate.number, f.maximum.number, f.class_code.number};
 }
 
+// The hours of accrual basis 2, 3 or 4: the month's, the quarter's or the year's.
 inline constexpr int16_t basis_field(int basis_number) {
-  return static_cast<int16_t>(kBasisFieldBase + kBasisFieldStep * basis_number);
+  constexpr PayrollField kBasisHours[3] = {kEmployeeMonthHours, kEmployeeQuarterHours,
+                                           kEmployeeYearHours};
+  return kBasisHours[basis_number - 2].number;
 }
 
 }  // namespace qx

@@ -8,50 +8,37 @@
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
+#include "payroll/payroll_fields.h"
 #include "payroll/register/register_pages.h"
 #include "values/hours.h"
 
 namespace qx {
 namespace {
 
-constexpr int16_t kDataRecord = 2;
-
-// Check fields.
-constexpr int16_t kEmployeeRecordField = 5;
-constexpr int16_t kFirstPayDetailField = 8;
-constexpr int16_t kFirstDeductionDetailField = 10;
-constexpr int16_t kCheckHoursFields[3] = {264, 265, 266};
-constexpr int16_t kDirectDepositField = 270;
-// Detail fields.
-constexpr int16_t kNextDetailField = 6;
-constexpr int16_t kTypeNumberField = 280;
-constexpr int16_t kDetailHoursFields[3] = {283, 284, 285};
-constexpr int16_t kRateOrAmountField = 286;
-constexpr int16_t kRateFlagField = 287;
-constexpr int16_t kExtraHoursField = 288;
-constexpr int16_t kExtraRateField = 289;
-constexpr int16_t kDeductionAmountField = 291;
+constexpr PayrollField kCheckHoursFields[3] = {kCheckRegularHours, kCheckOvertimeHours,
+                                               kCheckOtherHours};
+constexpr PayrollField kDetailHoursFields[3] = {kDetailHours1, kDetailHours2, kDetailHours};
 
 // A chain that leads back into itself ends with the record layer's message of a
 // damaged file.
 
-double number(int16_t field, int16_t handle) {
+double number(const PayrollField& field, int16_t handle) {
   double v = 0;
-  ignore_status(get_number_field(kDataRecord, field, handle, &v));
+  ignore_status(get_number_field(kDataRecordType, field.number, handle, &v));
   return v;
 }
 
 // A record number or a type number held in a field: a whole number within `limit`
 // either way (a field of any form gives no number beyond it).
-int32_t whole(int16_t field, int16_t handle, double limit = INT32_MAX) {
+int32_t whole(const PayrollField& field, int16_t handle, double limit = INT32_MAX) {
   double v = std::trunc(number(field, handle));
   if (!(v > -limit)) return static_cast<int32_t>(-limit);  // NaN too
   return static_cast<int32_t>(v < limit ? v : limit);
 }
 
-bool flag_yes(int16_t field, int16_t handle) {
+bool flag_yes(const PayrollField& field, int16_t handle) {
   char text[4];
-  ignore_status(get_text_field(kDataRecord, field, handle, text, sizeof text));
+  ignore_status(get_text_field(kDataRecordType, field.number, handle, text, sizeof text));
   return text[0] == 'Y';
 }
 
@@ -67,9 +54,9 @@ void format_hours(const RegisterState& state, char* text, double hours, int widt
 // The employee of the check; when it cannot be read its fields print blank rather than
 // those of the check before.
 void read_employee(RegisterState& state) {
-  int32_t employee = whole(kEmployeeRecordField, state.files.checks);
-  if (record_op(kDataRecord, &employee, state.files.employees, kRecordGet) != kOk) {
-    ignore_status(clear_record_buffer(kDataRecord, state.files.employees));
+  int32_t employee = whole(kCheckEmployeeRecord, state.files.checks);
+  if (record_op(kDataRecordType, &employee, state.files.employees, kRecordGet) != kOk) {
+    ignore_status(clear_record_buffer(kDataRecordType, state.files.employees));
   }
 }
 
@@ -84,14 +71,14 @@ void format_check_hours(RegisterState& state) {
   format_hours(state, v.check_hours[3], sum, kCheckHoursWidth);
 }
 
-// Field 270 counts as 0 when it is negative, in the record too, so that the layout
+// The direct-deposit amount counts as 0 when it is negative, in the record too, so that the layout
 // shows what is totalled.
 void take_direct_deposit(RegisterState& state) {
   int16_t checks = state.files.checks;
-  double deposit = number(kDirectDepositField, checks);
+  double deposit = number(kCheckDirectDeposit, checks);
   if (deposit < 0) {
     deposit = 0;
-    ignore_status(put_number_field(kDataRecord, kDirectDepositField, 0, checks));
+    ignore_status(put_number_field(kDataRecordType, kCheckDirectDeposit.number, 0, checks));
   }
   state.totals.direct_deposit = rounded(state, state.totals.direct_deposit + deposit);
 }
@@ -113,15 +100,15 @@ bool read_detail(RegisterState& state, ChainGuard& guard, int32_t detail) {
     report_file_error(kShortTransfer, state.files.details);
     return false;
   }
-  return record_op(kDataRecord, &detail, state.files.details, kRecordGet) == kOk;
+  return record_op(kDataRecordType, &detail, state.files.details, kRecordGet) == kOk;
 }
 
 int32_t next_detail(const RegisterState& state) {
-  return whole(kNextDetailField, state.files.details);
+  return whole(kDetailNext, state.files.details);
 }
 
 int16_t detail_type(const RegisterState& state) {
-  return static_cast<int16_t>(whole(kTypeNumberField, state.files.details, INT16_MAX));
+  return static_cast<int16_t>(whole(kDetailTypeNumber, state.files.details, INT16_MAX));
 }
 
 void print_pay_lines(RegisterState& state, int32_t first) {
@@ -164,7 +151,7 @@ void print_deduction_lines(RegisterState& state, int32_t first) {
   // printed with it before, and the group's line re-reads it in any case.
   for (int32_t detail = first; read_detail(state, guard, detail); detail = next_detail(state)) {
     int16_t type = detail_type(state);
-    double amount = number(kDeductionAmountField, state.files.details);
+    double amount = number(kDetailDeductionAmount, state.files.details);
     if (open && type != group_type) {
       print_deduction_group(state, group_type, group_amount);
       open = false;
@@ -184,13 +171,13 @@ void print_deduction_lines(RegisterState& state, int32_t first) {
 
 double pay_amount(const RegisterState& state) {
   int16_t details = state.files.details;
-  double amount = number(kRateOrAmountField, details);
-  if (flag_yes(kRateFlagField, details)) {
+  double amount = number(kDetailRateOrAmount, details);
+  if (flag_yes(kDetailRateFlag, details)) {
     double hours = number(kDetailHoursFields[2], details);
     if (state.control.hours_minutes) hours = to_decimal_hours(hours);
     amount = rounded(state, amount * hours);
   }
-  return amount + number(kExtraHoursField, details) * number(kExtraRateField, details);
+  return amount + number(kDetailExtraHours, details) * number(kDetailExtraRate, details);
 }
 
 void print_check(RegisterState& state, int32_t /*check*/) {
@@ -200,8 +187,8 @@ void print_check(RegisterState& state, int32_t /*check*/) {
   format_check_hours(state);
   take_direct_deposit(state);
   int16_t checks = state.files.checks;
-  int32_t first_pay = whole(kFirstPayDetailField, checks);
-  int32_t first_deduction = whole(kFirstDeductionDetailField, checks);
+  int32_t first_pay = whole(kCheckFirstPayDetail, checks);
+  int32_t first_deduction = whole(kCheckFirstDeductionDetail, checks);
   bool heading_printed = false;
   if (first_pay == 0 && first_deduction == 0) {
     // A check without lines (a voided check keeps none) is listed with its heading

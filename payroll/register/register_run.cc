@@ -7,6 +7,7 @@
 #include "data/path_table.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
+#include "payroll/payroll_fields.h"
 #include "payroll/register/register_check.h"
 #include "payroll/register/register_pages.h"
 #include "payroll/register/register_selection.h"
@@ -27,7 +28,6 @@
 namespace qx {
 namespace {
 
-constexpr int16_t kDataRecord = 2;
 constexpr int16_t kWorkFileNameKind = 3;
 constexpr int16_t kSortCursorRow = 19;
 
@@ -90,7 +90,7 @@ void print_work_file_checks(RegisterState& state, int16_t work, int32_t count) {
     }
     int32_t check = register_work_check(record);
     if (check <= 0) continue;
-    if (record_op(kDataRecord, &check, state.files.checks, kRecordGet) != kOk) continue;
+    if (record_op(kDataRecordType, &check, state.files.checks, kRecordGet) != kOk) continue;
     print_check(state, check);
   }
 }

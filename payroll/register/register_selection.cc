@@ -9,28 +9,21 @@
 #include "data/record_file.h"
 #include "payroll/index_key_room.h"
 #include "payroll/payroll_bytes.h"
+#include "payroll/payroll_fields.h"
 #include "services/open_file_table.h"
 
 namespace qx {
 namespace {
 
-constexpr int16_t kDataRecord = 2;
-
-// Check fields of the selection.
-constexpr int16_t kCheckNumberField = 262;
-constexpr int16_t kCheckKindField = 263;
-constexpr int16_t kNetPayField = 271;
-constexpr int16_t kCheckDateField = 275;
-constexpr int16_t kCheckStatusField = 277;
 
 void set_option(char* option, char value) {
   option[0] = value;
   option[1] = '\0';
 }
 
-double number(int16_t field, int16_t handle) {
+double number(const PayrollField& field, int16_t handle) {
   double v = 0;
-  ignore_status(get_number_field(kDataRecord, field, handle, &v));
+  ignore_status(get_number_field(kDataRecordType, field.number, handle, &v));
   return v;
 }
 
@@ -40,11 +33,11 @@ Status build_key_range(const RegisterState& state, uint8_t* low, uint8_t* high,
                        int16_t* key_length) {
   const RegisterFiles& f = state.files;
   fill_record_buffer(f.checks);
-  ignore_status(put_number_field(kDataRecord, kCheckDateField, state.options.last_date, f.checks));
+  ignore_status(put_number_field(kDataRecordType, kCheckPeriodDate.number, state.options.last_date, f.checks));
   Status s = build_key(high, INT32_MAX, f.checks, f.check_index, key_length);
   if (s != kOk) return s;
-  ignore_status(clear_record_buffer(kDataRecord, f.checks));
-  ignore_status(put_number_field(kDataRecord, kCheckDateField, state.options.first_date, f.checks));
+  ignore_status(clear_record_buffer(kDataRecordType, f.checks));
+  ignore_status(put_number_field(kDataRecordType, kCheckPeriodDate.number, state.options.first_date, f.checks));
   return build_key(low, 0, f.checks, f.check_index, key_length);
 }
 
@@ -70,15 +63,15 @@ void set_default_options(RegisterOptions* options) {
 bool check_selected(const RegisterState& state) {
   const RegisterOptions& o = state.options;
   int16_t checks = state.files.checks;
-  double day = number(kCheckDateField, checks);
+  double day = number(kCheckPeriodDate, checks);
   if (day < o.first_date || day > o.last_date) return false;
-  if (number(kCheckStatusField, checks) == 0) return false;
+  if (number(kCheckPrinted, checks) == 0) return false;
   char text[kOptionTextSize];
-  ignore_status(get_text_field(kDataRecord, kCheckKindField, checks, text, sizeof text));
+  ignore_status(get_text_field(kDataRecordType, kCheckManual.number, checks, text, sizeof text));
   if (!option_yes(text[0] == 'Y' ? o.manual : o.computer)) return false;
-  ignore_status(get_text_field(kDataRecord, kCheckNumberField, checks, text, sizeof text));
+  ignore_status(get_text_field(kDataRecordType, kCheckNumber.number, checks, text, sizeof text));
   if (!option_yes(o.voided) && std::strcmp(text, kVoidedCheckNumber) == 0) return false;
-  if (!option_yes(o.without_net_pay) && !(number(kNetPayField, checks) > 0)) return false;
+  if (!option_yes(o.without_net_pay) && !(number(kCheckNetAmount, checks) > 0)) return false;
   return true;
 }
 
@@ -96,7 +89,7 @@ Status walk_selected_checks(RegisterState& state, CheckVisitor visit) {
       return end_of_walk(found, f.check_index);
     }
     if (compare_bytes(key.data(), high.data(), static_cast<size_t>(length)) > 0) return kOk;
-    s = read_indexed_record(kDataRecord, check, f.checks, f.check_index);
+    s = read_indexed_record(kDataRecordType, check, f.checks, f.check_index);
     if (s == kIndexDamaged) return s;
     if (s == kRecordInUse && check_selected(state)) visit(state, check);
   }

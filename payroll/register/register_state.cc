@@ -8,27 +8,20 @@
 namespace qx {
 namespace {
 
-constexpr int16_t kControlRecord = 1;
-
-// Control fields of the payroll control record.
-constexpr int16_t kHoursMinutesField = 26;
-constexpr int16_t kClockField = 27;
-constexpr int16_t kDecimalsField = 29;
-
-double control_number(int16_t field, int16_t handle) {
+double control_number(const PayrollField& field, int16_t handle) {
   double v = 0;
-  ignore_status(get_number_field(kControlRecord, field, handle, &v));
+  ignore_status(get_number_field(kControlRecordType, field.number, handle, &v));
   return v;
 }
 
 void read_control_values(RegisterState& state) {
   int16_t employees = state.files.employees;
   int32_t record = 0;
-  ignore_status(record_op(kControlRecord, &record, employees, kRecordGet));
-  state.control.hours_minutes = control_number(kHoursMinutesField, employees) != 0;
-  state.control.clock = control_number(kClockField, employees) != 0;
+  ignore_status(record_op(kControlRecordType, &record, employees, kRecordGet));
+  state.control.hours_minutes = control_number(kControlHoursMinutes, employees) != 0;
+  state.control.clock = control_number(kControlClockHours, employees) != 0;
   // A one-byte number; the decimal rounding takes it modulo 16, 7 to 15 as 6.
-  double decimals = control_number(kDecimalsField, employees);
+  double decimals = control_number(kControlAmountDecimals, employees);
   state.control.decimals = decimals >= 0 && decimals <= 255 ? static_cast<int>(decimals) : 0;
 }
 
@@ -46,8 +39,8 @@ void open_register_files(RegisterState& state) {
       {kPayTypeFile, 0, 0, &f.pay_types},
       {kDeductionTypeFile, 0, 0, &f.deduction_types},
       {kCheckFile, 0, 0, &f.checks},
-      {kDetailFile, 0, 0, &f.details},
-      {kCheckIndexFile, 0, 0, &f.check_index},
+      {kCheckDetailFile, 0, 0, &f.details},
+      {kCheckIndex, 0, 0, &f.check_index},
       {0, 0, 0, nullptr},
   };
   const ProgramContext& p = program_context();

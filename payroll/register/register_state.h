@@ -7,20 +7,13 @@
 
 #include <cstdint>
 
+#include "payroll/payroll_fields.h"
 #include "payroll/register/distribution_file.h"
 #include "values/calendar.h"
 
 namespace qx {
 
 inline constexpr uint8_t kRegisterProgram = 18;
-
-// The company files of the register and their fields (record type 2 unless stated).
-inline constexpr int16_t kEmployeeFile = 1;     // record 0 the payroll control record
-inline constexpr int16_t kPayTypeFile = 5;      // record number = pay type number
-inline constexpr int16_t kDeductionTypeFile = 6;
-inline constexpr int16_t kCheckFile = 13;
-inline constexpr int16_t kDetailFile = 14;
-inline constexpr int16_t kCheckIndexFile = 15;  // keyed on check fields 16 and 275
 
 // Option texts are one letter; their variables have room for any edit text.
 inline constexpr int kOptionTextSize = 81;

@@ -2,6 +2,7 @@
 
 #include "base/decimal_rounding.h"
 #include "data/field_values.h"
+#include "payroll/payroll_fields.h"
 #include "payroll/register/register_check.h"
 #include "payroll/register/register_pages.h"
 #include "report/print_line.h"
@@ -10,17 +11,14 @@
 namespace qx {
 namespace {
 
-constexpr int16_t kDataRecord = 2;
-constexpr int16_t kMemoPayField = 116;        // Y: counted as memo pay ...
-constexpr int16_t kMemoPaidOnCheckField = 146;  // ... unless this is Y
 
 double rounded(const RegisterState& state, double amount) {
   return decimal_rounded(amount, state.control.decimals, kRoundHalfAway);
 }
 
-bool flag_yes(int16_t field, int16_t handle) {
+bool flag_yes(const PayrollField& field, int16_t handle) {
   char text[4];
-  ignore_status(get_text_field(kDataRecord, field, handle, text, sizeof text));
+  ignore_status(get_text_field(kDataRecordType, field.number, handle, text, sizeof text));
   return text[0] == 'Y';
 }
 
@@ -47,7 +45,8 @@ void print_pay_distribution(RegisterState& state) {
     v.pay_type = type;
     v.pay_type_amount = amount;
     print_summary_set(state, kPayTypeLineSet);
-    if (flag_yes(kMemoPayField, pay_types) && !flag_yes(kMemoPaidOnCheckField, pay_types)) {
+    // Memo pay counts in the flagged total unless it is paid on the check.
+    if (flag_yes(kPayTypeMemoPay, pay_types) && !flag_yes(kPayTypeMemoPaidOnCheck, pay_types)) {
       state.totals.flagged_pay = rounded(state, state.totals.flagged_pay + amount);
     }
   });

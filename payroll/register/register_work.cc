@@ -7,12 +7,11 @@
 #include "base/byte_order.h"
 #include "data/field_values.h"
 #include "payroll/payroll_bytes.h"
+#include "payroll/payroll_fields.h"
 
 namespace qx {
 namespace {
 
-constexpr int16_t kDataRecord = 2;
-constexpr int16_t kCheckNumberField = 262;
 constexpr int kCheckNumberBytes = 10;
 constexpr int kReportOffset = 6;
 
@@ -31,7 +30,7 @@ uint8_t register_work_report(const uint8_t* header) {
 
 void encode_register_work_record(int16_t checks, int32_t check, uint8_t* record) {
   char number[kCheckNumberBytes] = {};
-  ignore_status(get_text_field(kDataRecord, kCheckNumberField, checks, number, sizeof number));
+  ignore_status(get_text_field(kDataRecordType, kCheckNumber.number, checks, number, sizeof number));
   std::memcpy(record, number, kCheckNumberBytes);
   put_be32(record + kCheckNumberBytes, static_cast<uint32_t>(check));
 }
