@@ -195,7 +195,9 @@ void BM_PostingWithoutJournal(benchmark::State& st) {
       if (!employee_selected(read_leave_employee(run), state.options, run.anniversaries)) continue;
       double basis = 0;
       if (check_hours(run, &basis) != kOk) break;
-      PostedHours h = post_leave_hours(read_leave_hours(run), basis, run.rule);
+      LeaveHours stored;
+      if (read_leave_hours(run, &stored) != kOk) break;
+      PostedHours h = post_leave_hours(stored, basis, run.rule);
       ignore_status(put_number_field(2, run.fields.balance, h.balance, state.files.employees));
       ignore_status(put_number_field(2, run.fields.used, h.used, state.files.employees));
       if (record_op(2, &record, state.files.employees, kRecordPut) != kOk) break;

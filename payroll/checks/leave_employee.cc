@@ -16,6 +16,8 @@ namespace {
 constexpr int16_t kDataRecord = 2;
 constexpr uint8_t kEmployeeScreen = 3;
 
+// The selection reads its fields as they are: a field the dictionary lacks has been
+// shown (message 35) and compares as 0.
 double number(int16_t field, int16_t handle) {
   double v = 0;
   ignore_status(get_number_field(kDataRecord, field, handle, &v));
@@ -23,10 +25,12 @@ double number(int16_t field, int16_t handle) {
 }
 
 // A record number held in a field; a value that is no record number gives -1.
-int32_t record_number(int16_t field, int16_t handle) {
-  double v = std::trunc(number(field, handle));
-  if (!(v >= 0 && v <= INT32_MAX)) return -1;
-  return static_cast<int32_t>(v);
+Status read_record_number(int16_t field, int16_t handle, int32_t* record) {
+  double v = 0;
+  Status s = get_number_field(kDataRecord, field, handle, &v);
+  v = std::trunc(v);
+  *record = v >= 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : -1;
+  return s;
 }
 
 bool blank(const char* text) {
@@ -48,8 +52,21 @@ Status basis_hours(const LeaveRun& run, double* basis) {
   *basis = 0;
   if (run.rule.method == kAccrualNone || !basis_counts(run.rule.basis_number)) return kOk;
   if (run.rule.basis_number == 1) return check_hours(run, basis);
-  *basis = number(basis_field(run.rule.basis_number), run.state->files.employees);
-  return kOk;
+  return get_number_field(kDataRecord, basis_field(run.rule.basis_number),
+                          run.state->files.employees, basis);
+}
+
+// The hours of check `checks`' buffer that count (field 278 blank), added to *total.
+Status add_hours_of_check(int16_t checks, bool hm, double* total) {
+  char posted[kLeaveTextSize];
+  Status s = get_text_field(kDataRecord, kCheckPostedField, checks, posted, sizeof posted);
+  if (s != kOk || !blank(posted)) return s;
+  double h[3] = {};
+  for (int i = 0; i < 3 && s == kOk; ++i) {
+    s = get_number_field(kDataRecord, kCheckHoursFields[i], checks, &h[i]);
+  }
+  if (s == kOk) *total = add_check_hours(*total, h, hm);
+  return s;
 }
 
 Status write_hours(const LeaveRun& run, int32_t record, const PostedHours& posted) {
@@ -108,10 +125,15 @@ LeaveEmployee read_leave_employee(const LeaveRun& run) {
   return e;
 }
 
-LeaveHours read_leave_hours(const LeaveRun& run) {
+Status read_leave_hours(const LeaveRun& run, LeaveHours* hours) {
   int16_t employees = run.state->files.employees;
-  return {number(run.fields.balance, employees), number(run.fields.used, employees),
-          number(run.fields.rate, employees), number(run.fields.maximum, employees)};
+  const int16_t fields[] = {run.fields.balance, run.fields.used, run.fields.rate,
+                            run.fields.maximum};
+  double* values[] = {&hours->balance, &hours->used, &hours->rate, &hours->maximum};
+  Status s = kOk;
+  for (int i = 0; i < 4 && s == kOk; ++i)
+    s = get_number_field(kDataRecord, fields[i], employees, values[i]);
+  return s;
 }
 
 Status check_hours(const LeaveRun& run, double* hours) {
@@ -120,19 +142,15 @@ Status check_hours(const LeaveRun& run, double* hours) {
   ChainGuard guard;
   guard.start();
   double total = 0;
-  for (int32_t check = record_number(kFirstCheckField, run.state->files.employees); check != 0;
-       check = record_number(kNextCheckField, checks)) {
-    Status s = read_chained_check(checks, guard, check);
-    if (s != kOk) return s;
-    char posted[kLeaveTextSize];
-    ignore_status(get_text_field(kDataRecord, kCheckPostedField, checks, posted, sizeof posted));
-    if (!blank(posted)) continue;
-    double h[3];
-    for (int i = 0; i < 3; ++i) h[i] = number(kCheckHoursFields[i], checks);
-    total = add_check_hours(total, h, hm);
+  int32_t check = 0;
+  Status s = read_record_number(kFirstCheckField, run.state->files.employees, &check);
+  while (s == kOk && check != 0) {
+    s = read_chained_check(checks, guard, check);
+    if (s == kOk) s = add_hours_of_check(checks, hm, &total);
+    if (s == kOk) s = read_record_number(kNextCheckField, checks, &check);
   }
   *hours = hm ? to_hours_minutes(total) : total;
-  return kOk;
+  return s;
 }
 
 Status post_employee(LeaveRun& run, int32_t record) {
@@ -141,9 +159,10 @@ Status post_employee(LeaveRun& run, int32_t record) {
   ignore_status(get_text_field(kDataRecord, kEmployeeNumberField, employees, state.shown_employee,
                                sizeof state.shown_employee));
   show_screen_values(kEmployeeScreen, 0);
-  LeaveHours stored = read_leave_hours(run);
+  LeaveHours stored;
   double basis = 0;
-  Status s = basis_hours(run, &basis);
+  Status s = read_leave_hours(run, &stored);
+  if (s == kOk) s = basis_hours(run, &basis);
   if (s != kOk) return s;
   PostedHours posted = post_leave_hours(stored, basis, run.rule);
 

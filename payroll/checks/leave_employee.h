@@ -35,13 +35,15 @@ void prepare_leave_run(LeaveRun* run);
 LeaveEmployee read_leave_employee(const LeaveRun& run);
 
 // The kind's balance, used hours, rate and maximum of the employee in the buffer.
-LeaveHours read_leave_hours(const LeaveRun& run);
+// Returns 0, or the status of a field the dictionary lacks (shown).
+Status read_leave_hours(const LeaveRun& run, LeaveHours* hours);
 
 // The check hours of the employee in the buffer (accrual basis 1): regular, overtime
 // and other hours of its checks whose field 278 is blank, followed from employee field
 // 334 through check field 6; in hours.minutes when the company keeps them so. Returns
-// 0, or the status of a check that cannot be read (shown by the record layer), or 5
-// (shown with the check file's name) for a chain that loops or leads to a free record.
+// 0, or the status of a check or a field that cannot be read (shown by the record and
+// field layers), or 5 (shown with the check file's name) for a chain that loops or
+// leads to a free record.
 Status check_hours(const LeaveRun& run, double* hours);
 
 // Posts employee record `record`, which is in the buffer and selected: worked out,

@@ -2,6 +2,7 @@
 
 #include "console/menu.h"
 #include "console/screen_header.h"
+#include "data/chaining.h"
 #include "data/screen_formats.h"
 #include "payroll/checks/leave_run.h"
 #include "payroll/checks/leave_state.h"
@@ -16,6 +17,7 @@ constexpr char kTitle[] = "Post Sick/Vacation";
 constexpr char kModule[] = "QXPY";
 constexpr char kVersion[] = "02.00";
 constexpr uint8_t kProgramScreen = 1;
+constexpr char kModuleMenuReference[] = "P00";
 
 constexpr const char* kMenuItems[] = {nullptr, "Sick", "Vacation", "Other"};
 constexpr int16_t kMenuItemCount = 3;
@@ -25,7 +27,9 @@ constexpr int16_t kMenuItemCount = 3;
 int16_t post_sick_vacation_entry() {
   set_program_context(kTitle, kModule, kVersion, kLeaveProgram);
   program_start_up();
-  ignore_status(load_screen_formats());
+  // Without its screens the dialogue would ask nothing and post with no choices made:
+  // the failure has been shown, and the program goes back to the module menu.
+  if (load_screen_formats() != kOk) chain_to(kModuleMenuReference);
   screen_header(kHeaderResetAndDraw);
   ignore_status(paint_screen(kProgramScreen));
   LeaveState& state = leave_state();

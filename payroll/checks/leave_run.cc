@@ -155,7 +155,9 @@ Status resume_start(LeaveRun& run, WalkKey* start) {
     int32_t record = e.record;
     Status s = record_op(kDataRecord, &record, run.state->files.employees, kRecordGet);
     if (s != kOk) return s;
-    LeaveHours now = read_leave_hours(run);
+    LeaveHours now;
+    s = read_leave_hours(run, &now);
+    if (s != kOk) return s;
     written = now.balance != e.balance_before || now.used != e.used_before;
     if (written) {
       s = mark_journal_entry_done(&j, last->record);
