@@ -26,6 +26,7 @@
 #include "payroll/checks/leave_journal.h"
 #include "payroll/checks/leave_run.h"
 #include "payroll/checks/leave_state.h"
+#include "payroll/payroll_fields.h"
 #include "platform/fault_platform.h"
 #include "program/program_start_up.h"
 #include "qxkit/company_session.h"
@@ -67,7 +68,10 @@ struct Company {
     kit::CompanySession session;
     std::string why;
     if (!session.begin(company->folder(), "QXPY", "01", &why) ||
-        !session.open({1, 2, 3, 4, 13, 14, 15, 16, 17}, &why)) {
+        !session.open(
+            {kEmployeeFile, kEmployeeNumberIndex, kEmployeeNameIndex, kEmployeeDepartmentIndex,
+             kCheckFile, kCheckDetailFile, kCheckIndex, kPtdDeductionFile, kPtdPayFile},
+            &why)) {
       std::fprintf(stderr, "%s\n", why.c_str());
       std::exit(1);
     }

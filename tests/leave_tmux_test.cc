@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/payroll_fields.h"
 #include "qxkit/qxkit_cli.h"
 #include "services/heap.h"
 #include "services/open_file_table.h"
@@ -279,7 +280,7 @@ TEST(LeaveTerminalTest, AKilledRunGoesOnAfterItsLastEmployeePostedOnce) {
   }
   ASSERT_GT(chosen.size(), 12u);
   ASSERT_FALSE(chosen[9]->checks.empty());
-  int length = testing::record_length(company.folder(), 13);
+  int length = testing::record_length(company.folder(), kCheckFile);
   ASSERT_GT(length, 0);
   auto holder = std::make_unique<testing::ChildProcess>(
       testing::built_program("tests/lock_holder"),

@@ -18,6 +18,7 @@
 #include "payroll/checks/leave_journal.h"
 #include "payroll/checks/leave_run.h"
 #include "payroll/checks/leave_state.h"
+#include "payroll/payroll_fields.h"
 #include "program/program_start_up.h"
 #include "qxkit/company_session.h"
 #include "qxkit/payroll_writer.h"
@@ -73,7 +74,11 @@ class LeavePostingTest : public ::testing::Test {
     kit::CompanySession session;
     std::string why;
     ASSERT_TRUE(session.begin(company_->folder(), "QXPY", "01", &why)) << why;
-    ASSERT_TRUE(session.open({1, 2, 3, 4, 13, 14, 15, 16, 17}, &why)) << why;
+    ASSERT_TRUE(session.open(
+        {kEmployeeFile, kEmployeeNumberIndex, kEmployeeNameIndex, kEmployeeDepartmentIndex,
+         kCheckFile, kCheckDetailFile, kCheckIndex, kPtdDeductionFile, kPtdPayFile},
+        &why))
+        << why;
     kit::PayrollWriter writer(&session);
     for (const Staff& s : staff) {
       kit::Employee e;
@@ -109,12 +114,13 @@ class LeavePostingTest : public ::testing::Test {
     kit::CompanySession session;
     std::string why;
     ASSERT_TRUE(session.begin(company_->folder(), "QXPY", "01", &why)) << why;
-    ASSERT_TRUE(session.open({1}, &why)) << why;
+    ASSERT_TRUE(session.open({kEmployeeFile}, &why)) << why;
     int32_t record = 0;
-    int16_t h = session.handle(1);
-    ASSERT_EQ(record_op(1, &record, h, kRecordGet), kOk);
-    ASSERT_EQ(put_number_field(1, 26, on ? 1 : 0, h), kOk);
-    ASSERT_EQ(record_op(1, &record, h, kRecordPut), kOk);
+    int16_t h = session.handle(kEmployeeFile);
+    const int16_t control = kControlHoursMinutes.record_type;
+    ASSERT_EQ(record_op(control, &record, h, kRecordGet), kOk);
+    ASSERT_EQ(put_number_field(control, kControlHoursMinutes.number, on ? 1 : 0, h), kOk);
+    ASSERT_EQ(record_op(control, &record, h, kRecordPut), kOk);
     session.close();
     clear_open_file_table();
   }
@@ -534,11 +540,12 @@ TEST_F(LeavePostingTest, ACheckChainThatLoopsStopsTheRun) {
     kit::CompanySession session;
     std::string why;
     ASSERT_TRUE(session.begin(company_->folder(), "QXPY", "01", &why)) << why;
-    ASSERT_TRUE(session.open({13}, &why)) << why;
+    ASSERT_TRUE(session.open({kCheckFile}, &why)) << why;
+    int16_t checks = session.handle(kCheckFile);
     int32_t second = 3;  // 4002's second check links back to its first (record 2)
-    ASSERT_EQ(record_op(2, &second, session.handle(13), kRecordGet), kOk);
-    ASSERT_EQ(put_number_field(2, 6, 2, session.handle(13)), kOk);
-    ASSERT_EQ(record_op(2, &second, session.handle(13), kRecordPut), kOk);
+    ASSERT_EQ(record_op(2, &second, checks, kRecordGet), kOk);
+    ASSERT_EQ(put_number_field(2, kCheckNextCheck.number, 2, checks), kOk);
+    ASSERT_EQ(record_op(2, &second, checks, kRecordPut), kOk);
     session.close();
     clear_open_file_table();
   }
