@@ -156,9 +156,10 @@ void print_on_check_form(CheckRun& run) {
   Status written = write_out_form();
   if (!run.preview) {
     if (written != kOk) return name_failure(run, kNotWrittenOutLocation, kCheckNotWrittenOut);
-    ignore_status(put_number_field(kDataRecord, f::kPrinted, 1, run.files.checks));
+    // The mark and the record written: a check that is not marked prints again.
     int32_t record = run.check_record;
-    if (record_op(kDataRecord, &record, run.files.checks, kRecordPut) != kOk) {
+    if (put_number_field(kDataRecord, f::kPrinted, 1, run.files.checks) != kOk ||
+        record_op(kDataRecord, &record, run.files.checks, kRecordPut) != kOk) {
       return name_failure(run, kNotMarkedLocation, kCheckNotMarked);
     }
   }

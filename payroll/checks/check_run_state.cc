@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/format.h"
+#include "data/chaining.h"
 #include "data/dictionary.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
@@ -29,10 +30,13 @@ double control_number(int16_t field, int16_t handle) {
 // A one-byte count of decimals; the decimal rounding takes it modulo 16, 7 to 15 as 6.
 int decimals_of(double v) { return v >= 0 && v <= 255 ? static_cast<int>(v) : 0; }
 
+// A company whose control record cannot be read (shown by the record layer) has no
+// decimals or hours form to print its amounts with: the program leaves for the module
+// menu, as it does for a file that does not open.
 void read_control_values(CheckRun& run) {
   int16_t employees = run.files.employees;
   int32_t record = 0;
-  ignore_status(record_op(kControlRecord, &record, employees, kRecordGet));
+  if (record_op(kControlRecord, &record, employees, kRecordGet) != kOk) chain_to("P00");
   run.control.hours_minutes = control_number(f::kHoursMinutes, employees) != 0;
   run.control.clock = control_number(f::kClockHours, employees) != 0;
   run.control.rate_decimals = decimals_of(control_number(f::kRateDecimals, employees));

@@ -125,8 +125,9 @@ struct CheckRun {
 
 CheckRun& check_run();
 
-// Opens the run's company files (a failure leaves for the module menu) and takes the
-// control values from the payroll control record.
+// Opens the run's company files and takes the control values from the payroll control
+// record; a file that does not open, or a control record that cannot be read, leaves
+// for the module menu.
 void open_check_files(CheckRun& run);
 
 // The selection's defaults: order 1, every employee, name and department, the dates

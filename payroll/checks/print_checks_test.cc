@@ -25,6 +25,7 @@
 #include "payroll/checks/check_selection.h"
 #include "payroll/checks/number_in_use.h"
 #include "platform/fault_platform.h"
+#include "program/dispatcher.h"
 #include "program/program_start_up.h"
 #include "report/print_state.h"
 #include "services/heap.h"
@@ -941,6 +942,21 @@ TEST_F(PrintChecksTest, AListedCheckGoesOnOnTheNextPage) {
   for (const std::string& l : lines) earnings_lines += l.rfind("01  Regular", 0) == 0;
   EXPECT_EQ(earnings_lines, 70u);
   EXPECT_NE(listing.find("Total            15.00"), std::string::npos);
+}
+
+// Without its control record the company has no decimals or hours form to print with:
+// the program leaves for the module menu, as for a file that does not open.
+TEST_F(PrintChecksTest, AControlRecordThatCannotBeReadLeavesForTheMenu) {
+  write(five_checks());
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  close_everything();
+  run = CheckRun{};
+  expect_messages();
+  fp_.only_paths_containing("QXPY0101.DAT");
+  fp_.fail(Call::kReadAt, 1, EIO, true);
+  EXPECT_THROW(open_check_files(run), ReturnToDispatcher);
+  fp_.clear_faults();
+  EXPECT_STREQ(next_program_name() + std::strlen(next_program_name()) - 12, "QXPY0002.OVR");
 }
 
 }  // namespace
