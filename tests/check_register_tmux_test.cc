@@ -111,7 +111,7 @@ TEST(CheckRegisterTerminalTest, VoidedAndZeroAmountChecksLeftOut) {
 
 // Ten bytes of the check index's tree changed at random (as a failing disk or an editor
 // would): the run ends with message 32 naming the index, and the index is marked
-// damaged. Before, these ten bytes gave a register of 7 of the 140 checks and no word.
+// damaged. Before, these ten bytes gave a short register (7 checks) and no word.
 TEST(CheckRegisterTerminalTest, ADamagedCheckIndexIsNamedAndMarked) {
   SampleInstallation company;
   ASSERT_TRUE(company.ok()) << company.why();
