@@ -117,8 +117,8 @@ Status record_of(const uint8_t* result, const uint8_t* key, int k, int l, int16_
   return kOk;
 }
 
-// A header or node that no sound index has: the index is marked damaged (while the
-// lock is held) and the message names it (once the lock is released).
+// A node that no sound index has: the index is marked damaged (while the lock is held)
+// and the message names it (once the lock is released).
 Status refuse_damaged_index(IndexSession* s) {
   // The message says what is wrong whether or not the flag went in.
   ignore_status(mark_damaged(s));
@@ -136,10 +136,10 @@ Status index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_
   IndexSession s;
   if (Status st = begin_index_session(index_handle, &s); st != kOk) return st;
   const IndexHeader& h = s.header;
-  const bool impossible = index_header_impossible(h, s.node_size);
-  if (impossible && h.damaged != kDamagedMark) return refuse_damaged_index(&s);
+  // A header that no index has is refused as it stands, as a marked one is: the
+  // insert or delete that meets it marks it.
   Status early = kOk;
-  if (impossible) early = kIndexDamaged;
+  if (index_header_impossible(h, s.node_size)) early = kIndexDamaged;
   else if (h.height == 0) early = kKeyNotFound;
   else if (h.damaged == kDamagedMark) early = kIndexDamaged;
   if (early != kOk) {

@@ -30,9 +30,9 @@ Status index_delete(const uint8_t* key, int16_t index_handle);
 // Finds the key for `mode`, of whose bytes the first `significant_length` count (the
 // rest of the key buffer is cleared): 0 with the key found copied into `key` and its
 // record number in *record; 33 when there is none, 32 when the index is damaged or has
-// no root, or the status of a failing header read, with *record 0. A header or node
-// that no sound index has (every node is checked as the descent reads it) marks the
-// index damaged and shows message 32 for it (location 75).
+// no root, or the status of a failing header read, with *record 0. A node that no sound
+// index has (every node is checked as the descent reads it) marks the index damaged and
+// shows message 32 for it (location 75).
 Status index_find(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle,
                   int32_t* record);
 

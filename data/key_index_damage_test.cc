@@ -112,7 +112,7 @@ void edit_header(const IndexFile& f, const std::function<void(IndexHeader&)>& ed
 }
 
 // Each lies on the way to the smallest key, which a find of 5 and an insert of 5 take.
-const Corruption kCorruptions[] = {
+const Corruption kNodeCorruptions[] = {
     {"keys out of order in a leaf",
      [](const IndexFile& f) {
        edit_node(f, leftmost_leaf(f), [](NodeView& v) {
@@ -166,6 +166,9 @@ const Corruption kCorruptions[] = {
        int32_t root = f.header().root;
        edit_node(f, root, [root](NodeView& v) { v.set_child(0, root); });
      }},
+};
+
+const Corruption kHeaderCorruptions[] = {
     {"key length zero", [](const IndexFile& f) { edit_header(f, [](IndexHeader& h) { h.key_length = 0; }); }},
     {"key length past the node",
      [](const IndexFile& f) { edit_header(f, [](IndexHeader& h) { h.key_length = 30000; }); }},
@@ -183,11 +186,11 @@ const Corruption kCorruptions[] = {
      [](const IndexFile& f) { edit_header(f, [](IndexHeader& h) { h.in_use = 51; }); }},
 };
 
-// Whichever operation meets the damage first says so (message 32 with its location)
-// and marks the index damaged; from then on inserts refuse at once, deletes say so,
-// finds refuse.
-TEST_F(DamagedIndexTest, CorruptIndexIsReportedAndMarkedDamaged) {
-  for (const Corruption& c : kCorruptions) {
+// Whichever operation meets a damaged node first says so (message 32 with its
+// location) and marks the index damaged; from then on inserts refuse at once, deletes
+// say so, finds refuse.
+TEST_F(DamagedIndexTest, CorruptNodeIsReportedAndMarkedDamaged) {
+  for (const Corruption& c : kNodeCorruptions) {
     SCOPED_TRACE(c.name);
     fp_.add_console_input(std::string(16, 'x'));  // the keys the messages wait for
     {
@@ -214,6 +217,29 @@ TEST_F(DamagedIndexTest, CorruptIndexIsReportedAndMarkedDamaged) {
       EXPECT_TRUE(shown("2/32"));
       EXPECT_EQ(f.header().damaged, kDamagedMark);
     }
+  }
+}
+
+// A header that no index has: finds refuse it as they refuse a marked one, and the
+// first insert says so and marks it.
+TEST_F(DamagedIndexTest, CorruptHeaderIsReportedAndMarkedDamaged) {
+  for (const Corruption& c : kHeaderCorruptions) {
+    SCOPED_TRACE(c.name);
+    fp_.add_console_input(std::string(16, 'x'));  // the keys the messages wait for
+    TempDir dir;
+    IndexFile f(dir, "QXPY0114.DAT", kSmallNode, kKey, 50);
+    fill(f);
+    c.apply(f);
+    EXPECT_EQ(find(f, 5, kFindGreater), -kIndexDamaged);
+    EXPECT_FALSE(shown("75/32"));
+    EXPECT_EQ(index_insert(bytes(key_of(5, 40)), f.handle()), kIndexDamaged);
+    EXPECT_TRUE(shown("2/32"));
+    EXPECT_EQ(f.header().damaged, kDamagedMark);
+    EXPECT_EQ(index_insert(bytes(key_of(1000, 41)), f.handle()), kIndexDamaged);
+    EXPECT_FALSE(shown("2/32"));
+    EXPECT_EQ(index_delete(bytes(key_of(300, 30)), f.handle()), kIndexDamaged);
+    EXPECT_TRUE(shown("36/32"));
+    EXPECT_EQ(find(f, 300, kFindEqual), -kIndexDamaged);
   }
 }
 
