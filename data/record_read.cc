@@ -46,8 +46,8 @@ Status read_indexed_record(int16_t record_type, int32_t record, int16_t handle,
   FileHeader header;
   if (st == kShortTransfer && read_file_header(&header, handle) == kOk &&
       (record < 1 || record > header.capacity)) {
-    const Status flagged = mark_index_damaged(index_handle);
-    (void)flagged;  // the message says what is wrong whether or not the flag went in
+    // The message says what is wrong whether or not the flag went in.
+    ignore_status(mark_index_damaged(index_handle));
     return report_file_error(kIndexDamaged, index_handle);
   }
   return report_file_error(st, handle);
