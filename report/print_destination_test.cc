@@ -162,7 +162,9 @@ TEST_F(PrintDestinationTest, NamesOfTheInstallationsFilesAreNoPrintFiles) {
                    (c.refused != kOk ? "\r" + std::string(testing::ansi_keys::kUp) + "S\r" : ""));
     ASSERT_EQ(select_destination(), 0);
     EXPECT_EQ(print_destination(), c.refused != kOk ? kToScreen : kToFile);
-    if (c.refused != kOk) EXPECT_TRUE(shown(69, c.refused)) << console().output();
+    if (c.refused != kOk) {
+      EXPECT_TRUE(shown(69, c.refused)) << console().output();
+    }
     std::filesystem::remove(data.file("REPORT.PRN"));
     std::filesystem::remove(prints_.file("REPORT.PRN"));
   }

@@ -20,7 +20,6 @@ namespace {
 namespace f = check_fields;
 
 constexpr int16_t kDataRecord = 2;
-constexpr int16_t kCheckOrder = 4;
 constexpr int kNameLength = 25;
 
 double number(int16_t field, int16_t handle) {
