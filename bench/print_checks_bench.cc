@@ -219,13 +219,13 @@ void reads_only(CheckRun& run) {
   const CheckFiles& h = run.files;
   RecordChain earnings(h.details, f::kNextDetail, [&] {
     double v = 0;
-    ignore_status(get_number_field(2, f::kFirstEarnings, h.checks, &v));
+    ignore_status(get_number_field(kDataRecordType, f::kFirstEarnings, h.checks, &v));
     return static_cast<int32_t>(v);
   }());
   while (earnings.next()) look_up_pay_type(run, detail_type(run));
   double first = 0, periods = 0;
-  ignore_status(get_number_field(2, f::kFirstDeduction, h.checks, &first));
-  ignore_status(get_number_field(2, f::kFirstPeriodDeduction, h.employees, &periods));
+  ignore_status(get_number_field(kDataRecordType, f::kFirstDeduction, h.checks, &first));
+  ignore_status(get_number_field(kDataRecordType, f::kFirstPeriodDeduction, h.employees, &periods));
   RecordChain deductions(h.details, f::kNextDetail, static_cast<int32_t>(first));
   while (deductions.next()) {
     read_type_record(h.deduction_types, detail_type(run));
@@ -233,7 +233,8 @@ void reads_only(CheckRun& run) {
   RecordChain period(h.period_deductions, f::kNextPeriodDeduction, static_cast<int32_t>(periods));
   while (period.next()) {
     double type = 0;
-    ignore_status(get_number_field(2, f::kPeriodDeductionType, h.period_deductions, &type));
+    ignore_status(
+        get_number_field(kDataRecordType, f::kPeriodDeductionType, h.period_deductions, &type));
     read_type_record(h.deduction_types, static_cast<int32_t>(type));
   }
 }

@@ -24,6 +24,7 @@
 #include "payroll/checks/check_passes.h"
 #include "payroll/checks/check_selection.h"
 #include "payroll/checks/number_in_use.h"
+#include "payroll/payroll_fields.h"
 #include "platform/fault_platform.h"
 #include "program/dispatcher.h"
 #include "program/program_start_up.h"
@@ -182,10 +183,11 @@ class PrintChecksTest : public ::testing::Test {
     fp_.set_env("AFILES", company_->afiles().c_str());
   }
 
-  // A number field of record `record` of company file `file` set to `value`.
-  void set_field(int file, int32_t record, int field, double value) {
+  // A number field of record `record` of its company file set to `value`.
+  void set_field(const PayrollField& field, int32_t record, double value) {
     std::string why;
-    ASSERT_TRUE(testing::set_record_field(company_->folder(), file, record, field, value, &why))
+    ASSERT_TRUE(testing::set_record_field(company_->folder(), field.file, record, field.number,
+                                          value, &why))
         << why;
     reset();
   }
@@ -533,7 +535,7 @@ TEST_F(PrintChecksTest, WordsAndFiguresAgree) {
   e.checks.push_back(testing::ready_check(kPeriod, {testing::amount_line(9, 1000.01)}, {}));
   payroll.employees.push_back(e);
   write(payroll);
-  set_field(13, 1, 271, 1000.015);
+  set_field(kCheckNetAmount, 1, 1000.015);
   CheckRun& run = open_run(CheckChoice::kPrint);
   std::strcpy(run.selection.check_number, "     100");
   std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "ROUND.PRN"));
@@ -561,9 +563,9 @@ struct FieldPlace {
   int64_t offset;
   int64_t record_length;
 };
-FieldPlace place_of(const CheckRun& run, int16_t field) {
-  const FieldDescriptor* first = find_field(2, 0, run.files.checks);
-  const FieldDescriptor* d = find_field(2, field, run.files.checks);
+FieldPlace place_of(const CheckRun& run, const PayrollField& field) {
+  const FieldDescriptor* first = find_field(kDataRecordType, 0, run.files.checks);
+  const FieldDescriptor* d = find_field(kDataRecordType, field.number, run.files.checks);
   return {d->data - first->data, open_file_entry(run.files.checks).record_length};
 }
 
@@ -585,14 +587,14 @@ TEST_F(PrintChecksTest, AChangeByAnotherStationBeforeTheLockIsSeen) {
   struct Case {
     const char* name;
     int32_t record;
-    int16_t field;
+    const PayrollField* field;
     std::string bytes;
     std::vector<std::string> printed;  // employees of the forms
   } cases[] = {
-      {"printed meanwhile: passed over, its number kept", 1, 262, "   77777", {"7002"}},
+      {"printed meanwhile: passed over, its number kept", 1, &kCheckNumber, "   77777", {"7002"}},
       {"its net amount corrected meanwhile: printed, not marked",
        3,
-       271,
+       &kCheckNetAmount,
        "",
        {"7001", "7002", "7003"}},
   };
@@ -604,10 +606,10 @@ TEST_F(PrintChecksTest, AChangeByAnotherStationBeforeTheLockIsSeen) {
     CheckRun& run = open_run(CheckChoice::kPrint);
     std::strcpy(run.selection.check_number, "     500");
     const std::string file = company_->auser() + "QXPY0113.DAT";
-    const FieldPlace number = place_of(run, 262), printed = place_of(run, 277);
-    const FieldPlace net = place_of(run, 271);
+    const FieldPlace number = place_of(run, kCheckNumber), printed = place_of(run, kCheckPrinted);
+    const FieldPlace net = place_of(run, kCheckNetAmount);
     fp_.race(c.record * number.record_length, number.record_length, [&] {
-      if (c.field == 262) {
+      if (c.field == &kCheckNumber) {
         other_station_writes(file, number, c.record, c.bytes);
         other_station_writes(file, printed, c.record, std::string(1, '\x01'));
       } else {
@@ -622,7 +624,7 @@ TEST_F(PrintChecksTest, AChangeByAnotherStationBeforeTheLockIsSeen) {
     EXPECT_EQ(employees, c.printed);
     std::vector<CheckRecord> after = checks();
     ASSERT_EQ(after.size(), 3u);
-    if (c.field == 262) {
+    if (c.field == &kCheckNumber) {
       EXPECT_EQ(after[0].number, "   77777");
       EXPECT_TRUE(after[0].printed);
     } else {
@@ -751,12 +753,12 @@ TEST_F(PrintChecksTest, ChainsThatLoopEndWithAMessage) {
   next.checks = {c};
   payroll.employees.push_back(next);
   write(payroll);
-  set_field(13, 2, 6, 1);     // the second check leads back to the first
-  set_field(1, 1, 335, 999);  // and the chain's last check is none of them
+  set_field(kCheckNextCheck, 2, 1);       // the second check leads back to the first
+  set_field(kEmployeeLastCheck, 1, 999);  // and the chain's last check is none of them
   // Chains are written from their end: record 1 is the last of the first check's
   // deductions and of the employee's period-to-date records, record 2 their first.
-  set_field(14, 1, 6, 2);
-  set_field(16, 1, 6, 2);
+  set_field(kDetailNext, 1, 2);
+  set_field(kPtdDeductionNext, 1, 2);
   CheckRun& run = open_run(CheckChoice::kPrint);
   std::strcpy(run.selection.check_number, "     300");
   expect_messages();
@@ -785,7 +787,8 @@ TEST_F(PrintChecksTest, ATypeNumberBelowOneIsAMissingType) {
     look_up_pay_type(run, 1);
     look_up_pay_type(run, type);
     char name[32];
-    ignore_status(get_text_field(2, 108, run.files.pay_types, name, sizeof name));
+    ignore_status(get_text_field(kDataRecordType, kPayTypeName.number, run.files.pay_types, name,
+                                 sizeof name));
     EXPECT_EQ(std::string(name), std::string(15, ' '));
   }
 }

@@ -3,6 +3,7 @@
 #include "data/dictionary.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
+#include "payroll/payroll_fields.h"
 #include "services/heap.h"
 #include "services/open_file_table.h"
 #include "services/program_context.h"
@@ -95,16 +96,16 @@ std::vector<CheckRecord> read_check_records(int16_t checks) {
     if (read_record_in_use(kData, r, checks) != kRecordInUse) continue;
     CheckRecord c;
     c.record = r;
-    c.employee = trim(text(16, checks));
-    c.period = static_cast<int32_t>(number(275, checks));
-    c.number = text(262, checks);
-    c.manual = text(263, checks) == "Y";
-    c.check_date = static_cast<int32_t>(number(267, checks));
-    c.gross = number(272, checks);
-    c.deductions = number(273, checks);
-    c.net = number(271, checks);
-    c.ready = number(276, checks) != 0;
-    c.printed = number(277, checks) != 0;
+    c.employee = trim(text(kCheckEmployeeNumber.number, checks));
+    c.period = static_cast<int32_t>(number(kCheckPeriodDate.number, checks));
+    c.number = text(kCheckNumber.number, checks);
+    c.manual = text(kCheckManual.number, checks) == "Y";
+    c.check_date = static_cast<int32_t>(number(kCheckDate.number, checks));
+    c.gross = number(kCheckGrossPay.number, checks);
+    c.deductions = number(kCheckTotalDeductions.number, checks);
+    c.net = number(kCheckNetAmount.number, checks);
+    c.ready = number(kCheckReady.number, checks) != 0;
+    c.printed = number(kCheckPrinted.number, checks) != 0;
     out.push_back(c);
   }
   return out;
@@ -112,7 +113,8 @@ std::vector<CheckRecord> read_check_records(int16_t checks) {
 
 std::vector<CheckRecord> read_company_checks() {
   int16_t checks = -1;
-  FileOpenEntry list[] = {{-13, 1, 0, &checks}, {0, 0, 0, nullptr}};
+  // Optional (a negative number), inquiry only: a company without it gives no checks.
+  FileOpenEntry list[] = {{-kCheckFile, 1, 0, &checks}, {0, 0, 0, nullptr}};
   std::vector<CheckRecord> out;
   if (open_company_files("QXPY", "01", list) == kOk && checks >= 0)
     out = read_check_records(checks);
