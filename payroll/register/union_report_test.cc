@@ -17,7 +17,9 @@
 #include "data/path_table.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
+#include "payroll/payroll_fields.h"
 #include "payroll/register/union_collect.h"
+#include "payroll/register/union_fields.h"
 #include "payroll/register/union_print.h"
 #include "payroll/register/union_state.h"
 #include "payroll/register/union_work_file.h"
@@ -49,7 +51,7 @@ namespace {
 
 using testing::PayrollCompany;
 
-constexpr int kDetailFile = 14;
+namespace uf = union_fields;
 
 // ---- The company ----------------------------------------------------------------
 
@@ -167,16 +169,17 @@ struct Column {
   char type;
   uint8_t width;
   uint8_t flags = 0;
-  uint8_t file = 0;
-  uint16_t field = 0;
+  int16_t file = 0;
+  int16_t field = 0;
 };
 
 LayoutItem field_item(uint8_t set, uint8_t column, const Column& c) {
-  LayoutItem item = testing::value_item(set, 1, column, c.field, c.width, c.type, c.flags);
+  LayoutItem item =
+      testing::value_item(set, 1, column, static_cast<uint16_t>(c.field), c.width, c.type, c.flags);
   item.bytes[kItemSourceByte] = ' ';
   std::memcpy(item.bytes + kItemModuleByte, "QXPY", 4);
-  item.bytes[kItemFileNumberByte] = c.file;
-  item.bytes[kItemRecordTypeByte] = 2;
+  item.bytes[kItemFileNumberByte] = static_cast<uint8_t>(c.file);
+  item.bytes[kItemRecordTypeByte] = static_cast<uint8_t>(uf::kDataRecord);
   return item;
 }
 
@@ -223,7 +226,7 @@ std::string test_layout_file() {
       return static_cast<uint8_t>(!audit ? role : role <= 6 ? role + 6 : role + 1);
     };
     add_set(items, s(1), "P", page);
-    add_set(items, s(2), "E", {{0, 'T', 6, 0, 1, 16}});
+    add_set(items, s(2), "E", {{0, 'T', 6, 0, kEmployeeFile, uf::kEmployeeNumber}});
     add_set(items, s(3), "B", both);
     add_set(items, s(4), "A", pay);
     add_set(items, s(5), "C", deduction);
@@ -231,7 +234,7 @@ std::string test_layout_file() {
     std::vector<Column> code_totals = totals_columns(16, audit);
     code_totals.push_back({17, 'T', 1});
     add_set(items, s(16), "UT", code_totals);
-    add_set(items, s(18), "N", {{1, 'I', 4}, {0, 'T', 8, 0, 9, 242}});
+    add_set(items, s(18), "N", {{1, 'I', 4}, {0, 'T', 8, 0, kUnionFile, uf::kUnionName}});
     add_set(items, s(20), "NT", totals_columns(9, true));
   }
   std::stable_sort(items.begin(), items.end(), [](const LayoutItem& a, const LayoutItem& b) {
@@ -299,15 +302,17 @@ class UnionReportTest : public ::testing::Test {
     UnionState& s = open_report(UnionMode::kAudit);
     for (int32_t r = 1; empty_dues == 0; ++r) {
       int32_t record = r;
-      ASSERT_EQ(record_op(2, &record, s.files.details, kRecordGet), kOk);
+      ASSERT_EQ(record_op(uf::kDataRecord, &record, s.files.details, kRecordGet), kOk);
       double type = 0, amount = 0, employer = 0;
-      ignore_status(get_number_field(2, 280, s.files.details, &type));
-      ignore_status(get_number_field(2, 291, s.files.details, &amount));
-      ignore_status(get_number_field(2, 292, s.files.details, &employer));
+      ignore_status(get_number_field(uf::kDataRecord, uf::kDetailType, s.files.details, &type));
+      ignore_status(
+          get_number_field(uf::kDataRecord, uf::kDeductionValue1, s.files.details, &amount));
+      ignore_status(
+          get_number_field(uf::kDataRecord, uf::kDeductionValue2, s.files.details, &employer));
       // (The check's deductions are written before its pay lines.)
       if (type == 5 && amount == 0 && employer == 0) empty_dues = r;
     }
-    set_field(kDetailFile, empty_dues, 279, 1);
+    set_field(uf::kDetailFile, empty_dues, uf::kUnionFlag, 1);
   }
   void TearDown() override {
     close_everything();
@@ -374,11 +379,14 @@ class UnionReportTest : public ::testing::Test {
       bool audit = state.mode == UnionMode::kAudit;
       int16_t file = audit ? f.details : pay ? f.period_pay : f.period_deductions;
       int32_t record = l.record;
-      EXPECT_EQ(record_op(2, &record, file, kRecordGet), kOk);
+      EXPECT_EQ(record_op(uf::kDataRecord, &record, file, kRecordGet), kOk);
       double value = 0;
-      int16_t field = audit ? (pay ? 285 : 291) : (pay ? 323 : 299);
-      ignore_status(get_number_field(2, field, file, &value));
-      if (audit && pay && value == 0) ignore_status(get_number_field(2, 288, file, &value));
+      int16_t field = audit ? (pay ? uf::kHours : uf::kDeductionValue1)
+                            : (pay ? kPtdPayYearAmount.number : kPtdDeductionYear1.number);
+      ignore_status(get_number_field(uf::kDataRecord, field, file, &value));
+      if (audit && pay && value == 0) {
+        ignore_status(get_number_field(uf::kDataRecord, uf::kExtraHours, file, &value));
+      }
       char text[64];
       std::snprintf(text, sizeof text, "%s %c%d u%d %c %g", l.employee, pay ? 'P' : 'D', l.type,
                     l.union_number, l.code, value);

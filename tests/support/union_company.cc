@@ -4,6 +4,7 @@
 
 #include "data/field_values.h"
 #include "data/record_file.h"
+#include "payroll/payroll_fields.h"
 #include "qxkit/company_session.h"
 #include "qxkit/kit_sample.h"
 #include "qxkit/kit_source.h"
@@ -11,8 +12,6 @@
 
 namespace qx::testing {
 namespace {
-
-constexpr int16_t kData = 2;
 
 bool open_session(kit::CompanySession* s, const std::string& folder, const std::vector<int>& files,
                   std::string* why) {
@@ -51,9 +50,9 @@ bool set_record_field(const std::string& folder, int file, int32_t record, int f
   kit::CompanySession s;
   if (!open_session(&s, folder, {file}, why)) return false;
   int16_t h = s.handle(file);
-  Status st = record_op(kData, &record, h, kRecordGet);
-  if (st == kOk) st = put_number_field(kData, static_cast<int16_t>(field), value, h);
-  if (st == kOk) st = record_op(kData, &record, h, kRecordPut);
+  Status st = record_op(kDataRecordType, &record, h, kRecordGet);
+  if (st == kOk) st = put_number_field(kDataRecordType, static_cast<int16_t>(field), value, h);
+  if (st == kOk) st = record_op(kDataRecordType, &record, h, kRecordPut);
   if (st != kOk) *why = kit::text_of("record %ld of file %d: status %d", record, file, st);
   s.close();
   return st == kOk;
