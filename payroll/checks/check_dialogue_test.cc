@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
@@ -69,11 +71,54 @@ class KeysAfterTheReopen : public FaultPlatform {
   bool escape_given_ = false;
 };
 
+// Keys the clerk types once a message window has opened, each when the program waits
+// for one (the window drops the keys typed before it opens).
+class KeysAfterAWindow : public FaultPlatform {
+ public:
+  explicit KeysAfterAWindow(Platform& station) : FaultPlatform(station) {}
+  // Keys for the next window.
+  void type(const std::string& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    window_ = false;
+  }
+  int64_t write_console(const void* data, size_t len) override {
+    if (std::string_view(static_cast<const char*>(data), len).find("Touch any key") !=
+        std::string_view::npos) {
+      window_ = true;
+    }
+    return FaultPlatform::write_console(data, len);
+  }
+  int read_console_byte(int timeout_ms) override {
+    if (window_ && timeout_ms < 0 && !keys_.empty()) {
+      const auto key = static_cast<unsigned char>(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+    return FaultPlatform::read_console_byte(timeout_ms);
+  }
+
+ private:
+  std::deque<char> keys_;
+  bool window_ = false;
+};
+
 class CheckDialogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     company_ = std::make_unique<testing::PayrollCompany>(dir_.path() + "inst/");
     ASSERT_TRUE(company_->ok()) << company_->error();
+    // One printed check, numbered 77777.
+    kit::Payroll payroll;
+    payroll.pay_types = {kit::PayType{.number = 1, .name = "Regular"}};
+    kit::Employee e = testing::employee("1001", "FIRST,EMPLOYEE");
+    kit::Check c =
+        testing::ready_check(parse_date("03.13.26"), {testing::hours_line(1, 8, 10)}, {});
+    c.number = "   77777";
+    c.printed = true;
+    e.checks.push_back(c);
+    payroll.employees.push_back(e);
+    std::string why;
+    ASSERT_TRUE(testing::write_payroll(company_->folder(), payroll, &why)) << why;
     clear_open_file_table();
     heap_reset();
     harness_ = std::make_unique<testing::ConsoleHarness>();
@@ -210,6 +255,32 @@ TEST_F(CheckDialogueTest, GoingBackRunsTheStepBeforeAgain) {
 
   harness_->type(kUp);  // Up at the layout's number cancels the dialogue
   EXPECT_FALSE(run_check_dialogue(run));
+}
+
+// Print looks for its starting number among the company's checks: a number a check
+// carries already is said in a window and the clerk is asked whether to go on; N (the
+// default) asks for the number again, Y takes it.
+TEST_F(CheckDialogueTest, AStartingNumberInUseIsAskedAbout) {
+  CheckRun& run = check_run();
+  run.choice = CheckChoice::kPrint;
+  harness_->type("\r" + std::string(10, '\r') + "77777\r");
+  KeysAfterAWindow clerk(static_cast<Platform&>(fp()));
+  // The window; N at the question; another number; the check date; a print file.
+  clerk.type(
+      "\r\r"
+      "88888\r\rF\r" +
+      dir_.file("A.PRN") + "\r");
+  ASSERT_TRUE(run_check_dialogue(run));
+  EXPECT_NE(harness_->output().find("Message Number:172/452E"), std::string::npos);
+  EXPECT_NE(harness_->output().find("Go On With This Number"), std::string::npos);
+  EXPECT_STREQ(run.selection.check_number, "   88888");
+  release_print_layout();
+
+  harness_->type("\r" + std::string(10, '\r') + "77777\r");
+  clerk.type("\rY\r\rF\r" + dir_.file("B.PRN") + "\r");  // the window; Y: go on
+  ASSERT_TRUE(run_check_dialogue(run));
+  EXPECT_STREQ(run.selection.check_number, "   77777");
+  release_print_layout();
 }
 
 }  // namespace
