@@ -23,8 +23,8 @@
 
 #include "data/field_access.h"
 #include "data/key_index.h"
+#include "payroll/payroll_fields.h"
 #include "payroll/register/direct_deposit_collect.h"
-#include "payroll/register/direct_deposit_fields.h"
 #include "payroll/register/direct_deposit_print.h"
 #include "payroll/register/direct_deposit_state.h"
 #include "platform/fault_platform.h"
@@ -99,7 +99,7 @@ struct Company {
       std::snprintf(number, sizeof number, "%06d", 100 + e);
       std::snprintf(name, sizeof name, "EMPLOYEE,NUMBER %d", e);
       int32_t r = company->add_employee(number, name);
-      company->set_employee_field(r, deposit::kDepositGroupField, 1 + rng() % kGroups);
+      company->set_employee_field(r, kEmployeeDepositGroup.number, 1 + rng() % kGroups);
       employees.push_back(r);
     }
     int32_t first_day = parse_date("01.01.25");

@@ -12,7 +12,7 @@
 #include "data/record_file.h"
 #include "payroll/index_key_room.h"
 #include "payroll/payroll_bytes.h"
-#include "payroll/register/direct_deposit_fields.h"
+#include "payroll/payroll_fields.h"
 #include "payroll/register/direct_deposit_print.h"
 #include "payroll/register/work_file.h"
 #include "services/messages.h"
@@ -25,7 +25,6 @@
 namespace qx {
 namespace {
 
-using deposit::kDataRecord;
 
 constexpr int16_t kSortCursorRow = 19;
 
@@ -43,7 +42,7 @@ IndexWalk walk_of(const DepositState& state) {
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  ignore_status(get_number_field(kDataRecord, field, handle, &v));
+  ignore_status(get_number_field(kDataRecordType, field, handle, &v));
   return v;
 }
 
@@ -58,12 +57,12 @@ int32_t record_number(int16_t field, int16_t handle) {
 // and in Audit mode the check date.
 void put_bounds(const DepositState& state, const char* number_bound, double date_bound) {
   IndexWalk w = walk_of(state);
-  int16_t number_field = state.mode == DepositMode::kAudit ? deposit::kCheckEmployeeNumberField
-                                                           : deposit::kEmployeeNumberField;
-  ignore_status(put_field(kDataRecord, number_field, number_bound, w.data));
+  int16_t number_field = state.mode == DepositMode::kAudit ? kCheckEmployeeNumber.number
+                                                           : kEmployeeNumber.number;
+  ignore_status(put_field(kDataRecordType, number_field, number_bound, w.data));
   if (state.mode == DepositMode::kAudit) {
     ignore_status(
-        put_number_field(kDataRecord, deposit::kCheckPeriodDateField, date_bound, w.data));
+        put_number_field(kDataRecordType, kCheckPeriodDate.number, date_bound, w.data));
   }
 }
 
@@ -77,7 +76,7 @@ Status build_key_range(const DepositState& state, uint8_t* low, uint8_t* high,
   put_bounds(state, o.last_number, o.last_date);
   Status s = build_key(high, INT32_MAX, w.data, w.index, key_length);
   if (s != kOk) return s;
-  ignore_status(clear_record_buffer(kDataRecord, w.data));
+  ignore_status(clear_record_buffer(kDataRecordType, w.data));
   put_bounds(state, o.first_number, o.first_date);
   return build_key(low, 0, w.data, w.index, key_length);
 }
@@ -93,7 +92,7 @@ Status end_of_walk(Status found, int16_t index) {
 // a comparison over a bound's length never reads what another record left.
 void field_text(int16_t field, int16_t handle, char (&text)[kDepositTextSize]) {
   fill_bytes(text, sizeof text, 0);
-  ignore_status(get_text_field(kDataRecord, field, handle, text, sizeof text));
+  ignore_status(get_text_field(kDataRecordType, field, handle, text, sizeof text));
 }
 
 // The records of one index entry read and the work record filled; false when the entry
@@ -104,17 +103,17 @@ bool take_entry(const DepositState& state, int32_t found, DepositRecord* r) {
   int32_t employee = found;
   if (state.mode == DepositMode::kAudit) {
     int32_t check = found;
-    if (record_op(kDataRecord, &check, f.checks, kRecordGet) != kOk) return false;
-    double date = number(deposit::kCheckPeriodDateField, f.checks);
+    if (record_op(kDataRecordType, &check, f.checks, kRecordGet) != kOk) return false;
+    double date = number(kCheckPeriodDate.number, f.checks);
     if (date < o.first_date || date > o.last_date) return false;
     r->check = found;
-    employee = record_number(deposit::kCheckEmployeeRecordField, f.checks);
+    employee = record_number(kCheckEmployeeRecord.number, f.checks);
   }
-  if (record_op(kDataRecord, &employee, f.employees, kRecordGet) != kOk) return false;
+  if (record_op(kDataRecordType, &employee, f.employees, kRecordGet) != kOk) return false;
   char number_text[kDepositTextSize], name[kDepositTextSize];
-  field_text(deposit::kEmployeeNumberField, f.employees, number_text);
-  field_text(deposit::kEmployeeNameField, f.employees, name);
-  double group = number(deposit::kDepositGroupField, f.employees);
+  field_text(kEmployeeNumber.number, f.employees, number_text);
+  field_text(kEmployeeName.number, f.employees, name);
+  double group = number(kEmployeeDepositGroup.number, f.employees);
   if (!(group >= 0 && group <= UINT8_MAX)) return false;  // no group code: one byte
   if (!employee_selected(o, number_text, name, group)) return false;
   r->group = static_cast<uint8_t>(group);

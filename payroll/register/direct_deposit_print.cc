@@ -9,7 +9,7 @@
 #include "data/path_table.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
-#include "payroll/register/direct_deposit_fields.h"
+#include "payroll/payroll_fields.h"
 #include "payroll/register/work_file.h"
 #include "program/program_start_up.h"
 #include "report/print_destination.h"
@@ -28,7 +28,6 @@
 namespace qx {
 namespace {
 
-using deposit::kDataRecord;
 
 constexpr uint8_t kLayoutListScreen = 2;
 constexpr int16_t kLayoutListPositions = 20;
@@ -54,9 +53,9 @@ const char* mode_word(DepositMode mode) { return mode == DepositMode::kAudit ? "
 // The period of Report mode's amounts by the header's letter: M the month's, Q the
 // quarter's, any other (blank, m and q too) the year's.
 int16_t period_field(char letter) {
-  if (letter == 'M') return deposit::kMonthDepositField;
-  if (letter == 'Q') return deposit::kQuarterDepositField;
-  return deposit::kYearDepositField;
+  if (letter == 'M') return kEmployeeMonthDirectDeposit.number;
+  if (letter == 'Q') return kEmployeeQuarterDirectDeposit.number;
+  return kEmployeeYearDirectDeposit.number;
 }
 
 const char* period_words(const DepositHeader& h) {
@@ -127,12 +126,12 @@ void open_group(DepositState& state, uint8_t group) {
 // Reads the record into its file's buffer; false when it cannot be read (the record
 // layer has shown why).
 bool read_record(int32_t record, int16_t handle) {
-  return record_op(kDataRecord, &record, handle, kRecordGet) == kOk;
+  return record_op(kDataRecordType, &record, handle, kRecordGet) == kOk;
 }
 
 double number(int16_t field, int16_t handle) {
   double v = 0;
-  ignore_status(get_number_field(kDataRecord, field, handle, &v));
+  ignore_status(get_number_field(kDataRecordType, field, handle, &v));
   return v;
 }
 
@@ -144,12 +143,12 @@ void print_detail(DepositState& state, const DepositHeader& header, const Deposi
   if (header.mode == DepositMode::kAudit) {
     if (!read_record(r.check, f.checks)) return;
     if (!read_record(r.employee, f.employees)) return;
-    v.amount = number(deposit::kCheckDepositField, f.checks);
-    v.date = number(deposit::kCheckPeriodDateField, f.checks);
+    v.amount = number(kCheckDirectDeposit.number, f.checks);
+    v.date = number(kCheckPeriodDate.number, f.checks);
   } else {
     if (!read_record(r.employee, f.employees)) return;
     v.amount = number(period_field(header.period), f.employees);
-    v.date = number(deposit::kLastPayDateField, f.employees);
+    v.date = number(kEmployeeLastPayDate.number, f.employees);
   }
   print_on_page(state, kDepositLineSet);
   ++state.group_lines;

@@ -5,8 +5,8 @@
 #include "data/dictionary.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
-#include "payroll/register/direct_deposit_fields.h"
 #include "payroll/payroll_bytes.h"
+#include "payroll/payroll_fields.h"
 #include "services/program_context.h"
 
 namespace qx {
@@ -24,10 +24,10 @@ void set_text(char* text, char c, int n) {
 // 15 as 6.
 int amount_decimals(int16_t employees) {
   int32_t record = 0;
-  if (record_op(deposit::kControlRecord, &record, employees, kRecordGet) != kOk) return 2;
+  if (record_op(kControlRecordType, &record, employees, kRecordGet) != kOk) return 2;
   double v = 0;
   ignore_status(
-      get_number_field(deposit::kControlRecord, deposit::kAmountDecimalsField, employees, &v));
+      get_number_field(kControlRecordType, kControlAmountDecimals.number, employees, &v));
   return v >= 0 && v <= 255 ? static_cast<int>(v) : 0;
 }
 
@@ -41,12 +41,12 @@ DepositState& deposit_state() {
 void open_deposit_files(DepositState& state) {
   DepositFiles& f = state.files;
   FileOpenEntry list[] = {
-      {deposit::kEmployeeFile, 0, 0, &f.employees},
-      {deposit::kEmployeeIndexFile, 0, 0, &f.employee_index},
-      {deposit::kNameIndexFile, 0, 0, &f.name_index},
-      {deposit::kDepartmentIndexFile, 0, 0, &f.department_index},
-      {deposit::kCheckFile, 0, 0, &f.checks},
-      {deposit::kCheckIndexFile, 0, 0, &f.check_index},
+      {kEmployeeFile, 0, 0, &f.employees},
+      {kEmployeeNumberIndex, 0, 0, &f.employee_index},
+      {kEmployeeNameIndex, 0, 0, &f.name_index},
+      {kEmployeeDepartmentIndex, 0, 0, &f.department_index},
+      {kCheckFile, 0, 0, &f.checks},
+      {kCheckIndex, 0, 0, &f.check_index},
       {0, 0, 0, nullptr},
   };
   const ProgramContext& p = program_context();

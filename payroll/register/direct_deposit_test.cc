@@ -10,8 +10,8 @@
 #include <regex>
 
 #include "data/path_table.h"
+#include "payroll/payroll_fields.h"
 #include "payroll/register/direct_deposit_collect.h"
-#include "payroll/register/direct_deposit_fields.h"
 #include "payroll/register/direct_deposit_print.h"
 #include "payroll/register/direct_deposit_state.h"
 #include "payroll/register/work_file.h"
@@ -173,11 +173,11 @@ class DepositTest : public ::testing::Test {
   void add_fixture() {
     for (const Employee& e : kEmployees) {
       int32_t r = company_->add_employee(e.number, e.name);
-      company_->set_employee_field(r, deposit::kDepositGroupField, e.group);
-      company_->set_employee_field(r, deposit::kMonthDepositField, e.month);
-      company_->set_employee_field(r, deposit::kQuarterDepositField, e.quarter);
-      company_->set_employee_field(r, deposit::kYearDepositField, e.year);
-      company_->set_employee_field(r, deposit::kLastPayDateField, parse_date(kLastPay));
+      company_->set_employee_field(r, kEmployeeDepositGroup.number, e.group);
+      company_->set_employee_field(r, kEmployeeMonthDirectDeposit.number, e.month);
+      company_->set_employee_field(r, kEmployeeQuarterDirectDeposit.number, e.quarter);
+      company_->set_employee_field(r, kEmployeeYearDirectDeposit.number, e.year);
+      company_->set_employee_field(r, kEmployeeLastPayDate.number, parse_date(kLastPay));
       employees_.push_back(r);
     }
     // Added out of the index's order: the check index gives employee, then date.
@@ -381,8 +381,8 @@ TEST_F(DepositTest, TotalsAreRoundedToTheAmountDecimalsAfterEachAddition) {
   company_->set_control(false, false, 1);
   for (int i = 0; i < 2; ++i) {
     int32_t r = company_->add_employee(std::to_string(200001 + i), "ROUND,RON");
-    company_->set_employee_field(r, deposit::kDepositGroupField, 9);
-    company_->set_employee_field(r, deposit::kYearDepositField, 0.06);
+    company_->set_employee_field(r, kEmployeeDepositGroup.number, 9);
+    company_->set_employee_field(r, kEmployeeYearDirectDeposit.number, 0.06);
   }
   Printed p = run(open_deposit(DepositMode::kReport, [](DepositOptions& o) { groups(o, 9, 9); }));
   ASSERT_EQ(p.groups.size(), 1u);
@@ -515,8 +515,8 @@ TEST_F(DepositTest, APrintFileThatCannotBeWrittenStopsTheReport) {
   constexpr int kMany = 150;  // three blocks of the print file and more
   for (int i = 0; i < kMany; ++i) {
     int32_t r = company_->add_employee(std::to_string(300001 + i), "MANY,MARY");
-    company_->set_employee_field(r, deposit::kDepositGroupField, 4 + i % 2);
-    company_->set_employee_field(r, deposit::kYearDepositField, 1.00);
+    company_->set_employee_field(r, kEmployeeDepositGroup.number, 4 + i % 2);
+    company_->set_employee_field(r, kEmployeeYearDirectDeposit.number, 1.00);
   }
   DepositState& state =
       open_deposit(DepositMode::kReport, [](DepositOptions& o) { groups(o, 4, 5); });
