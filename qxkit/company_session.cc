@@ -1,13 +1,14 @@
 #include "qxkit/company_session.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/byte_order.h"
-#include "base/format.h"
 #include "data/dictionary.h"
 #include "data/file_names.h"
 #include "data/path_table.h"
 #include "platform/platform.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_install.h"
 #include "qxkit/kit_source.h"
 #include "services/environment.h"
@@ -33,7 +34,7 @@ bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes
   Platform& p = platform();
   int fd = p.open_file(path.c_str(), kOpenWrite);
   if (fd < 0) {
-    *why = text_of("cannot open %s: %s", path.c_str(), std::strerror(-fd));
+    *why = fmt::format("cannot open {}: {}", path, std::strerror(-fd));
     return false;
   }
   size_t done = 0;
@@ -46,18 +47,18 @@ bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes
   }
   ok = ok && p.truncate_file(fd, static_cast<int64_t>(bytes.size())) == 0 && p.sync_file(fd) == 0;
   p.close_file(fd);
-  if (!ok) *why = text_of("cannot write %s back", path.c_str());
+  if (!ok) *why = fmt::format("cannot write {} back", path);
   return ok;
 }
 
 bool set_directory_variable(const char* name, const std::string& value, std::string* why) {
   if (value.size() > static_cast<size_t>(kDirectoryVariableLimit)) {
-    *why = text_of("the folder %s is longer than the %d characters the stations allow for %s",
-                   value.c_str(), kDirectoryVariableLimit, name);
+    *why = fmt::format("the folder {} is longer than the {} characters the stations allow for {}",
+                       value, kDirectoryVariableLimit, name);
     return false;
   }
   if (!platform().is_directory(value.c_str())) {
-    *why = text_of("the folder %s is missing", value.c_str());
+    *why = fmt::format("the folder {} is missing", value);
     return false;
   }
   platform().set_environment(name, value.c_str());
@@ -67,7 +68,7 @@ bool set_directory_variable(const char* name, const std::string& value, std::str
 }  // namespace
 
 std::string status_text(Status st, const std::string& what) {
-  return text_of("%s: the record layer answered status %d", what.c_str(), st);
+  return fmt::format("{}: the record layer answered status {}", what, st);
 }
 
 CompanySession::~CompanySession() { close(); }
@@ -81,8 +82,8 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
   const std::string dictionary = auser + module + company + "FR.DAT";
   for (const std::string& f : {auser + "UTCONFIG.DAT", dictionary, auser + "UTPATHTB.DAT"}) {
     if (!platform().path_exists(f.c_str())) {
-      *why = text_of("%s holds no installation (%s is missing); make one with qxkit install %s",
-                     folder_.c_str(), f.c_str(), folder.c_str());
+      *why = fmt::format("{} holds no installation ({} is missing); make one with qxkit install {}",
+                         folder_, f, folder);
       return false;
     }
   }
@@ -91,7 +92,10 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
       !set_directory_variable("APROGS", folder_ + "APROGS/", why))
     return false;
   set_program_context("Installation Kit", module.c_str(), "02.01", 0);
-  format_to_buffer(program_context().company, "%s", company.c_str());
+  char* code = program_context().company;
+  const size_t kept = std::min(company.size(), sizeof program_context().company - 1);
+  std::memcpy(code, company.data(), kept);
+  code[kept] = '\0';
   message_line_flag() = 1;
 
   // The file descriptions of the installed dictionary.
@@ -99,7 +103,7 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
   dictionary_file_name(name, sizeof name, module.c_str(), company.c_str());
   int16_t h = -1;
   if (Status st = svc_open_file(name, 0, &h); st != kOk) {
-    *why = status_text(st, text_of("cannot open %s", dictionary.c_str()));
+    *why = status_text(st, fmt::format("cannot open {}", dictionary));
     return false;
   }
   uint8_t record[kDictionaryRecordSize];
@@ -120,7 +124,7 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
   }
   ignore_status(svc_close_file(h));
   if (st != kOk) {
-    *why = status_text(st, text_of("cannot read %s", dictionary.c_str()));
+    *why = status_text(st, fmt::format("cannot read {}", dictionary));
     return false;
   }
   bool relative = false;
@@ -128,9 +132,9 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
     char directory[kPathEntrySize] = "";
     Status r = lookup_path(f.path_index, directory);
     if (r != kOk) {
-      *why = text_of("file %d of %s names path-table entry %d, which %s", number,
-                     dictionary.c_str(), int{f.path_index},
-                     r == kNoPathEntry ? "the path table does not hold" : "cannot be read");
+      *why = fmt::format("file {} of {} names path-table entry {}, which {}", number, dictionary,
+                         int{f.path_index},
+                         r == kNoPathEntry ? "the path table does not hold" : "cannot be read");
       return false;
     }
     data_file_name(name, sizeof name, directory, module.c_str(), company.c_str(),
@@ -141,7 +145,7 @@ bool CompanySession::begin(const std::string& folder, const std::string& module,
   // Relative path-table entries name folders inside the installation, as the stations
   // started there see them.
   if (int r = relative ? platform().change_directory(folder_.c_str()) : 0; r < 0) {
-    *why = text_of("cannot work in %s: %s", folder_.c_str(), std::strerror(-r));
+    *why = fmt::format("cannot work in {}: {}", folder_, std::strerror(-r));
     return false;
   }
   return true;
@@ -158,7 +162,7 @@ bool CompanySession::open(const std::vector<int>& numbers, std::string* why) {
   std::vector<int16_t> handles(numbers.size(), -1);
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (!file(numbers[i])) {
-      *why = text_of("the installation's dictionary has no file %d", numbers[i]);
+      *why = fmt::format("the installation's dictionary has no file {}", numbers[i]);
       return false;
     }
     if (i > 0 && numbers[i] <= numbers[i - 1]) {
@@ -174,9 +178,10 @@ bool CompanySession::open(const std::vector<int>& numbers, std::string* why) {
   }
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (st == kOk && handles[i] >= 0) continue;
-    *why = text_of("cannot open %s: it is missing or unreadable, or a station holds it for "
-                   "itself",
-                   file(numbers[i])->path.c_str());
+    *why = fmt::format(
+        "cannot open {}: it is missing or unreadable, or a station holds it for "
+        "itself",
+        file(numbers[i])->path);
     close();
     return false;
   }
@@ -202,7 +207,7 @@ bool CompanySession::header(int number, FileHeader* h, std::string* why) const {
   int16_t handle_number = handle(number);
   Status st = handle_number < 0 ? kFileNotOpen : read_file_header(h, handle_number);
   if (st != kOk) {
-    *why = status_text(st, text_of("cannot read the header of file %d", number));
+    *why = status_text(st, fmt::format("cannot read the header of file {}", number));
     return false;
   }
   return true;
@@ -212,7 +217,7 @@ bool CompanySession::keep(const std::vector<int>& numbers, std::string* why) {
   for (int number : numbers) {
     const InstalledFile* f = file(number);
     if (!f) {
-      *why = text_of("the installation's dictionary has no file %d", number);
+      *why = fmt::format("the installation's dictionary has no file {}", number);
       return false;
     }
     std::string bytes;

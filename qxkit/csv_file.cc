@@ -1,5 +1,6 @@
 #include "qxkit/csv_file.h"
 
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 
 namespace qx::kit {
@@ -43,7 +44,7 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>* rows, std::string* 
         ++i;
         for (;;) {
           if (i == text.size()) {
-            *why = text_of("row %d: a quoted field is not closed", started);
+            *why = fmt::format("row {}: a quoted field is not closed", started);
             return false;
           }
           if (text[i] == '"') {
@@ -60,13 +61,14 @@ bool parse_csv(const std::string& text, std::vector<CsvRow>* rows, std::string* 
         }
         quoted_field = true;
         if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-          *why = text_of("row %d: text after a quoted field's closing quote", row.number);
+          *why = fmt::format("row {}: text after a quoted field's closing quote", row.number);
           return false;
         }
         continue;
       }
       if (c == '"') {
-        *why = text_of("row %d: a quote inside a field that does not begin with one", row.number);
+        *why =
+            fmt::format("row {}: a quote inside a field that does not begin with one", row.number);
         return false;
       }
       field += c;

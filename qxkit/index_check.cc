@@ -3,25 +3,25 @@
 #include <map>
 
 #include "data/index_verify.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 
 namespace qx {
-
-using kit::text_of;
 
 namespace {
 
 // The data file's header against what its records show.
 void check_data_header(const DataKeys& d, const std::string& name, std::vector<std::string>* out) {
   if (d.header.in_use != d.records_in_use) {
-    out->push_back(text_of("%s: its header counts %ld records in use, %ld are in use",
-                             name.c_str(), static_cast<long>(d.header.in_use),
-                             static_cast<long>(d.records_in_use)));
+    out->push_back(fmt::format("{}: its header counts {} records in use, {} are in use", name,
+                               static_cast<long>(d.header.in_use),
+                               static_cast<long>(d.records_in_use)));
   }
   if (d.header.high_water < d.highest_in_use) {
-    out->push_back(text_of("%s: its header's high-water mark %ld is below record %ld, which is "
-                             "in use", name.c_str(), static_cast<long>(d.header.high_water),
-                             static_cast<long>(d.highest_in_use)));
+    out->push_back(fmt::format(
+        "{}: its header's high-water mark {} is below record {}, which is "
+        "in use",
+        name, static_cast<long>(d.header.high_water), static_cast<long>(d.highest_in_use)));
   }
 }
 
@@ -39,25 +39,26 @@ std::vector<std::string> compare_keys(const std::vector<std::string>& index_keys
     auto it = in_index.find(record);
     const long r = record;
     if (it == in_index.end()) {
-      out.push_back(text_of("record %ld: its key %s is not in the index", r,
-                              printable_key(*key).c_str()));
+      out.push_back(
+          fmt::format("record {}: its key {} is not in the index", r, printable_key(*key).c_str()));
       continue;
     }
     bool found = false;
     for (const std::string* k : it->second) found = found || *k == *key;
     if (it->second.size() > 1) {
-      out.push_back(text_of("record %ld: the index holds %d keys for it", r,
-                              static_cast<int>(it->second.size())));
+      out.push_back(fmt::format("record {}: the index holds {} keys for it", r,
+                                static_cast<int>(it->second.size())));
     } else if (!found) {
-      out.push_back(text_of("record %ld: the index holds %s, but its fields give %s", r,
-                              printable_key(*it->second[0]).c_str(), printable_key(*key).c_str()));
+      out.push_back(fmt::format("record {}: the index holds {}, but its fields give {}", r,
+                                printable_key(*it->second[0]).c_str(),
+                                printable_key(*key).c_str()));
     }
   }
   for (const auto& [record, keys] : in_index) {
     if (wanted.count(record)) continue;
     for (const std::string* k : keys) {
-      out.push_back(text_of("key %s: record %ld of %s is not in use", printable_key(*k).c_str(),
-                              static_cast<long>(record), data_name.c_str()));
+      out.push_back(fmt::format("key {}: record {} of {} is not in use", printable_key(*k).c_str(),
+                                static_cast<long>(record), data_name));
     }
   }
   return out;
@@ -66,7 +67,7 @@ std::vector<std::string> compare_keys(const std::vector<std::string>& index_keys
 bool check_index(const IndexPair& pair, IndexCheck* result, std::string* why) {
   *result = IndexCheck{};
   if (Status st = lock_both_headers(pair); st != kOk) {
-    *why = text_of("the header locks cannot be taken (status %d)", st);
+    *why = fmt::format("the header locks cannot be taken (status {})", st);
     return false;
   }
   IndexReport report;
@@ -75,7 +76,7 @@ bool check_index(const IndexPair& pair, IndexCheck* result, std::string* why) {
   const bool read = st == kOk && collect_data_keys(pair, &data, why);
   unlock_both_headers(pair);
   if (st != kOk) {
-    *why = text_of("the header of %s cannot be read (status %d)", pair.index.text.c_str(), st);
+    *why = fmt::format("the header of {} cannot be read (status {})", pair.index.text, st);
     return false;
   }
   if (!read) return false;
@@ -86,9 +87,10 @@ bool check_index(const IndexPair& pair, IndexCheck* result, std::string* why) {
   result->nodes_in_use = report.header.in_use;
   check_data_header(data, pair.data_name, &result->data_notes);
   if (data.key_length != 0 && report.header.key_length != data.key_length) {
-    result->problems.push_back(text_of("header: key length %d, but the dictionary's key fields "
-                                         "and the record number make %d",
-                                         report.header.key_length, data.key_length));
+    result->problems.push_back(
+        fmt::format("header: key length {}, but the dictionary's key fields "
+                    "and the record number make {}",
+                    report.header.key_length, data.key_length));
     return true;
   }
   for (std::string& p : compare_keys(report.keys, data.keys, pair.data_name)) {

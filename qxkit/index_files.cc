@@ -10,14 +10,13 @@
 #include "data/key_index.h"
 #include "data/path_table.h"
 #include "platform/platform.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 #include "services/environment.h"
 #include "services/open_file_table.h"
 #include "services/services.h"
 
 namespace qx {
-
-using kit::text_of;
 
 namespace {
 
@@ -100,8 +99,10 @@ bool read_dictionary(const IndexName& name, DictionaryFiles* out, std::string* w
   const std::string shown = path;
   int16_t h = -1;
   if (Status st = svc_open_file(path, 0, &h); st != kOk) {
-    *why = text_of("the data dictionary %s cannot be opened (status %d); is AUSER set as for "
-                     "the stations?", shown.c_str(), st);
+    *why = fmt::format(
+        "the data dictionary {} cannot be opened (status {}); is AUSER set as for "
+        "the stations?",
+        shown, st);
     return false;
   }
   uint8_t header[kFileHeaderSize];
@@ -114,7 +115,7 @@ bool read_dictionary(const IndexName& name, DictionaryFiles* out, std::string* w
   }
   ignore_status(svc_close_file(h));
   if (st != kOk) {
-    *why = text_of("the data dictionary %s cannot be read (status %d)", shown.c_str(), st);
+    *why = fmt::format("the data dictionary {} cannot be read (status {})", shown, st);
     return false;
   }
   return true;
@@ -146,17 +147,17 @@ bool open_index_pair(const IndexName& name, IndexPair* pair, std::string* why) {
   DictionaryFiles dict;
   if (!read_dictionary(name, &dict, why)) return false;
   if (!dict.file(name.number)) {
-    *why = text_of("the data dictionary does not describe file %d", name.number);
+    *why = fmt::format("the data dictionary does not describe file {}", name.number);
     return false;
   }
   if (!given_folder_is_the_stations(name, *dict.file(name.number), why)) return false;
   const std::vector<uint8_t>* data = dict.indexed_by(name.number);
   if (!data) {
-    *why = text_of("no data file of the dictionary has file %d among its indexes", name.number);
+    *why = fmt::format("no data file of the dictionary has file {} among its indexes", name.number);
     return false;
   }
   pair->data_number = (*data)[0];
-  pair->data_name = text_of("%s%s%02d.DAT", name.module, name.company, pair->data_number);
+  pair->data_name = fmt::format("{}{}{:02}.DAT", name.module, name.company, pair->data_number);
   // Both optional, so that a failure comes back here; in ascending order of number.
   const bool data_first = pair->data_number < name.number;
   FileOpenEntry list[3] = {};
@@ -164,8 +165,7 @@ bool open_index_pair(const IndexName& name, IndexPair* pair, std::string* why) {
   list[data_first ? 1 : 0] = {static_cast<int16_t>(-name.number), 1, 0, &pair->index_handle};
   if (open_company_files(name.module, name.company, list) != kOk || pair->data_handle < 0 ||
       pair->index_handle < 0) {
-    *why = text_of("%s or its data file %s cannot be opened", name.text.c_str(),
-                     pair->data_name.c_str());
+    *why = fmt::format("{} or its data file {} cannot be opened", name.text, pair->data_name);
     close_index_pair(pair);
     return false;
   }
@@ -200,7 +200,7 @@ bool collect_data_keys(const IndexPair& pair, DataKeys* out, std::string* why) {
   const int16_t h = pair.data_handle;
   uint8_t bytes[kFileHeaderSize];
   if (Status st = svc_read_block(bytes, 0, kFileHeaderSize, h); st != kOk) {
-    *why = text_of("the header of %s cannot be read (status %d)", pair.data_name.c_str(), st);
+    *why = fmt::format("the header of {} cannot be read (status {})", pair.data_name, st);
     return false;
   }
   decode_file_header(bytes, &out->header);
@@ -219,10 +219,11 @@ bool collect_data_keys(const IndexPair& pair, DataKeys* out, std::string* why) {
     }
     if (st == kShortTransfer) break;  // past the end of the file: no more records
     if (st != kOk) {
-      *why = text_of(st == kLocked ? "record %ld of %s is held by another station; try again "
-                                       "when the stations are idle"
-                                     : "record %ld of %s cannot be read",
-                       static_cast<long>(n), pair.data_name.c_str());
+      *why = st == kLocked ? fmt::format(
+                                 "record {} of {} is held by another station; try "
+                                 "again when the stations are idle",
+                                 n, pair.data_name)
+                           : fmt::format("record {} of {} cannot be read", n, pair.data_name);
       return false;
     }
     if (std::all_of(first->data, first->data + kFreeMarkSize, [](uint8_t b) { return b == 0xFF; })) {
@@ -230,8 +231,8 @@ bool collect_data_keys(const IndexPair& pair, DataKeys* out, std::string* why) {
     }
     int16_t built = 0;
     if (Status bk = build_key(key.data(), n, h, pair.index_handle, &built); bk != kOk) {
-      *why = text_of("the key of %s cannot be built from %s: a key field is missing (35)",
-                       pair.index.text.c_str(), pair.data_name.c_str());
+      *why = fmt::format("the key of {} cannot be built from {}: a key field is missing (35)",
+                         pair.index.text, pair.data_name);
       return false;
     }
     out->key_length = built;

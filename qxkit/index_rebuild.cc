@@ -6,12 +6,11 @@
 #include "data/index_format.h"
 #include "data/index_verify.h"
 #include "data/key_index.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 #include "services/services.h"
 
 namespace qx {
-
-using kit::text_of;
 
 namespace {
 
@@ -44,8 +43,8 @@ bool plan_shape(const IndexPair& pair, int16_t key_length, int64_t keys, Shape* 
     c = node_capacity_for(pair.node_size, key_length);
   }
   if (c < 2) {
-    *why = text_of("a node of %ld bytes cannot hold two keys of %d bytes",
-                     static_cast<long>(pair.node_size), key_length);
+    *why = fmt::format("a node of {} bytes cannot hold two keys of {} bytes",
+                       static_cast<long>(pair.node_size), key_length);
     return false;
   }
   const int32_t needed = keys == 0 ? 1 : static_cast<int32_t>((keys - 1) / (c / 2) + 2);
@@ -92,7 +91,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
                                     shape.capacity, shape.max_height, shape.node_capacity,
                                     kDamagedMark);
       st != kOk) {
-    *why = text_of("%s cannot be written (status %d)", pair.index.text.c_str(), st);
+    *why = fmt::format("{} cannot be written (status {})", pair.index.text, st);
     return false;
   }
   std::sort(data.keys.begin(), data.keys.end());
@@ -100,8 +99,10 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
     Status st = index_insert_for_rebuild(reinterpret_cast<const uint8_t*>(k.data()),
                                          static_cast<int32_t>(k.size()), pair.index_handle);
     if (st != kOk) {
-      *why = text_of("inserting the key of record %ld failed with status %d; the index stays "
-                       "marked damaged", static_cast<long>(key_record_number(k)), st);
+      *why = fmt::format(
+          "inserting the key of record {} failed with status {}; the index stays "
+          "marked damaged",
+          static_cast<long>(key_record_number(k)), st);
       return false;
     }
   }
@@ -113,7 +114,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
     return false;
   }
   if (Status st = mark_complete(pair); st != kOk) {
-    *why = text_of("the header of %s cannot be written (status %d)", pair.index.text.c_str(), st);
+    *why = fmt::format("the header of {} cannot be written (status {})", pair.index.text, st);
     return false;
   }
   result->keys = static_cast<int32_t>(report.keys.size());
@@ -128,7 +129,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
 bool rebuild_index(const IndexPair& pair, IndexRebuild* result, std::string* why) {
   *result = IndexRebuild{};
   if (Status st = lock_both_headers(pair); st != kOk) {
-    *why = text_of("the header locks cannot be taken (status %d)", st);
+    *why = fmt::format("the header locks cannot be taken (status {})", st);
     return false;
   }
   forget_root_hint(pair.index_handle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_requirements.h"
 
 namespace qx::kit {
@@ -137,8 +138,9 @@ class KitCompiler {
     if (!p.screens.empty() && load_source(folder_, p.screens, &src, d_)) {
       for (uint8_t f : p.opens) {
         if (!kit_->dictionary.file(f))
-          error(p.at, text_of("program %d opens file %d, which the dictionary does not describe",
-                              p.number, f));
+          error(p.at,
+                fmt::format("program {} opens file {}, which the dictionary does not describe",
+                            p.number, f));
       }
       ProgramScreens screens;
       if (parse_screens(src, p, kit_->dictionary, kit_->module, &screens, d_)) {
@@ -157,10 +159,10 @@ class KitCompiler {
     int paths = static_cast<int>(kit_->paths.size());
     const Dictionary& dict = kit_->dictionary;
     for (const FileDef& f : dict.files) {
-      if (f.path > paths) error(f.at, text_of("path %d is not an entry of paths.kit", f.path));
+      if (f.path > paths) error(f.at, fmt::format("path {} is not an entry of paths.kit", f.path));
     }
     if (dict.work_path > paths)
-      error(dict.work_at, text_of("path %d is not an entry of paths.kit", dict.work_path));
+      error(dict.work_at, fmt::format("path {} is not an entry of paths.kit", dict.work_path));
     if (kit_->company_file.code != kit_->company) {
       error(Place{folder_ + "/company.kit", 1},
             "the company code differs from installation.kit's company = " + kit_->company);

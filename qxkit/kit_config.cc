@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/byte_order.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/record_image.h"
 #include "services/station_record.h"
 
@@ -29,6 +30,36 @@ const StringField kStringFields[] = {
     {"cursor prefix", kStationCursorPrefix}, {"cursor middle", kStationCursorMiddle},
     {"cursor suffix", kStationCursorSuffix},
 };
+
+// A station's name from the kit's pattern: "%d" (or "%02d", a width with or without
+// zeros) stands for the console number, "%%" for a percent sign. False when the pattern
+// holds another conversion or more than one.
+bool station_name(const std::string& pattern, int console, std::string* name) {
+  name->clear();
+  bool numbered = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%') {
+      *name += pattern[i];
+      continue;
+    }
+    if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+      *name += '%';
+      ++i;
+      continue;
+    }
+    const bool zeros = i + 1 < pattern.size() && pattern[i + 1] == '0';
+    size_t j = i + 1 + (zeros ? 1 : 0);
+    int width = 0;
+    while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && width < 100) {
+      width = width * 10 + (pattern[j++] - '0');
+    }
+    if (numbered || j == pattern.size() || pattern[j] != 'd' || width > 24) return false;
+    *name += zeros ? fmt::format("{:0{}}", console, width) : fmt::format("{:{}}", console, width);
+    numbered = true;
+    i = j;
+  }
+  return true;
+}
 
 class StationParser {
  public:
@@ -69,8 +100,8 @@ class StationParser {
 
   bool range_word(const Section& s, int high, int64_t* first, int64_t* last) {
     if (s.words.size() != 2 || !parse_range(s.words[1], 0, high, first, last)) {
-      error(s.line, text_of("[%s <n>] or [%s <n>-<m>] with numbers from 0 to %d",
-                            s.words[0].c_str(), s.words[0].c_str(), high));
+      error(s.line, fmt::format("[{} <n>] or [{} <n>-<m>] with numbers from 0 to {}", s.words[0],
+                                s.words[0], high));
       return false;
     }
     return true;
@@ -85,7 +116,7 @@ class StationParser {
       return;
     }
     if (static_cast<int>(v.size()) > width - 1) {
-      error(p.line, text_of("%s holds at most %d bytes", p.key.c_str(), width - 1));
+      error(p.line, fmt::format("{} holds at most {} bytes", p.key, width - 1));
       return;
     }
     put_c_text(field, width, v);
@@ -108,12 +139,14 @@ class StationParser {
   }
 
   void station_values(const Section& s, int console, uint8_t* r) {
-    std::string name = text_of("Console %02d", console);
+    std::string name = fmt::format("Console {:02}", console);
     if (const Property* p = s.find("name")) {
       std::string pattern;
       std::string why;
       if (!decode_string(p->value, &pattern, &why)) error(p->line, why);
-      name = text_of(pattern.c_str(), console);
+      if (!station_name(pattern, console, &name)) {
+        error(p->line, "a station's name takes the console number at most once, as %d");
+      }
     }
     if (name.empty() || name.size() > 24 || name.find_first_not_of(' ') == std::string::npos ||
         name == "UNDEFINED") {
@@ -165,7 +198,7 @@ class StationParser {
       }
     }
     for (int a = 0; a < 7; ++a) {
-      if (p.key == text_of("attribute %d", a)) {
+      if (p.key == fmt::format("attribute {}", a)) {
         put_string(p, r + kStationAttributes + kStationStringSize * a, kStationStringSize);
         return true;
       }
@@ -265,7 +298,8 @@ bool company_code(const std::string& s) {
 
 std::string date_text(const LocalTime& t) {
   char sep = t.year >= 2000 ? '.' : '/';
-  return text_of("%02d%c%02d%c%02d", t.month, sep, t.day, sep, t.year % 100);
+  return fmt::format("{:02}{}{:02}{}{:02}", t.month, static_cast<char>(sep), t.day,
+                     static_cast<char>(sep), t.year % 100);
 }
 
 bool parse_stations(const SourceFile& source, const std::string& working_date,
@@ -304,7 +338,7 @@ bool parse_applications(const SourceFile& source, std::vector<uint8_t>* image,
     }
     for (int c = 0; c < kConsoles; ++c) {
       if (codes[c].empty())
-        d->error(source.name, s.line, text_of("console %d has no company", c));
+        d->error(source.name, s.line, fmt::format("console {} has no company", c));
       else
         put_c_text(&r[5 + 3 * c], 3, codes[c]);
     }
@@ -348,8 +382,7 @@ bool parse_company(const SourceFile& source, Company* out, Diagnostics* d) {
     if (!decode_string(p.value, &v, &why))
       d->error(source.name, p.line, why);
     else if (static_cast<int>(v.size()) > shown) {
-      d->error(source.name, p.line,
-               text_of("%s holds at most %d characters", p.key.c_str(), shown));
+      d->error(source.name, p.line, fmt::format("{} holds at most {} characters", p.key, shown));
     } else {
       put_c_text(field, width, v);
     }

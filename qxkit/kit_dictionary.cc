@@ -7,6 +7,7 @@
 #include <map>
 
 #include "base/byte_order.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/record_image.h"
 
 namespace qx::kit {
@@ -86,7 +87,7 @@ class DictionaryParser {
   bool number_word(const Section& s, size_t i, int64_t low, int64_t high, int64_t* v,
                    const char* what) {
     if (s.words.size() <= i || !parse_number(s.words[i], low, high, v)) {
-      error(s.line, text_of("[%s] needs %s", s.words[0].c_str(), what));
+      error(s.line, fmt::format("[{}] needs {}", s.words[0], what));
       return false;
     }
     return true;
@@ -96,12 +97,12 @@ class DictionaryParser {
                        bool required) {
     const Property* p = s.find(key);
     if (p == nullptr) {
-      if (required) error(s.line, text_of("missing property %s", key));
+      if (required) error(s.line, fmt::format("missing property {}", key));
       return false;
     }
     if (!parse_number(p->value, low, high, v)) {
-      error(p->line, text_of("%s must be a number from %ld to %ld", key, static_cast<long>(low),
-                             static_cast<long>(high)));
+      error(p->line, fmt::format("{} must be a number from {} to {}", key, static_cast<long>(low),
+                                 static_cast<long>(high)));
       return false;
     }
     return true;
@@ -120,7 +121,7 @@ class DictionaryParser {
     int64_t n;
     if (!number_word(s, 1, 1, 99, &n, "a file number from 1 to 99")) return;
     if (files_.count(static_cast<int>(n))) {
-      error(s.line, text_of("file %d is described twice", static_cast<int>(n)));
+      error(s.line, fmt::format("file {} is described twice", static_cast<int>(n)));
       return;
     }
     FileDef f;
@@ -189,7 +190,8 @@ class DictionaryParser {
     if (!number_word(s, 1, 1, 99, &n, "the number of a file described before")) return;
     auto it = files_.find(static_cast<int>(n));
     if (it == files_.end()) {
-      error(s.line, text_of("file %d has no [file] section before this one", static_cast<int>(n)));
+      error(s.line,
+            fmt::format("file {} has no [file] section before this one", static_cast<int>(n)));
       return;
     }
     FileDef& f = it->second;
@@ -199,8 +201,8 @@ class DictionaryParser {
     }
     std::vector<FieldDef>& list = rt == 1 ? f.control : f.data;
     if (!list.empty()) {
-      error(s.line, text_of("the %s fields of file %d are listed twice", s.words[0].c_str(),
-                            static_cast<int>(n)));
+      error(s.line, fmt::format("the {} fields of file {} are listed twice", s.words[0],
+                                static_cast<int>(n)));
       return;
     }
     for (const TextLine& row : s.rows) field_row(row, rt, &f, &list);
@@ -234,7 +236,8 @@ class DictionaryParser {
     fd.length = static_cast<uint8_t>(v);
     int fixed = fixed_length(fd.type);
     if (fixed != 0 && fd.length != fixed) {
-      error(row.line, text_of("a field of type %c has length %d", fd.type, fixed));
+      error(row.line,
+            fmt::format("a field of type {} has length {}", static_cast<char>(fd.type), fixed));
       return;
     }
     if (w[3] == "-")
@@ -256,11 +259,11 @@ class DictionaryParser {
     }
     for (const FieldDef& other : f->control) {
       if (other.number == fd.number)
-        error(row.line, text_of("field %d is listed twice", fd.number));
+        error(row.line, fmt::format("field {} is listed twice", fd.number));
     }
     for (const FieldDef& other : f->data) {
       if (other.number == fd.number)
-        error(row.line, text_of("field %d is listed twice", fd.number));
+        error(row.line, fmt::format("field {} is listed twice", fd.number));
     }
     list->push_back(std::move(fd));
   }
@@ -299,19 +302,19 @@ class DictionaryParser {
 
   void finish_data_file(FileDef* f) {
     if (f->data.empty())
-      error(f->at.line, text_of("file %d has no [data %d] fields", f->number, f->number));
+      error(f->at.line, fmt::format("file {} has no [data {}] fields", f->number, f->number));
     if (!f->control.empty()) check_header_fields(*f);
     int need = std::max({16, total_length(f->control), total_length(f->data)});
     if (need > 65535) {
-      error(f->at.line, text_of("the fields take %ld bytes, more than a record can hold",
-                                static_cast<long>(need)));
+      error(f->at.line, fmt::format("the fields take {} bytes, more than a record can hold",
+                                    static_cast<long>(need)));
       return;
     }
     if (f->record_length == 0)
       f->record_length = static_cast<uint16_t>(need);
     else if (f->record_length < need) {
-      error(f->at.line, text_of("length %ld is shorter than the fields (%ld bytes)",
-                                static_cast<long>(f->record_length), static_cast<long>(need)));
+      error(f->at.line, fmt::format("length {} is shorter than the fields ({} bytes)",
+                                    static_cast<long>(f->record_length), static_cast<long>(need)));
     }
     if (f->control.size() + f->data.size() > 32767) error(f->at.line, "too many fields");
   }
@@ -333,8 +336,8 @@ class DictionaryParser {
   void finish_index(FileDef* f) {
     auto it = files_.find(f->indexed_file);
     if (it == files_.end() || it->second.is_index) {
-      error(f->at.line, text_of("index %d: file %d is not a data file of the dictionary", f->number,
-                                f->indexed_file));
+      error(f->at.line, fmt::format("index {}: file {} is not a data file of the dictionary",
+                                    f->number, f->indexed_file));
       return;
     }
     const FileDef& data = it->second;
@@ -342,8 +345,8 @@ class DictionaryParser {
     for (uint16_t n : f->key_fields) {
       const FieldDef* kf = data.field(2, n);
       if (kf == nullptr) {
-        error(f->at.line, text_of("index %d: field %d is not a data field of file %d", f->number, n,
-                                  data.number));
+        error(f->at.line, fmt::format("index {}: field {} is not a data field of file {}",
+                                      f->number, n, data.number));
         return;
       }
       FieldDef copy = *kf;
@@ -356,15 +359,15 @@ class DictionaryParser {
     int node = 6 + f->node_capacity * (k + 4);
     node = std::max(node, kIndexHeaderSize);
     if (node > 65535) {
-      error(f->at.line, text_of("index %d: a node of %ld bytes is too large", f->number,
-                                static_cast<long>(node)));
+      error(f->at.line, fmt::format("index {}: a node of {} bytes is too large", f->number,
+                                    static_cast<long>(node)));
       return;
     }
     if (f->record_length == 0)
       f->record_length = static_cast<uint16_t>(node);
     else if (f->record_length < node) {
       error(f->at.line,
-            text_of("length %d is shorter than a node (%d bytes)", f->record_length, node));
+            fmt::format("length {} is shorter than a node ({} bytes)", f->record_length, node));
     }
     int half = f->node_capacity / 2;
     int64_t keys = std::max<int64_t>(data.capacity, 1);
@@ -373,8 +376,8 @@ class DictionaryParser {
     if (f->capacity == 0)
       f->capacity = static_cast<int32_t>(nodes_needed);
     else if (f->capacity < nodes_needed) {
-      error(f->at.line, text_of("index %d needs at least %ld nodes for %ld records", f->number,
-                                static_cast<long>(nodes_needed), static_cast<long>(keys)));
+      error(f->at.line, fmt::format("index {} needs at least {} nodes for {} records", f->number,
+                                    static_cast<long>(nodes_needed), static_cast<long>(keys)));
     }
     if (f->max_height == 0) f->max_height = static_cast<uint16_t>(height_bound(keys, half + 1) + 1);
   }

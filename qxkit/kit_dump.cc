@@ -12,6 +12,7 @@
 #include "data/layout_item.h"
 #include "platform/platform.h"
 #include "qxkit/kit_dump_journal.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/record_image.h"
 #include "services/station_record.h"
 
@@ -138,13 +139,13 @@ class Dumper {
     int32_t count = static_cast<int32_t>(std::min<size_t>(b_.size() / length, INT32_MAX));
     if (b_.size() % length != 0) {
       line(
-          text_of("TRUNCATED: %ld bytes is not a whole number of %d-byte records; the last %d "
-                  "bytes are not shown",
-                  static_cast<long>(b_.size()), length, static_cast<int>(b_.size() % length)));
+          fmt::format("TRUNCATED: {} bytes is not a whole number of {}-byte records; the last {} "
+                      "bytes are not shown",
+                      static_cast<long>(b_.size()), length, static_cast<int>(b_.size() % length)));
     }
     if (count < needed) {
-      line(text_of("TRUNCATED: the header needs %s records, the file holds %ld",
-                   std::to_string(needed).c_str(), static_cast<long>(count)));
+      line(fmt::format("TRUNCATED: the header needs {} records, the file holds {}",
+                       std::to_string(needed).c_str(), static_cast<long>(count)));
     }
     return count;
   }
@@ -153,7 +154,8 @@ class Dumper {
 
   bool has_header(int length) {
     if (b_.size() < static_cast<size_t>(std::min(length, 16))) {
-      line(text_of("TRUNCATED: %ld bytes, not even a file header", static_cast<long>(b_.size())));
+      line(
+          fmt::format("TRUNCATED: {} bytes, not even a file header", static_cast<long>(b_.size())));
       return false;
     }
     return true;
@@ -161,14 +163,14 @@ class Dumper {
 
   void header_text(const char* what = "last") {
     Header h = header_of(b_);
-    line(text_of("header: next free %ld, in use %ld, capacity %ld, %s %ld",
-                 static_cast<long>(h.next_free), static_cast<long>(h.in_use),
-                 static_cast<long>(h.capacity), what, static_cast<long>(h.last)));
+    line(fmt::format("header: next free {}, in use {}, capacity {}, {} {}",
+                     static_cast<long>(h.next_free), static_cast<long>(h.in_use),
+                     static_cast<long>(h.capacity), what, static_cast<long>(h.last)));
   }
 
   void title(const char* kind, int length) {
-    line(text_of("%s: %s, %ld bytes, %d-byte records", shown_path_.c_str(), kind,
-                 static_cast<long>(b_.size()), length));
+    line(fmt::format("{}: {}, {} bytes, {}-byte records", shown_path_, kind,
+                     static_cast<long>(b_.size()), length));
   }
 
   // ---- configuration ------------------------------------------------------------
@@ -184,42 +186,44 @@ class Dumper {
   }
 
   void station(int console, const uint8_t* s) {
-    line(text_of("station %d (record %d): name %s", console, console + 1, quoted(s, 25).c_str()));
+    line(fmt::format("station {} (record {}): name {}", console, console + 1,
+                     quoted(s, 25).c_str()));
     if (std::memcmp(s, "UNDEFINED", 10) == 0) return;
     line("  clear " + quoted(s + kStationClearScreen, 25) + ", report clear " +
          quoted(s + kStationReportClear, 25) + ", aux before " + quoted(s + kStationAuxBefore, 25) +
          ", aux after " + quoted(s + kStationAuxAfter, 25));
     std::string attrs = "  attributes";
     for (int a = 0; a < 7; ++a)
-      attrs += text_of(" %d=", a) + quoted(s + kStationAttributes + 25 * a, 25);
+      attrs += fmt::format(" {}=", a) + quoted(s + kStationAttributes + 25 * a, 25);
     line(attrs);
     static const char* const kKeys[16] = {
         "up", "down",   "left",  "right",   "help",   "f2",     "f3",        "f4",
         "f5", "lookup", "blank", "restore", "insert", "delete", "backspace", "escape"};
     std::string keys = "  keys";
     for (int k = 0; k < 16; ++k) {
-      keys += text_of(" %s(%d)=", kKeys[k], kStationKeyCodes[k]) +
+      keys += fmt::format(" {}({})=", kKeys[k], kStationKeyCodes[k]) +
               quoted(s + kStationKeys + 25 * k, 25);
     }
     line(keys);
     line("  fill " + quoted(s + kStationFillChar, 1) + ", box " + quoted(s + kStationBoxChars, 6) +
          ", cursor " + quoted(s + kStationCursorPrefix, 25) + " row/column " +
          quoted(s + kStationCursorMiddle, 25) + " " + quoted(s + kStationCursorSuffix, 25) +
-         text_of(", offsets %d %d, row first %c, coordinates %d", s[kStationRowOffset],
-                 s[kStationColumnOffset], s[kStationRowFirst] ? s[kStationRowFirst] : '-',
-                 s[kStationCoordinateFormat]));
+         fmt::format(", offsets {} {}, row first {}, coordinates {}", s[kStationRowOffset],
+                     s[kStationColumnOffset],
+                     static_cast<char>(s[kStationRowFirst] ? s[kStationRowFirst] : '-'),
+                     s[kStationCoordinateFormat]));
     line("  working date " + quoted(s + kStationWorkingDate, 9) + ", last update " +
-         quoted(s + kStationLastUpdate, 9) + text_of(", video %d", s[kStationVideoMethod]));
+         quoted(s + kStationLastUpdate, 9) + fmt::format(", video {}", s[kStationVideoMethod]));
   }
 
   void printer(int p, const uint8_t* r) {
-    line(text_of("printer %d (record %d): name %s", p, p + kPrinterRecordBase,
-                 quoted(r, 25).c_str()));
+    line(fmt::format("printer {} (record {}): name {}", p, p + kPrinterRecordBase,
+                     quoted(r, 25).c_str()));
     for (int m = 0; m < 10; ++m) {
       const uint8_t* start = r + 25 + kModeStringSize * m;
       const uint8_t* end = r + 175 + kModeStringSize * m;
       if (start[0] || end[0]) {
-        line(text_of("  mode %d: start ", m) + quoted(start, kModeStringSize) + ", end " +
+        line(fmt::format("  mode {}: start ", m) + quoted(start, kModeStringSize) + ", end " +
              quoted(end, kModeStringSize));
       }
     }
@@ -233,10 +237,11 @@ class Dumper {
     int32_t n = whole_records(kApplicationRecordSize, int64_t{h.last} + 1);
     for (int32_t r = 1; r < n && r <= h.last; ++r) {
       const uint8_t* a = record(kApplicationRecordSize, r);
-      std::string s = text_of("record %ld: module %s, companies by console:", static_cast<long>(r),
-                              quoted(a, 5).c_str());
+      std::string s =
+          fmt::format("record {}: module {}, companies by console:", static_cast<long>(r),
+                      quoted(a, 5).c_str());
       for (int c = 0; c < kConsoles; ++c)
-        s += text_of(" %d=%s", c, shown(a + 5 + 3 * c, 3).c_str());
+        s += fmt::format(" {}={}", c, shown(a + 5 + 3 * c, 3).c_str());
       line(s);
     }
   }
@@ -248,7 +253,7 @@ class Dumper {
     Header h = header_of(b_);
     int32_t n = whole_records(kPathRecordSize, int64_t{h.last} + 1);
     for (int32_t r = 1; r < n && r <= h.last; ++r) {
-      line(text_of("entry %ld: ", static_cast<long>(r)) +
+      line(fmt::format("entry {}: ", static_cast<long>(r)) +
            quoted(record(kPathRecordSize, r), kPathRecordSize));
     }
   }
@@ -262,13 +267,13 @@ class Dumper {
            ", title " + quoted(d + 189, 27));
       static const int kTexts[4] = {34, 65, 96, 127};
       for (int t = 0; t < 4; ++t)
-        line(text_of("  text %d (byte %d): ", t + 1, kTexts[t]) + quoted(d + kTexts[t], 31));
+        line(fmt::format("  text {} (byte {}): ", t + 1, kTexts[t]) + quoted(d + kTexts[t], 31));
     }
     if (n >= 2) {
       const uint8_t* l = record(kCompanyRecordSize, 1);
       std::string s = "record 1, program locations (program=path entry):";
       for (int k = 0; k < 100; ++k) {
-        if (l[k]) s += text_of(" %d=%d", k, l[k]);
+        if (l[k]) s += fmt::format(" {}={}", k, l[k]);
       }
       line(s);
     }
@@ -281,9 +286,9 @@ class Dumper {
       for (int e = 0; e < kAuthorizationEntries; ++e) {
         if (get_be16(a + 2 * e) == 0) continue;
         any = true;
-        s += e < 100   ? text_of(" program %d;", e)
-             : e < 105 ? text_of(" %s;", kNames[e - 100])
-                       : text_of(" entry %d;", e);
+        s += e < 100   ? fmt::format(" program {};", e)
+             : e < 105 ? fmt::format(" {};", kNames[e - 100])
+                       : fmt::format(" entry {};", e);
       }
       line(any ? s : "record 2, authorization codes: none set");
     }
@@ -298,9 +303,10 @@ class Dumper {
     int32_t n = whole_records(68, int64_t{header_of(b_).last} + 1);
     for (int32_t r = 1; r < n; ++r) {
       const uint8_t* m = record(68, r);
-      line(text_of("record %ld: type %c, style %c, lines %d, next %ld: ", static_cast<long>(r),
-                   m[0] >= 32 && m[0] < 127 ? m[0] : '?', m[1] >= 32 && m[1] < 127 ? m[1] : '?',
-                   m[2], static_cast<long>(get_be32s(m + 64))) +
+      line(fmt::format("record {}: type {}, style {}, lines {}, next {}: ", static_cast<long>(r),
+                       static_cast<char>(m[0] >= 32 && m[0] < 127 ? m[0] : '?'),
+                       static_cast<char>(m[1] >= 32 && m[1] < 127 ? m[1] : '?'), m[2],
+                       static_cast<long>(get_be32s(m + 64))) +
            quoted(m + 3, 61));
     }
   }
@@ -313,8 +319,9 @@ class Dumper {
     int32_t n = whole_records(70, int64_t{h.last} + 1);
     for (int32_t r = 1; r < n && r <= h.last; ++r) {
       const uint8_t* e = record(70, r);
-      line(text_of("record %ld: key (%d, %d, %c, %u) line %d of %d: ", static_cast<long>(r), e[0],
-                   e[1], e[2] >= 32 && e[2] < 127 ? e[2] : '?', get_be16(e + 4), e[6], e[7]) +
+      line(fmt::format("record {}: key ({}, {}, {}, {}) line {} of {}: ", static_cast<long>(r),
+                       e[0], e[1], static_cast<char>(e[2] >= 32 && e[2] < 127 ? e[2] : '?'),
+                       get_be16(e + 4), e[6], e[7]) +
            quoted(e + 8, 62));
     }
   }
@@ -324,21 +331,23 @@ class Dumper {
   std::string value_details(const LayoutItem& it, bool screen) {
     const uint8_t* b = it.bytes;
     std::string src = it.is_variable()
-                          ? text_of("variable %u", it.variable_number())
-                          : text_of("field %u of %s file %d record type %d", it.variable_number(),
-                                    shown(b + kItemModuleByte, 5).c_str(), b[kItemFileNumberByte],
-                                    b[kItemRecordTypeByte]);
-    std::string s =
-        text_of("value %s, width %d, type %c, decimals %d%s, rounding %c", src.c_str(), it.width(),
-                it.data_type() ? it.data_type() : '?', it.format_flags() & 0x7f,
-                it.format_flags() & kFormatNoSignColumn ? " no sign" : "",
-                it.rounding_mode() ? it.rounding_mode() : '-');
+                          ? fmt::format("variable {}", it.variable_number())
+                          : fmt::format("field {} of {} file {} record type {}",
+                                        it.variable_number(), shown(b + kItemModuleByte, 5).c_str(),
+                                        b[kItemFileNumberByte], b[kItemRecordTypeByte]);
+    std::string s = fmt::format(
+        "value {}, width {}, type {}, decimals {}{}, rounding {}", src, it.width(),
+        static_cast<char>(it.data_type() ? it.data_type() : '?'), it.format_flags() & 0x7f,
+        it.format_flags() & kFormatNoSignColumn ? " no sign" : "",
+        static_cast<char>(it.rounding_mode() ? it.rounding_mode() : '-'));
     if (screen) {
-      s += text_of(", case %c, entry %c, option %c, align %c, check %c%s", b[kItemPrintOptionByte],
-                   b[kItemEntryKindByte], b[kItemScreenOptionByte], b[kItemAlignmentByte],
-                   b[kItemCheckByte], b[28] ? ", first of a repeated screen" : "");
+      s += fmt::format(
+          ", case {}, entry {}, option {}, align {}, check {}{}",
+          static_cast<char>(b[kItemPrintOptionByte]), static_cast<char>(b[kItemEntryKindByte]),
+          static_cast<char>(b[kItemScreenOptionByte]), static_cast<char>(b[kItemAlignmentByte]),
+          static_cast<char>(b[kItemCheckByte]), b[28] ? ", first of a repeated screen" : "");
     } else {
-      s += text_of(", option %c", b[kItemPrintOptionByte]);
+      s += fmt::format(", option {}", static_cast<char>(b[kItemPrintOptionByte]));
     }
     return s;
   }
@@ -348,52 +357,54 @@ class Dumper {
     switch (it.type()) {
       case kItemSetHeader:
         if (it.set() == 0) {
-          std::string s = text_of("block header: %u records, %u value slots", get_be16(b + 8),
-                                  get_be16(b + 10));
+          std::string s = fmt::format("block header: {} records, {} value slots", get_be16(b + 8),
+                                      get_be16(b + 10));
           if (!screen) {
-            s += text_of(", page length %d, width %d, foot lines %d, name ", b[13], b[14], b[31]) +
+            s += fmt::format(", page length {}, width {}, foot lines {}, name ", b[13], b[14],
+                             b[31]) +
                  quoted(b + 15, 16);
           }
           return s;
         }
         if (screen) {
           return b[8] || b[9] || b[10] || b[11]
-                     ? text_of("screen header, area rows %d-%d columns %d-%d", b[8], b[10], b[9],
-                               b[11])
+                     ? fmt::format("screen header, area rows {}-{} columns {}-{}", b[8], b[10],
+                                   b[9], b[11])
                      : "screen header";
         }
-        return text_of("set header, kind %c, %d lines",
-                       b[kItemSetKindByte] ? b[kItemSetKindByte] : '?', b[kItemLineCountByte]);
+        return fmt::format("set header, kind {}, {} lines",
+                           static_cast<char>(b[kItemSetKindByte] ? b[kItemSetKindByte] : '?'),
+                           b[kItemLineCountByte]);
       case kItemText:
         return std::string("text ") + quoted(b + kItemTextByte, 24) +
                (it.highlighted() ? " (highlighted)" : "");
       case kItemFill:
-        return screen ? text_of("line to row %d column %d, fill '%c', step %d", b[10], b[11], b[12],
-                                b[9])
-                      : text_of("fill to column %d with '%c'", b[11], b[12]);
+        return screen ? fmt::format("line to row {} column {}, fill '{}', step {}", b[10], b[11],
+                                    static_cast<char>(b[12]), b[9])
+                      : fmt::format("fill to column {} with '{}'", b[11], static_cast<char>(b[12]));
       case kItemValue:
         return value_details(it, screen);
       case kItemValidation:
         if (b[kItemCheckKindByte] == 'S' || b[kItemCheckKindByte] == '3') {
-          return text_of("validation list of %d: ", b[8]) + quoted(b + 9, 25);
+          return fmt::format("validation list of {}: ", b[8]) + quoted(b + 9, 25);
         }
-        return text_of("validation kind %c: ", b[kItemCheckKindByte]) + quoted(b + 8, 12) + " to " +
-               quoted(b + 20, 14);
+        return fmt::format("validation kind {}: ", static_cast<char>(b[kItemCheckKindByte])) +
+               quoted(b + 8, 12) + " to " + quoted(b + 20, 14);
       case kItemRepetition: {
-        std::string s = text_of("repetition, count %d:", b[8]);
+        std::string s = fmt::format("repetition, count {}:", b[8]);
         for (int k = 0; k < 12; ++k) {
           if (screen)
-            s += text_of(" (%d,%d)", b[9 + 2 * k], b[10 + 2 * k]);
+            s += fmt::format(" ({},{})", b[9 + 2 * k], b[10 + 2 * k]);
           else if (k < b[8])
-            s += text_of(" %d", b[9 + k]);
+            s += fmt::format(" {}", b[9 + k]);
         }
         return s;
       }
       case kItemLookup:
-        return text_of("look-up: key field %d, display field %u, file %d, index %d",
-                       get_be16s(b + 8), get_be16(b + 10), b[17], b[18]);
+        return fmt::format("look-up: key field {}, display field {}, file {}, index {}",
+                           get_be16s(b + 8), get_be16(b + 10), b[17], b[18]);
       default:
-        return text_of("item type %d", it.type());
+        return fmt::format("item type {}", it.type());
     }
   }
 
@@ -407,8 +418,8 @@ class Dumper {
       const uint8_t* rec = record(kLayoutItemSize, r);
       LayoutItem it;
       screen_record_to_item(rec, &it);
-      line(text_of("record %ld: program %d screen %d type %d row %d col %d: ", static_cast<long>(r),
-                   rec[0], rec[2], rec[3], rec[4], rec[5]) +
+      line(fmt::format("record {}: program {} screen {} type {} row {} col {}: ",
+                       static_cast<long>(r), rec[0], rec[2], rec[3], rec[4], rec[5]) +
            item_details(it, true));
     }
     int64_t table = std::max<int64_t>(h.last, 0) + 1;
@@ -416,14 +427,14 @@ class Dumper {
       const uint8_t* rec = record(kLayoutItemSize, r);
       int first = static_cast<int>((r - table) * 8);
       if (is_free_record(rec, kLayoutItemSize)) {
-        line(text_of("record %ld: direct table for programs %d-%d: free", static_cast<long>(r),
-                     first, first + 7));
+        line(fmt::format("record {}: direct table for programs {}-{}: free", static_cast<long>(r),
+                         first, first + 7));
         continue;
       }
-      std::string s = text_of("record %ld: direct table for programs %d-%d:", static_cast<long>(r),
-                              first, first + 7);
+      std::string s = fmt::format(
+          "record {}: direct table for programs {}-{}:", static_cast<long>(r), first, first + 7);
       for (int e = 0; e < 8; ++e)
-        s += text_of(" %d=%ld", first + e, static_cast<long>(get_be32s(rec + 4 * e)));
+        s += fmt::format(" {}={}", first + e, static_cast<long>(get_be32s(rec + 4 * e)));
       line(s);
     }
   }
@@ -438,8 +449,8 @@ class Dumper {
       const uint8_t* rec = record(kLayoutItemSize, r);
       LayoutItem it;
       print_record_to_item(rec, &it);
-      line(text_of("record %ld: program %d report %d set %d line %d type %d col %d: ",
-                   static_cast<long>(r), rec[0], rec[1], rec[2], rec[3], rec[4], rec[5]) +
+      line(fmt::format("record {}: program {} report {} set {} line {} type {} col {}: ",
+                       static_cast<long>(r), rec[0], rec[1], rec[2], rec[3], rec[4], rec[5]) +
            item_details(it, false));
     }
   }
@@ -510,27 +521,27 @@ class Dumper {
     for (int32_t r = 1; r < n && r <= h.last; ++r) {
       const uint8_t* d = record(kDictionaryRecordSize, r);
       if (r == h.last) {
-        line(text_of("record %ld: last record, work directory path entry %d", static_cast<long>(r),
-                     d[28]));
+        line(fmt::format("record {}: last record, work directory path entry {}",
+                         static_cast<long>(r), d[28]));
       } else if (d[1] == 0) {
         std::string keys;
         for (int k = 0; k < 7 && d[34 + 2 * k]; ++k)
-          keys += text_of(" %d%c", d[34 + 2 * k], d[35 + 2 * k]);
-        line(text_of(
-            "record %ld: file %d %s: length %u, %u fields, shadow %u, path %d, kind %c, keys%s",
+          keys += fmt::format(" {}{}", d[34 + 2 * k], static_cast<char>(d[35 + 2 * k]));
+        line(fmt::format(
+            "record {}: file {} {}: length {}, {} fields, shadow {}, path {}, kind {}, keys{}",
             static_cast<long>(r), d[0], quoted(d + 4, 16).c_str(), get_be16(d + 2),
-            get_be16(d + 20), get_be16(d + 24), d[28], d[31] ? d[31] : '?',
+            get_be16(d + 20), get_be16(d + 24), d[28], static_cast<char>(d[31] ? d[31] : '?'),
             keys.empty() ? " none" : keys.c_str()));
       } else {
-        std::string s = text_of("record %ld: file %d record type %d list %d:", static_cast<long>(r),
-                                d[0], d[1], d[2]);
+        std::string s = fmt::format(
+            "record {}: file {} record type {} list {}:", static_cast<long>(r), d[0], d[1], d[2]);
         int count = std::min<int>(get_be16(d + 146), kFieldsPerListRecord);
         for (int i = 0; i < count; ++i) {
           const uint8_t* e = d + 4 + 6 * i;
-          s += text_of(" %u%c%d%s", get_be16(e), e[3], e[4],
-                       e[2] == 'S'   ? "S"
-                       : e[2] == 'P' ? "P"
-                                     : "");
+          s += fmt::format(" {}{}{}{}", get_be16(e), static_cast<char>(e[3]), e[4],
+                           e[2] == 'S'   ? "S"
+                           : e[2] == 'P' ? "P"
+                                         : "");
         }
         line(s);
       }
@@ -546,7 +557,7 @@ class Dumper {
 
   static std::string raw_bytes(const uint8_t* p, int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += text_of(i ? " %d" : "%d", p[i]);
+    for (int i = 0; i < n; ++i) s += fmt::format("{}{}", i ? " " : "", p[i]);
     return s;
   }
 
@@ -554,19 +565,19 @@ class Dumper {
     // A damaged dictionary may give a number fewer bytes than its form reads.
     const int form = numeric_form_width(static_cast<uint8_t>(f.type));
     if (f.length < form) {
-      return raw_bytes(p, f.length) +
-             text_of(" (raw: shorter than the %d bytes of a %c value)", form, f.type);
+      return raw_bytes(p, f.length) + fmt::format(" (raw: shorter than the {} bytes of a {} value)",
+                                                  form, static_cast<char>(f.type));
     }
     switch (f.type) {
       case 'D':
-        return text_of("%.6lf", get_le_double(p));
+        return fmt::format("{:.6f}", get_le_double(p));
       case 'F':
-        return text_of("%.4lf", get_be32s(p) / 10000.0);
+        return fmt::format("{:.4f}", get_be32s(p) / 10000.0);
       case 'I':
-        return text_of("%d", get_be16s(p));
+        return fmt::format("{}", get_be16s(p));
       case 'J':
       case 'L':
-        return text_of("%ld", static_cast<long>(get_be32s(p)));
+        return fmt::format("{}", static_cast<long>(get_be32s(p)));
       case 'T':
         return quoted(p, f.length);
       default:
@@ -578,11 +589,12 @@ class Dumper {
     for (const FileForm::Field& f : form.fields) {
       if (f.rt != rt) continue;
       if (f.offset + f.length > form.length) {
-        line(text_of("  %d: lies beyond the record length", f.number));
+        line(fmt::format("  {}: lies beyond the record length", f.number));
         continue;
       }
       std::string name = field_name(form.number, rt, f.number);
-      line(text_of("  %5d %-24s %c%-3d = ", f.number, name.c_str(), f.type, f.length) +
+      line(fmt::format("  {:5} {:<24} {}{:<3} = ", f.number, name, static_cast<char>(f.type),
+                       f.length) +
            field_value(f, rec + f.offset));
     }
   }
@@ -627,9 +639,9 @@ class Dumper {
     for (const auto& [n, f] : files) {
       for (const auto& k : f.keys) index = index || k.first == number;
     }
-    line(text_of("%s: %s file %d \"%s\" of %s, %ld bytes, %d-byte records", shown_path_.c_str(),
-                 index ? "index" : "data", number, printable_text(form.name).c_str(),
-                 dict_path.c_str(), static_cast<long>(b_.size()), form.length));
+    line(fmt::format("{}: {} file {} \"{}\" of {}, {} bytes, {}-byte records", shown_path_,
+                     index ? "index" : "data", number, printable_text(form.name), dict_path,
+                     static_cast<long>(b_.size()), form.length));
     if (form.length < 16) {
       line("the dictionary gives a record length below 16");
       return;
@@ -637,8 +649,8 @@ class Dumper {
     if (!has_header(form.length)) return;
     if (b_.size() < static_cast<size_t>(form.length)) {
       header_text();
-      line(text_of("TRUNCATED: %ld bytes, shorter than record 0 (%d bytes)",
-                   static_cast<long>(b_.size()), form.length));
+      line(fmt::format("TRUNCATED: {} bytes, shorter than record 0 ({} bytes)",
+                       static_cast<long>(b_.size()), form.length));
       return;
     }
     if (index)
@@ -649,9 +661,9 @@ class Dumper {
 
   void free_run(int32_t first, int32_t last) {
     if (first == last)
-      line(text_of("record %ld: free", static_cast<long>(first)));
+      line(fmt::format("record {}: free", static_cast<long>(first)));
     else
-      line(text_of("records %ld-%ld: free", static_cast<long>(first), static_cast<long>(last)));
+      line(fmt::format("records {}-{}: free", static_cast<long>(first), static_cast<long>(last)));
   }
 
   template <typename Show>
@@ -677,8 +689,8 @@ class Dumper {
     line("record 0, control record:");
     fields(form, 1, record(form.length, 0));
     walk_records(form.length, n, [&](int32_t r, const uint8_t* rec) {
-      line(text_of("record %ld%s:", static_cast<long>(r),
-                   is_free_record(rec, form.length) ? " (free)" : ""));
+      line(fmt::format("record {}{}:", static_cast<long>(r),
+                       is_free_record(rec, form.length) ? " (free)" : ""));
       fields(form, 2, rec);
     });
   }
@@ -691,12 +703,12 @@ class Dumper {
     }
     int k = get_be16(h + 22);
     int c = get_be16(h + 24);
-    line(text_of(
-        "index header: next free %ld, nodes in use %ld, capacity %ld, root %ld, height %d, key "
-        "length %d, node capacity %d, largest height %d, damaged %c",
+    line(fmt::format(
+        "index header: next free {}, nodes in use {}, capacity {}, root {}, height {}, key "
+        "length {}, node capacity {}, largest height {}, damaged {}",
         static_cast<long>(get_be32s(h)), static_cast<long>(get_be32s(h + 4)),
         static_cast<long>(get_be32s(h + 8)), static_cast<long>(get_be32s(h + 16)), get_be16(h + 20),
-        k, c, get_be16(h + 26), h[28] == 'Y' ? 'Y' : 'N'));
+        k, c, get_be16(h + 26), static_cast<char>(h[28] == 'Y' ? 'Y' : 'N')));
     if (6 + c * (k + 4) > form.length)
       line("NOTE: the node capacity and key length do not fit the node size");
     if (k <= 4) {
@@ -706,8 +718,8 @@ class Dumper {
     int32_t n = whole_records(form.length, int64_t{get_be32s(h + 8)} + 1);
     walk_records(form.length, n, [&](int32_t r, const uint8_t* node) {
       int entries = get_be16(node);
-      line(text_of("node %ld: %d entries, p0 %ld", static_cast<long>(r), entries,
-                   static_cast<long>(get_be32s(node + 2))));
+      line(fmt::format("node {}: {} entries, p0 {}", static_cast<long>(r), entries,
+                       static_cast<long>(get_be32s(node + 2))));
       if (entries > c || 6 + entries * (k + 4) > form.length) {
         line("  NOTE: more entries than the node holds");
         return;
@@ -715,8 +727,8 @@ class Dumper {
       for (int i = 0; i < entries; ++i) {
         const uint8_t* e = node + 6 + i * (k + 4);
         line("  key " + quoted_all(e, k - 4) +
-             text_of(" record %ld, child %ld", static_cast<long>(get_be32s(e + k - 4)),
-                     static_cast<long>(get_be32s(e + k))));
+             fmt::format(" record {}, child {}", static_cast<long>(get_be32s(e + k - 4)),
+                         static_cast<long>(get_be32s(e + k))));
       }
     });
   }
@@ -737,11 +749,11 @@ class Dumper {
     if (b_.size() >= 16) header_text();
     size_t n = std::min<size_t>(b_.size(), 512);
     for (size_t off = 0; off < n; off += 16) {
-      std::string s = text_of("%06lx ", static_cast<long>(off));
-      for (size_t i = off; i < off + 16 && i < n; ++i) s += text_of(" %02x", b_[i]);
+      std::string s = fmt::format("{:06x} ", static_cast<long>(off));
+      for (size_t i = off; i < off + 16 && i < n; ++i) s += fmt::format(" {:02x}", b_[i]);
       line(s);
     }
-    if (b_.size() > n) line(text_of("... %ld more bytes", static_cast<long>(b_.size() - n)));
+    if (b_.size() > n) line(fmt::format("... {} more bytes", static_cast<long>(b_.size() - n)));
   }
 
   std::string path_;

@@ -2,6 +2,7 @@
 
 #include "base/byte_order.h"
 #include "payroll/checks/leave_journal_form.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 #include "values/calendar.h"
 
@@ -14,7 +15,7 @@ std::string quoted(const char* text) { return "\"" + printable_text(text) + "\""
 
 // A real with its 4 decimals, trailing zeros left out (32767, 7.57).
 std::string number(double v) {
-  std::string t = text_of("%.4f", v);
+  std::string t = fmt::format("{:.4f}", v);
   size_t dot = t.find('.');
   if (dot == std::string::npos) return t;
   size_t end = t.find_last_not_of('0');
@@ -28,7 +29,7 @@ std::string run_state(char state) {
 }
 
 std::string range(const char* what, double low, double high) {
-  return text_of("%s %s to %s", what, number(low).c_str(), number(high).c_str());
+  return fmt::format("{} {} to {}", what, number(low), number(high));
 }
 
 std::string day_text(double day) {
@@ -38,10 +39,9 @@ std::string day_text(double day) {
 void run_lines(const JournalContents::Run& r, std::string* out) {
   const JournalRun& run = r.run;
   const LeaveOptions& o = run.options;
-  *out +=
-      text_of("run (record %ld): %s, started %s %s on console %d, %s\n",
-              static_cast<long>(r.record), kKindNames[run.kind], printable_text(run.date).c_str(),
-              printable_text(run.time).c_str(), run.console, run_state(run.state).c_str());
+  *out += fmt::format("run (record {}): {}, started {} {} on console {}, {}\n",
+                      static_cast<long>(r.record), kKindNames[run.kind], printable_text(run.date),
+                      printable_text(run.time), run.console, run_state(run.state));
   *out += "  employees " + quoted(o.first_employee) + " to " + quoted(o.last_employee) + ", " +
           range("divisions", o.lowest_division, o.highest_division) + ", " +
           range("job classes", o.lowest_job_class, o.highest_job_class) + ", " +
@@ -57,26 +57,25 @@ void run_lines(const JournalContents::Run& r, std::string* out) {
 
 void entry_line(const JournalContents::Entry& e, std::string* out) {
   const JournalEntry& j = e.entry;
-  *out += text_of(
-      "  record %ld: employee %s (record %ld): balance %s used %s -> balance %s "
-      "used %s, %s\n",
-      static_cast<long>(e.record), quoted(j.employee).c_str(), static_cast<long>(j.record),
-      number(j.balance_before).c_str(), number(j.used_before).c_str(),
-      number(j.balance_after).c_str(), number(j.used_after).c_str(),
-      j.state == kEntryDone ? "written" : "NOT MARKED WRITTEN");
+  *out += fmt::format(
+      "  record {}: employee {} (record {}): balance {} used {} -> balance {} "
+      "used {}, {}\n",
+      static_cast<long>(e.record), quoted(j.employee), static_cast<long>(j.record),
+      number(j.balance_before), number(j.used_before), number(j.balance_after),
+      number(j.used_after), j.state == kEntryDone ? "written" : "NOT MARKED WRITTEN");
 }
 
 }  // namespace
 
 std::string dump_journal(const std::string& shown_path, const std::vector<uint8_t>& bytes) {
   std::string out =
-      text_of("%s: posting journal of post sick/vacation, %ld bytes, %d-byte records\n",
-              shown_path.c_str(), static_cast<long>(bytes.size()), kJournalRecordSize);
+      fmt::format("{}: posting journal of post sick/vacation, {} bytes, {}-byte records\n",
+                  shown_path, static_cast<long>(bytes.size()), kJournalRecordSize);
   if (bytes.size() >= 16) {
-    out +=
-        text_of("header: next free %ld, in use %ld, capacity %ld, last %ld\n",
-                static_cast<long>(get_be32s(&bytes[0])), static_cast<long>(get_be32s(&bytes[4])),
-                static_cast<long>(get_be32s(&bytes[8])), static_cast<long>(get_be32s(&bytes[12])));
+    out += fmt::format(
+        "header: next free {}, in use {}, capacity {}, last {}\n",
+        static_cast<long>(get_be32s(&bytes[0])), static_cast<long>(get_be32s(&bytes[4])),
+        static_cast<long>(get_be32s(&bytes[8])), static_cast<long>(get_be32s(&bytes[12])));
   }
   JournalContents c;
   std::string why;

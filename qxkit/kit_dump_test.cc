@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/byte_order.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_install.h"
 #include "qxkit/qxkit_cli.h"
 #include "tests/support/temp_dir.h"
@@ -168,7 +169,7 @@ TEST_F(KitDumpTest, ANumberFieldShorterThanItsFormIsShownAsItsBytes) {
   o.all = true;
   o.dictionary = dir_.path() + "QXPY01FR.DAT";
   std::string text = dump_bytes(dir_.path() + "QXPY0105.DAT", data, o);
-  EXPECT_NE(text.find(text_of("record %d (free):", pay_types->capacity)), std::string::npos)
+  EXPECT_NE(text.find(fmt::format("record {} (free):", pay_types->capacity)), std::string::npos)
       << text.substr(0, 1000);
   EXPECT_NE(text.find("D2   = 255 255 (raw: shorter than the 8 bytes of a D value)"),
             std::string::npos)

@@ -11,6 +11,7 @@
 #include "data/record_file.h"
 #include "qxkit/company_session.h"
 #include "qxkit/csv_file.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_sample.h"
 #include "qxkit/payroll_writer.h"
 #include "values/calendar.h"
@@ -109,8 +110,8 @@ std::string trim(const std::string& s) {
 }
 
 std::string money(Cents c) {
-  return text_of("%s%ld.%02ld", c < 0 ? "-" : "", static_cast<int32_t>(std::llabs(c) / 100),
-                 static_cast<int32_t>(std::llabs(c) % 100));
+  return fmt::format("{}{}.{:02}", c < 0 ? "-" : "", static_cast<int32_t>(std::llabs(c) / 100),
+                     static_cast<int32_t>(std::llabs(c) % 100));
 }
 
 // ---- One row's values -------------------------------------------------------------
@@ -122,8 +123,8 @@ class Row {
       values_[header[i]] = trim(row.fields[i]);
     }
     if (row.fields.size() != header.size()) {
-      refuse(text_of("%d values for the %d columns of the header",
-                     static_cast<int>(row.fields.size()), static_cast<int>(header.size())));
+      refuse(fmt::format("{} values for the {} columns of the header",
+                         static_cast<int>(row.fields.size()), static_cast<int>(header.size())));
     }
   }
   int number() const { return number_; }
@@ -153,8 +154,8 @@ class Row {
   void integer(const std::string& column, int64_t low, int64_t high, int64_t* out) {
     if (!has(column)) return;
     if (!parse_number(text(column), low, high, out)) {
-      bad(column, text_of("a whole number from %ld to %ld", static_cast<int32_t>(low),
-                          static_cast<int32_t>(high)));
+      bad(column, fmt::format("a whole number from {} to {}", static_cast<int32_t>(low),
+                              static_cast<int32_t>(high)));
     }
   }
   template <typename T>
@@ -181,7 +182,7 @@ class Row {
     }
     if (i != t.size() || digits + after == 0 || digits > 9 ||
         after > static_cast<size_t>(decimals)) {
-      bad(column, text_of("a number with at most %d decimals", decimals));
+      bad(column, fmt::format("a number with at most {} decimals", decimals));
       return;
     }
     *out = std::strtod(t.c_str(), nullptr);
@@ -239,7 +240,7 @@ class Row {
     const std::string t = text(column);
     if (t.size() != 1 || has_control_character(t) || (allowed[0] && !std::strchr(allowed, t[0]))) {
       bad(column,
-          allowed[0] ? text_of("one of the letters %s", allowed) : std::string("one letter"));
+          allowed[0] ? fmt::format("one of the letters {}", allowed) : std::string("one letter"));
       return;
     }
     *out = t[0];
@@ -248,13 +249,12 @@ class Row {
     if (!has(column)) return;
     const std::string t = text(column);
     if (static_cast<int>(t.size()) > width) {
-      refuse(text_of("column %s: \"%s\" is longer than the field's %d characters", column.c_str(),
-                     shown(t).c_str(), width));
+      refuse(fmt::format("column {}: \"{}\" is longer than the field's {} characters", column,
+                         shown(t), width));
       return;
     }
     if (has_control_character(t)) {
-      refuse(
-          text_of("column %s: \"%s\" holds a control character", column.c_str(), shown(t).c_str()));
+      refuse(fmt::format("column {}: \"{}\" holds a control character", column, shown(t)));
       return;
     }
     *out = t;
@@ -323,7 +323,7 @@ bool read_company(CompanySession* s, Known* k, std::string* why) {
       if (record_in_use(r, handle) != kRecordInUse) continue;
       int32_t record = r;
       if (Status st = record_op(2, &record, handle, kRecordGet); st != kOk) {
-        *why = status_text(st, text_of("reading record %ld of file %d", r, file));
+        *why = status_text(st, fmt::format("reading record {} of file {}", r, file));
         return false;
       }
       if (file == kPayTypeFile) {
@@ -434,7 +434,7 @@ class Checker {
             break;
         }
       }
-      if (!r.ok()) in->refusals.push_back(text_of("row %d: ", r.number()) + r.reason());
+      if (!r.ok()) in->refusals.push_back(fmt::format("row {}: ", r.number()) + r.reason());
     }
     if (in->kind == kCheckLines) lines_add_up(in);
   }
@@ -456,8 +456,8 @@ class Checker {
  private:
   bool take_room(Row* r, int file) {
     if (room_-- > 0) return true;
-    r->refuse(text_of("the company's file %d holds %ld records and has no room for more", file,
-                      k_.capacity[file]));
+    r->refuse(fmt::format("the company's file {} holds {} records and has no room for more", file,
+                          k_.capacity[file]));
     return false;
   }
 
@@ -480,7 +480,7 @@ class Checker {
     r->real("standard_rate", 4, &p.standard_rate);
     if (!r->ok()) return;
     if (k_.pay_types.count(p.number)) {
-      r->refuse(text_of("pay type %d is in the company already", p.number));
+      r->refuse(fmt::format("pay type {} is in the company already", p.number));
     }
     if (r->ok() && take_room(r, kPayTypeFile)) in->pay_types.push_back(p);
   }
@@ -497,7 +497,7 @@ class Checker {
     r->real("standard_percent", 4, &d.standard_percent);
     if (!r->ok()) return;
     if (k_.deduction_types.count(d.number)) {
-      r->refuse(text_of("deduction type %d is in the company already", d.number));
+      r->refuse(fmt::format("deduction type {} is in the company already", d.number));
     }
     if (r->ok() && take_room(r, kDeductionTypeFile)) in->deduction_types.push_back(d);
   }
@@ -560,7 +560,7 @@ class Checker {
     r->date("check_date", &c.check_date);
     std::string number;
     r->words("number", 8, &number);
-    c.number = number.empty() || number == "*VOIDED*" ? number : text_of("%8s", number.c_str());
+    c.number = number.empty() || number == "*VOIDED*" ? number : fmt::format("{:>8}", number);
     r->flag("manual", &c.manual);
     r->flag("printed", &c.printed);
     r->flag("ready", &c.ready);
@@ -624,7 +624,7 @@ class Checker {
       r->amount("amount", &d.amount);
       r->amount("employer", &d.employer);
       if (r->ok() && !k_.deduction_types.count(d.type)) {
-        r->refuse(text_of("deduction type %d is not in the company", d.type));
+        r->refuse(fmt::format("deduction type {} is not in the company", d.type));
       }
       if (r->ok() && take_room(r, kDetailFile)) lines.deduction_lines.push_back(d);
       return;
@@ -644,7 +644,7 @@ class Checker {
     if (!r->ok()) return;
     auto pay_type = k_.pay_types.find(l.type);
     if (pay_type == k_.pay_types.end()) {
-      r->refuse(text_of("pay type %d is not in the company", l.type));
+      r->refuse(fmt::format("pay type {} is not in the company", l.type));
       return;
     }
     Cents given = 0;
@@ -654,9 +654,9 @@ class Checker {
       l.rate_flag = 'T';
       if (r->has("rate") || l.extra_hours == 0 || l.extra_rate == 0) {
         r->refuse(
-            text_of("pay type %d is other pay (class T): give its quantity and rate as "
-                    "extra_hours and extra_rate, and no rate",
-                    l.type));
+            fmt::format("pay type {} is other pay (class T): give its quantity and rate as "
+                        "extra_hours and extra_rate, and no rate",
+                        l.type));
       }
     } else if (r->has("rate")) {
       l.rate_flag = 'Y';
@@ -691,15 +691,15 @@ class Checker {
       const int row = last_row_[id];
       if (pay != c.gross) {
         in->refusals.push_back(
-            text_of("row %d: the pay lines of check %s add up to %s, its gross "
-                    "is %s",
-                    row, shown(id).c_str(), money(pay).c_str(), money(c.gross).c_str()));
+            fmt::format("row {}: the pay lines of check {} add up to {}, its gross "
+                        "is {}",
+                        row, shown(id), money(pay), money(c.gross)));
       }
       if (deducted != c.deductions) {
         in->refusals.push_back(
-            text_of("row %d: the deduction lines of check %s add up to %s, its "
-                    "deductions are %s",
-                    row, shown(id).c_str(), money(deducted).c_str(), money(c.deductions).c_str()));
+            fmt::format("row {}: the deduction lines of check {} add up to {}, its "
+                        "deductions are {}",
+                        row, shown(id), money(deducted), money(c.deductions)));
       }
     }
   }
@@ -709,8 +709,7 @@ class Checker {
   bool once(Row* r, const std::string& what, const std::string& key) {
     auto [it, fresh] = seen_.emplace(key, r->number());
     if (!fresh)
-      r->refuse(
-          text_of("%s %s is given twice (row %d)", what.c_str(), shown(key).c_str(), it->second));
+      r->refuse(fmt::format("{} {} is given twice (row {})", what, shown(key), it->second));
     return fresh;
   }
 
@@ -809,13 +808,13 @@ int import_csv_files(const Kit& kit, const std::string& folder,
     if (in->refusals.empty()) checker.check(in);
     if (!in->refusals.empty()) {
       all = false;
-      *err += text_of("qxkit import: %s refused, nothing of it is written:\n", in->name.c_str());
+      *err += fmt::format("qxkit import: {} refused, nothing of it is written:\n", in->name);
       for (size_t i = 0; i < in->refusals.size() && i < kRefusalsShown; ++i) {
         *err += "  " + in->refusals[i] + "\n";
       }
       if (in->refusals.size() > kRefusalsShown) {
-        *err +=
-            text_of("  ... and %d more\n", static_cast<int>(in->refusals.size() - kRefusalsShown));
+        *err += fmt::format("  ... and {} more\n",
+                            static_cast<int>(in->refusals.size() - kRefusalsShown));
       }
       continue;
     }
@@ -833,8 +832,7 @@ int import_csv_files(const Kit& kit, const std::string& folder,
   }
   s.close();
   for (const Input* in : passed) {
-    *out +=
-        text_of("%s: %d %s written\n", in->name.c_str(), written_count(*in), kKindWords[in->kind]);
+    *out += fmt::format("{}: {} {} written\n", in->name, written_count(*in), kKindWords[in->kind]);
   }
   return all ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "data/record_file.h"
 #include "platform/platform.h"
 #include "qxkit/company_session.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_sample.h"
 #include "tests/support/index_file.h"
 #include "tests/support/kit_fixture.h"
@@ -63,7 +64,7 @@ class KitImportTest : public testing::KitFixture {
     return qxkit(args);
   }
   std::string data_file(int n) const {
-    return testing::read_file(target_ + "AUSER/" + text_of("QXPY01%02d.DAT", n));
+    return testing::read_file(target_ + "AUSER/" + fmt::format("QXPY01{:02}.DAT", n));
   }
   std::map<int, std::string> all_files() const {
     std::map<int, std::string> files;
@@ -126,7 +127,7 @@ TEST_F(KitImportTest, GoodFilesAreWrittenThroughTheRecordLayerInTheOrderOfTheirK
   s.close();
 
   std::vector<std::string> check_args = {"index", "check"};
-  for (int i : {2, 3, 4, 10, 15}) check_args.push_back(text_of("QXPY01%02d.DAT", i));
+  for (int i : {2, 3, 4, 10, 15}) check_args.push_back(fmt::format("QXPY01{:02}.DAT", i));
   EXPECT_EQ(qxkit(check_args), 0) << out_;
 }
 
@@ -179,7 +180,7 @@ TEST_F(KitImportTest, ABadRowNamesItsFileRowAndReasonAndNothingOfThatFileIsWritt
     const std::string before = data_file(c.file);
     // A good file beside it is written all the same.
     const std::string good = csv(std::string("deduction_types_") + c.name,
-                                 text_of("number,name\n%d,Extra\n", 40 + (&c - cases)));
+                                 fmt::format("number,name\n{},Extra\n", 40 + (&c - cases)));
     EXPECT_EQ(import({csv(c.name, c.text), good}), 1);
     EXPECT_NE(err_.find(std::string(c.name) + " refused, nothing of it is written"),
               std::string::npos)
@@ -188,6 +189,14 @@ TEST_F(KitImportTest, ABadRowNamesItsFileRowAndReasonAndNothingOfThatFileIsWritt
     EXPECT_EQ(data_file(c.file), before);
     EXPECT_NE(out_.find("1 deduction types written"), std::string::npos) << out_;
   }
+
+  // A row past 32767 is named by its own number (blank rows count as rows).
+  const std::string far_row = "number,name,hire_date\n" + std::string(39998, '\n') +
+                              "3011,\"I,J\",13.01.26\n";
+  EXPECT_EQ(import({csv("employees_far.csv", far_row)}), 1);
+  EXPECT_NE(err_.find("  row 40000: column hire_date: \"13.01.26\" is not a date"),
+            std::string::npos)
+      << err_;
 
   // A folder of a CSV name is not read.
   ASSERT_EQ(platform().make_directory(dir_.file("employees_folder.csv").c_str()), 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "qxkit/kit_format.h"
 
 namespace qx::kit {
 
@@ -61,7 +62,7 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std:
   Platform& p = platform();
   int fd = p.open_file(path.c_str(), kOpenWrite | kOpenCreate | kOpenTruncate);
   if (fd < 0) {
-    *error = text_of("cannot create %s: %s", path.c_str(), std::strerror(-fd));
+    *error = fmt::format("cannot create {}: {}", path, std::strerror(-fd));
     return false;
   }
   size_t done = 0;
@@ -70,8 +71,8 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std:
     int64_t n = p.write_at(fd, bytes.data() + done, chunk, static_cast<int64_t>(done));
     if (n <= 0) {
       p.close_file(fd);
-      *error = text_of("cannot write %s: %s", path.c_str(),
-                       n < 0 ? std::strerror(static_cast<int>(-n)) : "nothing written");
+      *error = fmt::format("cannot write {}: {}", path,
+                           n < 0 ? std::strerror(static_cast<int>(-n)) : "nothing written");
       return false;
     }
     done += static_cast<size_t>(n);
@@ -79,7 +80,7 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std:
   int s = p.sync_file(fd);
   int c = p.close_file(fd);
   if (s < 0 || c < 0) {
-    *error = text_of("cannot write %s: %s", path.c_str(), std::strerror(-(s < 0 ? s : c)));
+    *error = fmt::format("cannot write {}: {}", path, std::strerror(-(s < 0 ? s : c)));
     return false;
   }
   return true;
@@ -99,7 +100,7 @@ bool absolute_folder(const std::string& folder, std::string* out, std::string* e
   char cwd[4096];
   int n = platform().current_directory(cwd, sizeof cwd);
   if (n < 0) {
-    *error = text_of("cannot find the working directory: %s", std::strerror(-n));
+    *error = fmt::format("cannot find the working directory: {}", std::strerror(-n));
     return false;
   }
   std::string f = folder;
@@ -127,14 +128,14 @@ bool plan_installation(const Kit& kit, const std::string& folder, bool relative,
     std::string text;
     if (!expand(e.pattern, dir, relative, &text, error)) return false;
     if (text.size() > kMaxPathEntry) {
-      *error = text_of(
-          "path entry %d \"%s\" is longer than %d characters; install into a folder "
+      *error = fmt::format(
+          "path entry {} \"{}\" is longer than {} characters; install into a folder "
           "with a shorter name, or use --relative",
-          e.index, text.c_str(), kMaxPathEntry);
+          e.index, text, kMaxPathEntry);
       return false;
     }
     if (!text.empty() && text.back() != '/') {
-      *error = text_of("path entry %d \"%s\" must end with '/'", e.index, text.c_str());
+      *error = fmt::format("path entry {} \"{}\" must end with '/'", e.index, text);
       return false;
     }
     plan->path_entries.push_back(text);
@@ -160,7 +161,7 @@ bool plan_installation(const Kit& kit, const std::string& folder, bool relative,
   add(auser + file_name(m, c, "PL.DAT"), layout_file_image(kit.reports));
   for (const FileDef& f : kit.dictionary.files) {
     std::string where = resolve(plan->path_entries[f.path - 1], dir);
-    std::string name = text_of("%s%s%02d.DAT", m.c_str(), c.c_str(), f.number);
+    std::string name = fmt::format("{}{}{:02}.DAT", m, c, f.number);
     add(where + name, f.is_index ? index_file_image(f) : data_file_image(f));
   }
   add(afiles + m + "SCFM.DAT", screen_map_image(kit.screens));
@@ -191,7 +192,7 @@ bool write_installation(const InstallPlan& plan, bool replace, std::string* erro
     if (p.is_directory(path.c_str())) continue;
     int r = p.make_directory(path.c_str());
     if (r < 0 && !(r == -EEXIST && p.is_directory(path.c_str()))) {
-      *error = text_of("cannot create the folder %s: %s", path.c_str(), std::strerror(-r));
+      *error = fmt::format("cannot create the folder {}: {}", path, std::strerror(-r));
       return false;
     }
   }
@@ -211,7 +212,7 @@ bool write_installation(const InstallPlan& plan, bool replace, std::string* erro
   for (size_t i = 0; i < plan.files.size(); ++i) {
     int r = p.rename_file(staged[i].c_str(), plan.files[i].path.c_str());
     if (r < 0) {
-      *error = text_of("cannot put %s in place: %s", plan.files[i].path.c_str(), std::strerror(-r));
+      *error = fmt::format("cannot put {} in place: {}", plan.files[i].path, std::strerror(-r));
       for (size_t k = i; k < staged.size(); ++k) p.remove_file(staged[k].c_str());
       return false;
     }

@@ -18,6 +18,7 @@
 #include "data/index_verify.h"
 #include "data/layout_item.h"
 #include "qxkit/kit_compile.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/record_image.h"
 #include "services/open_file_table.h"
 #include "tests/support/kit_fixture.h"
@@ -73,7 +74,7 @@ TEST_F(KitInstallTest, DataFilesHoldEveryRecordFreeBehindTheirHeader) {
   for (const FileDef& f : kit.dictionary.files) {
     if (f.is_index) continue;
     SCOPED_TRACE(f.name);
-    Bytes b = file(text_of("AUSER/QXPY01%02d.DAT", f.number));
+    Bytes b = file(fmt::format("AUSER/QXPY01{:02}.DAT", f.number));
     ASSERT_EQ(b.size(), static_cast<size_t>(f.capacity + 1) * f.record_length);
     EXPECT_EQ(be32(b, 0), 1);
     EXPECT_EQ(be32(b, 4), 0);
@@ -97,7 +98,7 @@ TEST_F(KitInstallTest, IndexesAreEmptyWithTheirHeaderAndFreeNodes) {
   } cases[] = {{2, 10}, {3, 35}, {4, 12}, {10, 10}, {15, 14}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    Bytes b = file(text_of("AUSER/QXPY01%02d.DAT", c.file));
+    Bytes b = file(fmt::format("AUSER/QXPY01{:02}.DAT", c.file));
     int16_t capacity_c = be16(b, 24);
     int node = std::max(6 + capacity_c * (c.key_length + 4), 32);
     ASSERT_EQ(b.size() % node, 0u);

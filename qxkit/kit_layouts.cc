@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/byte_order.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_picture.h"
 #include "qxkit/record_image.h"
 
@@ -62,9 +63,9 @@ class LayoutParser {
     for (Building& b : reports_) finish(&b);
     for (size_t i = 0; i < out_->size(); ++i) {
       if ((*out_)[i].number != i + 1) {
-        error(reports_[i].line, text_of("report numbers of a program run 1, 2, 3 ... without a "
-                                        "gap; expected %d",
-                                        static_cast<int>(i + 1)));
+        error(reports_[i].line, fmt::format("report numbers of a program run 1, 2, 3 ... without a "
+                                            "gap; expected {}",
+                                            static_cast<int>(i + 1)));
         break;
       }
     }
@@ -77,12 +78,12 @@ class LayoutParser {
   int number_property(const Section& s, const char* key, int low, int high, int fallback) {
     const Property* p = s.find(key);
     if (p == nullptr) {
-      if (fallback < 0) error(s.line, text_of("missing property %s", key));
+      if (fallback < 0) error(s.line, fmt::format("missing property {}", key));
       return fallback;
     }
     int64_t v;
     if (!parse_number(p->value, low, high, &v)) {
-      error(p->line, text_of("%s must be a number from %d to %d", key, low, high));
+      error(p->line, fmt::format("{} must be a number from {} to {}", key, low, high));
       return fallback;
     }
     return static_cast<int>(v);
@@ -132,7 +133,7 @@ class LayoutParser {
     Building& b = reports_.back();
     int set = static_cast<int>(n);
     if (!b.sets.insert(set).second) {
-      error(s.line, text_of("set %d is described twice", set));
+      error(s.line, fmt::format("set {} is described twice", set));
       return;
     }
     char kind = 'N';
@@ -207,7 +208,7 @@ class LayoutParser {
     int line = t.row + 1;
     int end = t.column + static_cast<int>(t.text.size()) - 1;
     if (end > b->report.width) {
-      error(t.line, text_of("text runs past the report width (%d)", b->report.width));
+      error(t.line, fmt::format("text runs past the report width ({})", b->report.width));
       return;
     }
     if (t.rule) {
@@ -243,20 +244,20 @@ class LayoutParser {
         continue;
       }
       if (spec.source == 'D' && !program_.opens_file(spec.file)) {
-        error(legend->line, text_of("@%s: program %d does not open file %d", m.tag.c_str(),
-                                    program_.number, spec.file));
+        error(legend->line, fmt::format("@{}: program {} does not open file {}", m.tag,
+                                        program_.number, spec.file));
         continue;
       }
       if (spec.source == 'V' && !variables.insert(std::min<int>(spec.number, 255)).second) {
-        error(legend->line, text_of("variable %d stands twice in set %d; only the first would be "
-                                    "bound",
-                                    spec.number, set));
+        error(legend->line,
+              fmt::format("variable {} stands twice in set {}; only the first would be "
+                          "bound",
+                          spec.number, set));
         continue;
       }
       int width = spec.width > 0 ? spec.width : m.width;
       if (m.column + width - 1 > b->report.width) {
-        error(m.line,
-              text_of("@%s runs past the report width (%d)", m.tag.c_str(), b->report.width));
+        error(m.line, fmt::format("@{} runs past the report width ({})", m.tag, b->report.width));
         continue;
       }
       LayoutItem item = make_item(set, kItemValue, m.row + 1, m.column);
@@ -290,8 +291,8 @@ class LayoutParser {
     for (size_t k = 0; k < order.size(); ++k) {
       const LayoutItem& item = b->items[order[k]];
       if (k > 0 && file_key_compare(b->items[order[k - 1]], item) == 0) {
-        error(b->lines[order[k]], text_of("two items of set %d stand at line %d, column %d",
-                                          item.set(), item.line(), item.column()));
+        error(b->lines[order[k]], fmt::format("two items of set {} stand at line {}, column {}",
+                                              item.set(), item.line(), item.column()));
       }
       if (item.type() == kItemValue && item.is_variable()) {
         slots.insert({item.set(), std::min<int>(item.variable_number(), 255)});

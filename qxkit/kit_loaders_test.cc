@@ -17,6 +17,7 @@
 #include "data/print_layout.h"
 #include "data/screen_formats.h"
 #include "qxkit/kit_compile.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/qxkit_cli.h"
 #include "services/heap.h"
 #include "services/messages.h"
@@ -128,7 +129,7 @@ class KitLoadersTest : public testing::DataFixture {
 
 TEST_F(KitLoadersTest, EveryScreenBlockLoadsAndEveryScreenVariableIsBound) {
   for (const auto& [number, screens] : kScreenVariables) {
-    SCOPED_TRACE(text_of("program %d", number));
+    SCOPED_TRACE(fmt::format("program {}", number));
     program(number);
     ASSERT_EQ(load_screen_formats(), kOk) << fp_.console_output();
     for (int s : kPaintedScreens.at(number)) {
@@ -159,7 +160,7 @@ TEST_F(KitLoadersTest, EveryPrintLayoutLoadsWithTheSetsAndVariablesItsProgramBin
     for (uint8_t r = 1;; ++r) {
       char name[kLayoutNameSize];
       if (layout_name("QXPY", "01", r, name) == 55) break;
-      SCOPED_TRACE(text_of("program %d, layout %d (%s)", number, r, name));
+      SCOPED_TRACE(fmt::format("program {}, layout {} ({})", number, r, name));
       ++reports;
       program_context().report_number = r;
       ASSERT_EQ(load_print_layout(), kOk) << fp_.console_output();
@@ -221,7 +222,7 @@ TEST_F(KitLoadersTest, TheDictionaryGivesEveryFieldAndIndexKeyTheProgramsUse) {
     }
   }
   for (const Index& x : indexes) {
-    SCOPED_TRACE(text_of("index %d", x.file));
+    SCOPED_TRACE(fmt::format("index {}", x.file));
     std::vector<int> key;
     for (FieldDescriptor* d = find_field(1, 0, handles[x.file]); d && !is_terminator(*d); ++d) {
       key.push_back(d->field_number);
@@ -237,7 +238,7 @@ TEST_F(KitLoadersTest, EveryMessageTheSystemShowsIsInTheMessageFile) {
   set_program_context("Kit Test", "QXPY", "02.01", 18);
   for (int n : {1,  2,  4,  5,  6,  7,  9,  10, 11, 12, 13, 22, 25, 26, 31, 32,  33,  34,
                 35, 36, 37, 39, 42, 44, 46, 50, 52, 55, 56, 62, 63, 66, 84, 136, 372, 413}) {
-    SCOPED_TRACE(text_of("message %d", n));
+    SCOPED_TRACE(fmt::format("message {}", n));
     forget_messages();
     ASSERT_EQ(kit_.messages.count(n), 1u);
     const std::string& text = kit_.messages.at(n).lines.at(0);
@@ -285,7 +286,8 @@ TEST(KitHelpTest, EveryHelpKeyTheSystemAsksForIsFound) {
     }
   }
   for (const HelpKey& k : keys) {
-    SCOPED_TRACE(text_of("help %d %d %c %d", k.program, k.section, k.kind, k.number));
+    SCOPED_TRACE(
+        fmt::format("help {} {} {} {}", k.program, k.section, static_cast<char>(k.kind), k.number));
     const std::vector<HelpEntry>& entries =
         k.program == 0 && k.section == 0 && k.number == 0 && k.kind != 'O' ? compiled.library_help
                                                                            : compiled.module_help;

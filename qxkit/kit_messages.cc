@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "base/byte_order.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/record_image.h"
 
 namespace qx::kit {
@@ -41,11 +42,11 @@ void check_message(const Message& m, const SourceFile& src, Diagnostics* d) {
     const std::string& line = m.lines[i];
     auto line_err = [&](const std::string& text) { d->error(src.name, m.line_numbers[i], text); };
     if (!m.window && line.size() > kMessageLineWidth) {
-      line_err(text_of("the message line shows %d characters; this text has %d", kMessageLineWidth,
-                       static_cast<int>(line.size())));
+      line_err(fmt::format("the message line shows {} characters; this text has {}",
+                           kMessageLineWidth, static_cast<int>(line.size())));
     }
     if (m.window && line.size() > kWindowLineWidth) {
-      line_err(text_of("a window line holds %d characters", kWindowLineWidth));
+      line_err(fmt::format("a window line holds {} characters", kWindowLineWidth));
     }
     // The message line and line mode show the text as stored, so no '%' belongs there.
     if (!m.window && line.find('%') != std::string::npos) {
@@ -106,7 +107,7 @@ bool parse_messages(const SourceFile& source, std::map<int, Message>* out, Diagn
     }
     check_message(m, source, d);
     if (!out->emplace(m.number, m).second) {
-      d->error(source.name, s.line, text_of("message %d is written twice", m.number));
+      d->error(source.name, s.line, fmt::format("message {} is written twice", m.number));
     }
   }
   return d->messages().size() == before;
@@ -161,7 +162,8 @@ bool parse_help(const SourceFile& source, bool library, std::vector<HelpEntry>* 
     for (const Block& b : s.blocks) {
       for (const TextLine& l : b.lines) {
         if (l.text.size() > kHelpLineWidth) {
-          d->error(source.name, l.line, text_of("a help line shows %d characters", kHelpLineWidth));
+          d->error(source.name, l.line,
+                   fmt::format("a help line shows {} characters", kHelpLineWidth));
         }
         e.lines.push_back(l.text);
       }

@@ -6,6 +6,7 @@
 
 #include "base/byte_order.h"
 #include "data/layout_item.h"
+#include "qxkit/kit_format.h"
 
 namespace qx::kit {
 
@@ -177,8 +178,8 @@ bool parse_picture(const Block& block, const std::string& file, int first_column
       while (j < row.size() && is_tag_char(row[j])) ++j;
       if (j == i + 1) {
         d->error(file, tl.line,
-                 text_of("'@' at column %d starts no field (write @@ for an @)",
-                         static_cast<int>(i) + first_column));
+                 fmt::format("'@' at column {} starts no field (write @@ for an @)",
+                             static_cast<int>(i) + first_column));
         continue;
       }
       std::string tag = row.substr(i + 1, j - i - 1);
@@ -222,20 +223,20 @@ bool resolve_field_type(const Dictionary& dict, ValueSpec* spec, std::string* er
   const FileDef* f = dict.file(spec->file);
   const FieldDef* fd = f ? f->field(spec->record_type, spec->number) : nullptr;
   if (fd == nullptr || f->is_index) {
-    *error = text_of("file %d has no %s field %d in the dictionary", spec->file,
-                     spec->record_type == 1 ? "control" : "data", spec->number);
+    *error = fmt::format("file {} has no {} field {} in the dictionary", spec->file,
+                         spec->record_type == 1 ? "control" : "data", spec->number);
     return false;
   }
   char dict_type = std::strchr("DFIJLT", fd->type) ? fd->type : 'Y';
   if (dict_type == 'Y' && fd->length != 1) {
-    *error = text_of("field %d holds %d raw bytes, which no value item can show", spec->number,
-                     fd->length);
+    *error = fmt::format("field {} holds {} raw bytes, which no value item can show", spec->number,
+                         fd->length);
     return false;
   }
   if (spec->type == 0) spec->type = dict_type;
   if (spec->type != dict_type) {
-    *error = text_of("field %d is of type %c in the dictionary, not %c", spec->number, dict_type,
-                     spec->type);
+    *error = fmt::format("field {} is of type {} in the dictionary, not {}", spec->number,
+                         static_cast<char>(dict_type), static_cast<char>(spec->type));
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include "base/byte_order.h"
 #include "base/status.h"
 #include "payroll/payroll_fields.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_screens.h"
 
 namespace qx::kit {
@@ -299,11 +300,11 @@ class RequirementChecker {
     for (const ProgramScreens& p : kit_.screens) screens(p);
     for (const ProgramInfo& p : kit_.programs) {
       if (find_screens(p.number) == nullptr)
-        error(p.at, text_of("program %d has no screens", p.number));
+        error(p.at, fmt::format("program {} has no screens", p.number));
     }
     for (uint8_t p : {17, 18, 23, 24, 51}) {
       if (kit_.program(p) == nullptr)
-        error(Place{kit_.folder + "/installation.kit", 1}, text_of("program %d is missing", p));
+        error(Place{kit_.folder + "/installation.kit", 1}, fmt::format("program {} is missing", p));
     }
     layouts();
     messages();
@@ -322,21 +323,21 @@ class RequirementChecker {
     for (uint8_t f : kRecordFiles) {
       const FileDef* fd = dict.file(f);
       if (fd == nullptr || fd->is_index)
-        error(dictionary_place(1), text_of("file %d is missing", f));
+        error(dictionary_place(1), fmt::format("file {} is missing", f));
       else if (fd->kind != 'M')
-        error(fd->at, text_of("file %d needs kind M (a record buffer)", f));
+        error(fd->at, fmt::format("file {} needs kind M (a record buffer)", f));
     }
     for (const PayrollField& n : kPayrollFields) {
       const FileDef* f = dict.file(n.file);
       if (f == nullptr) continue;
       const FieldDef* fd = f->field(n.record_type, n.number);
       if (fd == nullptr) {
-        error(f->at, text_of("file %d needs %s field %d (%s)", n.file,
-                             n.record_type == kControlRecordType ? "control" : "data", n.number,
-                             n.form));
+        error(f->at, fmt::format("file {} needs {} field {} ({})", n.file,
+                                 n.record_type == kControlRecordType ? "control" : "data", n.number,
+                                 n.form));
       } else if (!has_form(*fd, n.form)) {
         error(fd->at,
-              text_of("field %d of file %d must be of the form %s", n.number, n.file, n.form));
+              fmt::format("field {} of file {} must be of the form {}", n.number, n.file, n.form));
       }
     }
     for (const IndexNeed& n : kIndexNeeds) index_need(n);
@@ -346,7 +347,7 @@ class RequirementChecker {
     const Dictionary& dict = kit_.dictionary;
     const FileDef* ix = dict.file(n.index);
     if (ix == nullptr || !ix->is_index || ix->indexed_file != n.of) {
-      error(dictionary_place(1), text_of("index %d over file %d is missing", n.index, n.of));
+      error(dictionary_place(1), fmt::format("index {} over file {} is missing", n.index, n.of));
       return;
     }
     if (n.union_key) {
@@ -362,8 +363,8 @@ class RequirementChecker {
     }
     if (!want.empty() && ix->key_fields != want) {
       std::string list;
-      for (uint16_t f : want) list += text_of(" %d", f);
-      error(ix->at, text_of("index %d is keyed on the fields%s", n.index, list.c_str()));
+      for (uint16_t f : want) list += fmt::format(" {}", f);
+      error(ix->at, fmt::format("index {} is keyed on the fields{}", n.index, list));
     }
   }
 
@@ -383,35 +384,37 @@ class RequirementChecker {
     const LayoutItem* it = find_variable(p.items, n.screen, n.variable, &i);
     Place at{p.source, 1};
     if (it == nullptr) {
-      error(at,
-            text_of("screen %d needs a field for variable %d (%c)", n.screen, n.variable, n.type));
+      error(at, fmt::format("screen {} needs a field for variable {} ({})", n.screen, n.variable,
+                            static_cast<char>(n.type)));
       return;
     }
     at = item_place(p, i);
     if (it->data_type() != n.type) {
-      error(at, text_of("screen %d variable %d is of type %c", n.screen, n.variable, n.type));
+      error(at, fmt::format("screen {} variable {} is of type {}", n.screen, n.variable,
+                            static_cast<char>(n.type)));
     }
     if (it->width() < n.min_width || (n.max_width && it->width() > n.max_width)) {
-      error(at,
-            n.max_width == n.min_width
-                ? text_of("screen %d variable %d is %d wide (the program's text holds that much)",
+      error(at, n.max_width == n.min_width
+                    ? fmt::format(
+                          "screen {} variable {} is {} wide (the program's text holds that much)",
                           n.screen, n.variable, n.min_width)
-                : text_of("screen %d variable %d is at least %d wide", n.screen, n.variable,
-                          n.min_width));
+                    : fmt::format("screen {} variable {} is at least {} wide", n.screen, n.variable,
+                                  n.min_width));
     }
     uint8_t kind = it->bytes[kItemEntryKindByte];
     bool editable = kind == 'I' || kind == 'M' || kind == 'V';
     if (editable != (n.use != 'S')) {
-      error(at, text_of("screen %d variable %d is %s", n.screen, n.variable,
-                        n.use == 'S' ? "shown only" : "edited"));
+      error(at, fmt::format("screen {} variable {} is {}", n.screen, n.variable,
+                            n.use == 'S' ? "shown only" : "edited"));
     }
     if (n.use == 'R' && it->bytes[kItemAlignmentByte] != 'R') {
-      error(at, text_of("screen %d variable %d is right-aligned (align=R)", n.screen, n.variable));
+      error(at,
+            fmt::format("screen {} variable {} is right-aligned (align=R)", n.screen, n.variable));
     }
     uint8_t c = it->bytes[kItemPrintOptionByte];
     if (n.use == 'h' && (c == 'H' || c == 'L')) {
-      error(at, text_of("screen %d variable %d must reach the program as typed (no upper)",
-                        n.screen, n.variable));
+      error(at, fmt::format("screen {} variable {} must reach the program as typed (no upper)",
+                            n.screen, n.variable));
     }
   }
 
@@ -447,18 +450,18 @@ class RequirementChecker {
       if (n < r.min_positions || n > r.max_positions) {
         error(Place{p.source, 1},
               r.min_positions == r.max_positions
-                  ? text_of("screen %d repeats at %d places", r.screen, r.min_positions)
-                  : text_of("screen %d repeats at %d to %d places", r.screen, r.min_positions,
-                            r.max_positions));
+                  ? fmt::format("screen {} repeats at {} places", r.screen, r.min_positions)
+                  : fmt::format("screen {} repeats at {} to {} places", r.screen, r.min_positions,
+                                r.max_positions));
       }
     }
     for (size_t i = 0; i < p.items.size(); ++i) {
       const LayoutItem& it = p.items[i];
       if ((it.type() == kItemText || it.type() == kItemFill) && !painted.count(it.set())) {
         error(item_place(p, i),
-              text_of("screen %d is never painted, so its texts would not show; put "
-                      "them on a painted screen",
-                      it.set()));
+              fmt::format("screen {} is never painted, so its texts would not show; put "
+                          "them on a painted screen",
+                          it.set()));
         return;
       }
     }
@@ -468,11 +471,11 @@ class RequirementChecker {
     Place at{p.source, 1};
     const LayoutItem* h = find_header(p.items, u.screen);
     if (h == nullptr) {
-      error(at, text_of("screen %d is missing", u.screen));
+      error(at, fmt::format("screen {} is missing", u.screen));
       return;
     }
     if (u.use == 'A' && !(h->bytes[kScreenAreaByte + 2] || h->bytes[kScreenAreaByte + 3])) {
-      error(at, text_of("screen %d needs an area (area = top left bottom right)", u.screen));
+      error(at, fmt::format("screen {} needs an area (area = top left bottom right)", u.screen));
     }
     bool texts = false;
     bool values = false;
@@ -482,8 +485,8 @@ class RequirementChecker {
       values = values || it.type() == kItemValue;
     }
     if (u.use == 'P' && !texts)
-      error(at, text_of("screen %d is painted and needs texts", u.screen));
-    if (u.use == 'V' && !values) error(at, text_of("screen %d needs value items", u.screen));
+      error(at, fmt::format("screen {} is painted and needs texts", u.screen));
+    if (u.use == 'V' && !values) error(at, fmt::format("screen {} needs value items", u.screen));
   }
 
   void layouts() {
@@ -496,7 +499,7 @@ class RequirementChecker {
         report(r);
       }
       if (needs && !any)
-        error(p.at, text_of("program %d needs at least one print layout", p.number));
+        error(p.at, fmt::format("program {} needs at least one print layout", p.number));
     }
   }
 
@@ -516,21 +519,23 @@ class RequirementChecker {
         const LayoutItem* it = find_variable(r.items, s.set, v, &i);
         Place where{r.source, i < r.lines.size() ? r.lines[i] : at.line};
         if (it == nullptr) {
-          error(at, text_of("layout %d (%s) needs variable %d (%c) in set %d", r.number,
-                            r.name.c_str(), v, s.type, s.set));
+          error(at, fmt::format("layout {} ({}) needs variable {} ({}) in set {}", r.number, r.name,
+                                v, static_cast<char>(s.type), s.set));
         } else if (it->data_type() != s.type) {
-          error(where, text_of("variable %d of set %d is of type %c", v, s.set, s.type));
+          error(where, fmt::format("variable {} of set {} is of type {}", v, s.set,
+                                   static_cast<char>(s.type)));
         } else if (it->width() < s.min_width) {
-          error(where, text_of("variable %d of set %d is at least %d wide", v, s.set, s.min_width));
+          error(where,
+                fmt::format("variable {} of set {} is at least {} wide", v, s.set, s.min_width));
         }
       }
     }
     for (int set : wanted) {
       const LayoutItem* h = find_header(r.items, set);
       if (h == nullptr) {
-        error(at, text_of("layout %d (%s) needs set %d", r.number, r.name.c_str(), set));
+        error(at, fmt::format("layout {} ({}) needs set {}", r.number, r.name, set));
       } else if (!(check_form && set == 1) && h->bytes[kItemSetKindByte] != 'N') {
-        error(at, text_of("set %d of layout %d is printed whole: kind N", set, r.number));
+        error(at, fmt::format("set {} of layout {} is printed whole: kind N", set, r.number));
       }
     }
   }
@@ -553,7 +558,7 @@ class RequirementChecker {
     Place at{kit_.folder + "/messages.kit", 1};
     for (int n : kShownMessages) {
       if (!kit_.messages.count(n))
-        error(at, text_of("message %d is shown by the system and missing", n));
+        error(at, fmt::format("message {} is shown by the system and missing", n));
     }
     auto m26 = kit_.messages.find(kOutOfMemory);
     if (m26 != kit_.messages.end() && m26->second.type != 'R') {
@@ -570,7 +575,7 @@ class RequirementChecker {
     Place lib{kit_.folder + "/help/UTILHELP.kit", 1};
     for (char k : std::string("ACEFNPRTWXYZ")) {
       if (!has_help(kit_.library_help, HelpKey{0, 0, k, 0}))
-        error(lib, text_of("help entry %d (%c) is missing", k, k));
+        error(lib, fmt::format("help entry {} ({}) is missing", k, static_cast<char>(k)));
     }
     Place mod{kit_.folder + "/help/" + kit_.module + "HELP.kit", 1};
     if (!has_help(kit_.module_help, HelpKey{0, 0, 'O', 0}))
@@ -578,7 +583,7 @@ class RequirementChecker {
     for (const ProgramInfo& p : kit_.programs) {
       if (!has_help(kit_.module_help, HelpKey{0, p.number, 'X', 0})) {
         error(mod,
-              text_of("the menu help of program %d (0 %d X 0) is missing", p.number, p.number));
+              fmt::format("the menu help of program {} (0 {} X 0) is missing", p.number, p.number));
       }
     }
     for (const ProgramScreens& p : kit_.screens) {
@@ -589,8 +594,8 @@ class RequirementChecker {
         HelpKey k{p.program, it.set(), static_cast<char>(it.source()), it.variable_number()};
         if (!has_help(kit_.module_help, k)) {
           error(item_place(p, i),
-                text_of("this field needs help: [help %d %d %c %d] in %s", k.program, k.section,
-                        k.kind, k.number, mod.file.c_str()));
+                fmt::format("this field needs help: [help {} {} {} {}] in {}", k.program, k.section,
+                            static_cast<char>(k.kind), k.number, mod.file));
         }
       }
     }
@@ -600,12 +605,13 @@ class RequirementChecker {
     Place at{kit_.folder + "/company.kit", 1};
     const uint8_t* locations = kit_.company_file.image.data() + kCompanyRecordSize;
     for (int p : {0, 17, 18, 23, 24, 51}) {
-      if (locations[p] == 0) error(at, text_of("program %d must have a location in [programs]", p));
+      if (locations[p] == 0)
+        error(at, fmt::format("program {} must have a location in [programs]", p));
     }
     for (int c = 0; c < kConsoles; ++c) {
       const uint8_t* station = kit_.config.data() + static_cast<size_t>(c + 1) * 810;
       if (std::memcmp(station, "UNDEFINED", 10) == 0) {
-        error(Place{kit_.folder + "/stations.kit", 1}, text_of("console %d has no station", c));
+        error(Place{kit_.folder + "/stations.kit", 1}, fmt::format("console {} has no station", c));
       }
     }
   }

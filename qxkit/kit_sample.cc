@@ -6,6 +6,7 @@
 #include "qxkit/company_session.h"
 #include "qxkit/index_check.h"
 #include "qxkit/index_files.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 #include "qxkit/payroll_writer.h"
 #include "services/heap.h"
@@ -43,17 +44,17 @@ bool company_takes_sample(const CompanySession& s, const Payroll& c, std::string
     FileHeader h;
     if (!s.header(file, &h, why)) return false;
     if (h.in_use != 0) {
-      *why = text_of(
-          "the company already holds data (%s has %ld records in use); the sample fills "
+      *why = fmt::format(
+          "the company already holds data ({} has {} records in use); the sample fills "
           "only an empty company (qxkit install --replace makes a new, empty one)",
-          s.file(file)->path.c_str(), h.in_use);
+          s.file(file)->path, h.in_use);
       return false;
     }
     if (needed[file] > h.capacity) {
-      *why = text_of(
-          "%s holds %ld records, the sample needs %d; ask for fewer employees or "
+      *why = fmt::format(
+          "{} holds {} records, the sample needs {}; ask for fewer employees or "
           "periods",
-          s.file(file)->path.c_str(), h.capacity, needed[file]);
+          s.file(file)->path, h.capacity, needed[file]);
       return false;
     }
   }
@@ -87,8 +88,7 @@ bool indexes_sound(const CompanySession& s, std::string* why) {
   for (int file : kPayrollFiles) {
     for (int index : s.file(file)->indexes) {
       IndexName name;
-      parse_index_name(text_of("%s%s%02d.DAT", s.module().c_str(), s.company().c_str(), index),
-                       &name);
+      parse_index_name(fmt::format("{}{}{:02}.DAT", s.module(), s.company(), index), &name);
       heap_reset();
       clear_open_file_table();
       IndexPair pair;
@@ -98,8 +98,8 @@ bool indexes_sound(const CompanySession& s, std::string* why) {
       close_index_pair(&pair);
       if (!read) return false;
       if (!check.problems.empty()) {
-        *why = text_of("the index %s disagrees with its file after writing: %s", name.text.c_str(),
-                       check.problems[0].c_str());
+        *why = fmt::format("the index {} disagrees with its file after writing: {}", name.text,
+                           check.problems[0]);
         return false;
       }
     }

@@ -14,6 +14,7 @@
 #include "data/key_index.h"
 #include "data/record_file.h"
 #include "qxkit/company_session.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 #include "tests/support/index_file.h"
 #include "tests/support/kit_fixture.h"
@@ -32,7 +33,7 @@ bool in_year(int32_t day, int32_t reference) {
 TEST(SampleCompanyTest, EveryCheckAddsUpAndTheTotalsAreThoseOfThePostedChecks) {
   for (uint64_t seed : {1, 7, 12345}) {
     for (int employees : {1, 9, 40}) {
-      SCOPED_TRACE(text_of("seed %d, %d employees", static_cast<int>(seed), employees));
+      SCOPED_TRACE(fmt::format("seed {}, {} employees", static_cast<int>(seed), employees));
       Payroll p = make_sample_company({employees, seed, kToday, 6});
       ASSERT_EQ(p.employees.size(), static_cast<size_t>(employees));
       std::set<std::string> numbers;
@@ -93,9 +94,9 @@ TEST(SampleCompanyTest, TheSameOptionsGiveTheSameCompanyAndAnotherSeedAnother) {
   auto digest = [](const Payroll& p) {
     std::string d;
     for (const Employee& e : p.employees) {
-      d += e.number + e.name + e.street + text_of("%d|", e.department);
+      d += e.number + e.name + e.street + fmt::format("{}|", e.department);
       for (const Check& c : e.checks) {
-        d += c.number + text_of("%ld|%ld|", static_cast<int32_t>(c.net), c.period_date);
+        d += c.number + fmt::format("{}|{}|", static_cast<int32_t>(c.net), c.period_date);
       }
     }
     return d;
@@ -126,7 +127,7 @@ class KitSampleTest : public testing::KitFixture {
   std::map<std::string, std::string> company_files() const {
     std::map<std::string, std::string> files;
     for (int n : {1, 2, 3, 4, 5, 6, 9, 10, 13, 14, 15, 16, 17}) {
-      std::string name = text_of("AUSER/QXPY01%02d.DAT", n);
+      std::string name = fmt::format("AUSER/QXPY01{:02}.DAT", n);
       files[name] = testing::read_file(target_ + name);
     }
     return files;
@@ -225,7 +226,7 @@ TEST_F(KitSampleTest, ProgramsWalkingTheChainsFindEveryCheckAndLineAndEveryIndex
 
   // Every index passes the index check.
   std::vector<std::string> check = {"index", "check"};
-  for (int index : {2, 3, 4, 10, 15}) check.push_back(text_of("QXPY01%02d.DAT", index));
+  for (int index : {2, 3, 4, 10, 15}) check.push_back(fmt::format("QXPY01{:02}.DAT", index));
   ASSERT_EQ(qxkit(check), 0) << out_ << err_;
   EXPECT_NE(out_.find("QXPY0115.DAT: sound"), std::string::npos) << out_;
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/byte_order.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_picture.h"
 #include "qxkit/record_image.h"
 
@@ -74,7 +75,7 @@ class ScreenParser {
     }
     int screen = static_cast<int>(n);
     if (!seen_sections_.insert_or_assign(screen, true).second) {
-      error(s.line, text_of("screen %d is described twice", screen));
+      error(s.line, fmt::format("screen {} is described twice", screen));
       return;
     }
     screens_.push_back(screen);
@@ -135,8 +136,8 @@ class ScreenParser {
       }
       if (p.spec.source == 'D' && !program_.opens_file(p.spec.file)) {
         if (first) {
-          error(legend->line, text_of("@%s: program %d does not open file %d", m.tag.c_str(),
-                                      program_.number, p.spec.file));
+          error(legend->line, fmt::format("@{}: program {} does not open file {}", m.tag,
+                                          program_.number, p.spec.file));
         }
         continue;
       }
@@ -241,8 +242,9 @@ class ScreenParser {
             v[k]->marker.column - f->marker.column == lead[k]->marker.column - first.marker.column;
       }
       if (!same) {
-        error(f->marker.line, text_of("@%s must repeat at the places of @%s (screen %d repeats)",
-                                      f->marker.tag.c_str(), first.marker.tag.c_str(), screen));
+        error(f->marker.line,
+              fmt::format("@{} must repeat at the places of @{} (screen {} repeats)", f->marker.tag,
+                          first.marker.tag, screen));
         return;
       }
     }
@@ -288,15 +290,15 @@ class ScreenParser {
     for (size_t k = 0; k < order.size(); ++k) {
       const LayoutItem& item = items_[order[k]];
       if (k > 0 && !key_less(items_[order[k - 1]], item)) {
-        error(lines_[order[k]], text_of("two items of screen %d stand at row %d, column %d",
-                                        item.set(), item.row(), item.column()));
+        error(lines_[order[k]], fmt::format("two items of screen {} stand at row {}, column {}",
+                                            item.set(), item.row(), item.column()));
       }
       if (item.type() == kItemValue && item.is_variable()) ++slots;
       uint8_t kind = item.bytes[kItemEntryKindByte];
       if (item.type() > kItemValue && (kind == 'I' || kind == 'M' || kind == 'V')) {
-        error(lines_[order[k]], text_of("a record of type %d of screen %d has %c in byte 23, "
-                                        "which form entry would take for a field",
-                                        item.type(), item.set(), kind));
+        error(lines_[order[k]], fmt::format("a record of type {} of screen {} has {} in byte 23, "
+                                            "which form entry would take for a field",
+                                            item.type(), item.set(), static_cast<char>(kind)));
       }
       out_->items.push_back(item);
       out_->lines.push_back(lines_[order[k]]);

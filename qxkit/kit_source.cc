@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "qxkit/kit_format.h"
 
 namespace qx::kit {
 
@@ -168,12 +169,12 @@ bool read_whole_file(const std::string& path, std::string* text, std::string* er
   // A device or a pipe may never end (or never open); a directory holds no text.
   if (p.is_directory(path.c_str()) ||
       (p.path_exists(path.c_str()) && !p.is_regular_file(path.c_str()))) {
-    *error = text_of("cannot read %s: it is not a file", path.c_str());
+    *error = fmt::format("cannot read {}: it is not a file", path);
     return false;
   }
   int fd = p.open_file(path.c_str(), kOpenRead);
   if (fd < 0) {
-    *error = text_of("cannot open %s: %s", path.c_str(), std::strerror(-fd));
+    *error = fmt::format("cannot open {}: {}", path, std::strerror(-fd));
     return false;
   }
   std::string result;
@@ -183,7 +184,7 @@ bool read_whole_file(const std::string& path, std::string* text, std::string* er
     int64_t n = p.read_at(fd, buf, sizeof buf, offset);
     if (n < 0) {
       p.close_file(fd);
-      *error = text_of("cannot read %s: %s", path.c_str(), std::strerror(static_cast<int>(-n)));
+      *error = fmt::format("cannot read {}: {}", path, std::strerror(static_cast<int>(-n)));
       return false;
     }
     if (n == 0) break;
@@ -207,7 +208,7 @@ std::string printable_text(const std::string& text, size_t limit) {
     else if (c >= 32 && c < 127)
       r += static_cast<char>(c);
     else
-      r += text_of("\\x%02x", c);
+      r += fmt::format("\\x{:02x}", c);
   }
   if (n < text.size()) r += "...";
   return r;

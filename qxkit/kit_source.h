@@ -18,17 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "base/format.h"
-
 namespace qx::kit {
-
-// Formats with the system's formatter into a string (at most 1023 characters).
-template <typename... Args>
-std::string text_of(const char* fmt, const Args&... args) {
-  char buf[1024];
-  format_to_buffer(buf, sizeof buf, fmt, args...);
-  return buf;
-}
 
 // Errors found in the kit sources, each with its file and line.
 class Diagnostics {

@@ -1,6 +1,7 @@
 #include "qxkit/kit_station.h"
 
 #include "platform/platform.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/record_image.h"
 #include "services/services.h"
 #include "services/station_record.h"
@@ -45,11 +46,11 @@ bool set_up_stations(const Kit& kit, const std::string& folder, const std::vecto
       ignore_status(svc_close_file(h));
     }
     if (st != kOk) {
-      *why = text_of("cannot make %s (status %d)", path.c_str(), st);
+      *why = fmt::format("cannot make {} (status {})", path, st);
       return false;
     }
-    *done = text_of("made %s with every console (0 to %d) and printer of the kit\n", path.c_str(),
-                    kConsoles - 1);
+    *done = fmt::format("made {} with every console (0 to {}) and printer of the kit\n", path,
+                        kConsoles - 1);
     return true;
   }
   if (st == kAccessDenied) {
@@ -57,7 +58,7 @@ bool set_up_stations(const Kit& kit, const std::string& folder, const std::vecto
     return false;
   }
   if (st != kOk) {
-    *why = text_of("cannot open %s (status %d)", path.c_str(), st);
+    *why = fmt::format("cannot open {} (status {})", path, st);
     return false;
   }
   for (int c : consoles) {
@@ -65,16 +66,16 @@ bool set_up_stations(const Kit& kit, const std::string& folder, const std::vecto
     st = svc_write_block(record, c + 1, kStationRecordSize, h);
     if (st != kOk) {
       ignore_status(svc_close_file(h));
-      *why = text_of("cannot write the station record of console %d into %s (status %d)", c,
-                     path.c_str(), st);
+      *why = fmt::format("cannot write the station record of console {} into {} (status {})", c,
+                         path, st);
       return false;
     }
-    *done += text_of("console %d: \"%s\" set up in %s\n", c, record_name(kit.config, c).c_str(),
-                     path.c_str());
+    *done += fmt::format("console {}: \"{}\" set up in {}\n", c, record_name(kit.config, c).c_str(),
+                         path);
   }
   st = svc_close_file(h);
   if (st != kOk) {
-    *why = text_of("cannot close %s (status %d)", path.c_str(), st);
+    *why = fmt::format("cannot close {} (status {})", path, st);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 
 namespace qx::kit {
@@ -16,7 +17,7 @@ namespace {
 constexpr int16_t kData = kDataRecordType;
 constexpr Status kInUse = kRecordInUse;
 
-std::string union_key(int number) { return text_of("~~~%03d", number); }
+std::string union_key(int number) { return fmt::format("~~~{:03}", number); }
 
 }  // namespace
 
@@ -47,7 +48,8 @@ bool PayrollWriter::put_union(const PayrollField& field, uint8_t union_number) {
 
 bool PayrollWriter::failed_field(std::string* why) {
   if (bad_field_ == 0) return false;
-  *why = text_of("the installation's dictionary has no field %d in file %d", bad_field_, bad_file_);
+  *why = fmt::format("the installation's dictionary has no field {} in file {}", bad_field_,
+                     bad_file_);
   return true;
 }
 
@@ -55,8 +57,8 @@ bool PayrollWriter::add(int file, int32_t* record, std::string* why) {
   if (failed_field(why)) return false;
   Status st = record_op(kData, record, handle(file), kRecordAdd);
   if (st != kOk) {
-    *why = st == kFileFull ? text_of("file %d (%s) is full", file, s_->file(file)->path.c_str())
-                    : status_text(st, text_of("adding a record to file %d", file));
+    *why = st == kFileFull ? fmt::format("file {} ({}) is full", file, s_->file(file)->path)
+                           : status_text(st, fmt::format("adding a record to file {}", file));
     return false;
   }
   return true;
@@ -65,13 +67,13 @@ bool PayrollWriter::add(int file, int32_t* record, std::string* why) {
 bool PayrollWriter::put(int file, int32_t record, std::string* why) {
   if (failed_field(why)) return false;
   Status st = record_op(kData, &record, handle(file), kRecordPut);
-  if (st != kOk) *why = status_text(st, text_of("writing record %ld of file %d", record, file));
+  if (st != kOk) *why = status_text(st, fmt::format("writing record {} of file {}", record, file));
   return st == kOk;
 }
 
 bool PayrollWriter::get(int file, int32_t record, std::string* why) {
   Status st = record_op(kData, &record, handle(file), kRecordGet);
-  if (st != kOk) *why = status_text(st, text_of("reading record %ld of file %d", record, file));
+  if (st != kOk) *why = status_text(st, fmt::format("reading record {} of file {}", record, file));
   return st == kOk;
 }
 
@@ -82,38 +84,38 @@ bool PayrollWriter::add_at(int file, int32_t wanted, const char* what, std::stri
   const int16_t h = handle(file);
   FileHeader header;
   if (Status st = read_file_header(&header, h); st != kOk) {
-    *why = status_text(st, text_of("reading the header of file %d", file));
+    *why = status_text(st, fmt::format("reading the header of file {}", file));
     return false;
   }
   if (wanted < 1 || wanted > header.capacity) {
-    *why = text_of("%s %ld does not fit file %d, which holds records 1 to %ld", what, wanted, file,
-                   header.capacity);
+    *why = fmt::format("{} {} does not fit file {}, which holds records 1 to {}", what, wanted,
+                       file, header.capacity);
     return false;
   }
   if (record_in_use(wanted, h) == kInUse) {
-    *why = text_of("%s %ld is in the company already", what, wanted);
+    *why = fmt::format("{} {} is in the company already", what, wanted);
     return false;
   }
   if (Status st = lock_record_wait(0, h); st != kOk) {
-    *why = status_text(st, text_of("locking the header of file %d", file));
+    *why = status_text(st, fmt::format("locking the header of file {}", file));
     return false;
   }
   if (Status st = read_file_header(&header, h); st != kOk) {
     ignore_status(unlock_record(0, h));
-    *why = status_text(st, text_of("reading the header of file %d", file));
+    *why = status_text(st, fmt::format("reading the header of file {}", file));
     return false;
   }
   header.next_free = wanted;
   if (Status st = write_file_header(&header, h); st != kOk) {
     ignore_status(unlock_record(0, h));
-    *why = status_text(st, text_of("writing the header of file %d", file));
+    *why = status_text(st, fmt::format("writing the header of file {}", file));
     return false;
   }
   int32_t got = 0;
   if (!add(file, &got, why)) return false;
   if (got != wanted) {
     ignore_status(record_op(kData, &got, h, kRecordDelete));
-    *why = text_of("%s %ld could not be given its own record in file %d", what, wanted, file);
+    *why = fmt::format("{} {} could not be given its own record in file {}", what, wanted, file);
     return false;
   }
   return true;

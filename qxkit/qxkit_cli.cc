@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "qxkit/kit_compile.h"
 #include "qxkit/kit_dump.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_import.h"
 #include "qxkit/kit_install.h"
 #include "qxkit/kit_sample.h"
@@ -201,8 +202,8 @@ bool compile(const Options& o, const std::string& date, Kit* kit, std::string* e
   Diagnostics d;
   if (!compile_kit(folder, date, kit, &d)) {
     for (const std::string& m : d.messages()) *err += m + "\n";
-    *err += text_of("qxkit: %d error(s) in the kit sources; nothing was written\n",
-                    static_cast<int>(d.messages().size()));
+    *err += fmt::format("qxkit: {} error(s) in the kit sources; nothing was written\n",
+                        static_cast<int>(d.messages().size()));
     return false;
   }
   return true;
@@ -224,8 +225,8 @@ bool real_date(const std::string& d) {
 bool working_date(const Options& o, const char* command, std::string* date, std::string* err) {
   *date = o.date.empty() ? date_text(platform().local_time()) : o.date;
   if (real_date(*date)) return true;
-  *err += text_of("qxkit %s: --date takes MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999)\n",
-                  command);
+  *err += fmt::format("qxkit {}: --date takes MM.DD.YY (2000 to 2099) or MM/DD/YY (1900 to 1999)\n",
+                      command);
   return false;
 }
 
@@ -247,8 +248,8 @@ int install(const std::vector<std::string>& args, std::string* out, std::string*
     *err += "qxkit install: " + why + "\n";
     return 1;
   }
-  *out += text_of("installed %d files into %s\n", static_cast<int>(plan.files.size()),
-                  plan.folder.c_str());
+  *out +=
+      fmt::format("installed {} files into {}\n", static_cast<int>(plan.files.size()), plan.folder);
   *out += "  AUSER=" + plan.folder + "AUSER/ AFILES=" + plan.folder +
           "AFILES/ APROGS=" + plan.folder + "APROGS/\n";
   if (kit.company_file.reprint_code != 0) {
@@ -315,8 +316,8 @@ bool number_option(const std::string& value, const char* name, int64_t low, int6
     return true;
   }
   if (!parse_number(value, low, high, out)) {
-    *err += text_of("qxkit sample: %s takes a number from %ld to %ld\n", name,
-                    static_cast<int32_t>(low), static_cast<int32_t>(high));
+    *err += fmt::format("qxkit sample: {} takes a number from {} to {}\n", name,
+                        static_cast<int32_t>(low), static_cast<int32_t>(high));
     return false;
   }
   return true;
@@ -362,15 +363,15 @@ int sample(const std::vector<std::string>& args, std::string* out, std::string* 
     *err += "qxkit sample: " + why + "\n";
     return 1;
   }
-  *out += text_of("filled company %s of %s with the sample dated %s (seed %ld):\n", company.c_str(),
-                  o.operands[0].c_str(), date.c_str(), static_cast<int32_t>(seed));
-  *out += text_of("  %d employees, %d pay types, %d deduction types, %d unions\n", n.employees,
-                  n.pay_types, n.deduction_types, n.unions);
-  *out += text_of(
-      "  %d checks (%d printed, %d manual, %d voided, %d ready to print) with %d "
+  *out += fmt::format("filled company {} of {} with the sample dated {} (seed {}):\n", company,
+                      o.operands[0], date, static_cast<int32_t>(seed));
+  *out += fmt::format("  {} employees, {} pay types, {} deduction types, {} unions\n", n.employees,
+                      n.pay_types, n.deduction_types, n.unions);
+  *out += fmt::format(
+      "  {} checks ({} printed, {} manual, {} voided, {} ready to print) with {} "
       "lines\n",
       n.checks, n.printed, n.manual, n.voided, n.to_print, n.lines);
-  *out += text_of("  %d period-to-date records; every index checked sound\n", n.period_records);
+  *out += fmt::format("  {} period-to-date records; every index checked sound\n", n.period_records);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "qxkit/index_check.h"
 #include "qxkit/index_files.h"
 #include "qxkit/index_rebuild.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 #include "qxkit/qxkit_cli.h"
 #include "services/heap.h"
@@ -10,8 +11,6 @@
 #include "services/open_file_table.h"
 
 namespace qx {
-
-using kit::text_of;
 
 namespace {
 
@@ -88,20 +87,21 @@ bool check_one(const IndexPair& pair, std::string* out) {
     *out += "note: " + n + " (the data file's own header; an index rebuild does not change it)\n";
   }
   if (c.problems.empty()) {
-    *out += text_of("%s: sound: %ld keys for the %ld records in use of %s, height %d, "
-                      "%ld nodes in use\n",
-                      pair.index.text.c_str(), static_cast<long>(c.keys),
-                      static_cast<long>(c.records_in_use), pair.data_name.c_str(), c.height,
-                      static_cast<long>(c.nodes_in_use));
+    *out += fmt::format(
+        "{}: sound: {} keys for the {} records in use of {}, height {}, "
+        "{} nodes in use\n",
+        pair.index.text, static_cast<long>(c.keys), static_cast<long>(c.records_in_use),
+        pair.data_name, c.height, static_cast<long>(c.nodes_in_use));
     return true;
   }
-  *out += text_of("%s: %d problem(s) against %s:\n", pair.index.text.c_str(),
-                    static_cast<int>(c.problems.size()), pair.data_name.c_str());
+  *out += fmt::format("{}: {} problem(s) against {}:\n", pair.index.text,
+                      static_cast<int>(c.problems.size()), pair.data_name);
   for (size_t i = 0; i < c.problems.size() && i < kProblemsShown; ++i) {
     *out += "  " + c.problems[i] + "\n";
   }
   if (c.problems.size() > kProblemsShown) {
-    *out += text_of("  ... and %d more\n", static_cast<int>(c.problems.size() - kProblemsShown));
+    *out +=
+        fmt::format("  ... and {} more\n", static_cast<int>(c.problems.size() - kProblemsShown));
   }
   *out += "  rebuild it with: qxkit index rebuild " + pair.index.text + "\n";
   return false;
@@ -114,9 +114,9 @@ bool rebuild_one(const IndexPair& pair, std::string* out) {
     *out += pair.index.text + ": not rebuilt: " + why + "\n";
     return false;
   }
-  *out += text_of("%s: rebuilt from %s: %ld keys, height %d, %ld of %ld nodes in use\n",
-                    pair.index.text.c_str(), pair.data_name.c_str(), static_cast<long>(r.keys),
-                    r.height, static_cast<long>(r.nodes_in_use), static_cast<long>(r.capacity));
+  *out += fmt::format("{}: rebuilt from {}: {} keys, height {}, {} of {} nodes in use\n",
+                      pair.index.text, pair.data_name, static_cast<long>(r.keys), r.height,
+                      static_cast<long>(r.nodes_in_use), static_cast<long>(r.capacity));
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/format.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 #include "values/calendar.h"
 
@@ -119,11 +119,7 @@ Cents share(Cents value, int64_t numerator, int64_t denominator) {
   return (value * numerator + denominator / 2) / denominator;
 }
 
-std::string right_aligned_number(int n) {
-  char text[16];
-  format_to_buffer(text, "%8d", n);
-  return text;
-}
+std::string right_aligned_number(int n) { return fmt::format("{:8}", n); }
 
 // ---- One employee's terms ----------------------------------------------------------
 
@@ -393,9 +389,9 @@ Payroll make_sample_company(const SampleOptions& o) {
     Employee e;
     Terms& t = terms[static_cast<size_t>(i)];
     const int pair = pairs[static_cast<size_t>(i) % pairs.size()];
-    e.number = text_of("%d", 1001 + i);
+    e.number = fmt::format("{}", 1001 + i);
     e.name = std::string(kSurnames[pair / kGivenCount]) + "," + kGivenNames[pair % kGivenCount];
-    e.street = text_of("%d %s", rnd.between(100, 4999), kStreets[rnd.between(0, 9)]);
+    e.street = fmt::format("{} {}", rnd.between(100, 4999), kStreets[rnd.between(0, 9)]);
     e.city = kCities[rnd.between(0, 5)];
     e.hire_date = o.date - rnd.between(200, 7300);
     t.hourly = rnd.chance(65);

@@ -18,7 +18,7 @@ if [ -n "${QX_PREBUILT:-}" ]; then
   bin=$(cd "$QX_PREBUILT" && pwd)
 else
   . "$root/scripts/install_packages.sh"
-  install_missing_packages cmake g++ ninja-build libgtest-dev libgmock-dev
+  install_missing_packages cmake g++ ninja-build libgtest-dev libgmock-dev libfmt-dev
   build="$root/build/run"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BENCHMARKS=OFF \
     >/dev/null

@@ -8,7 +8,7 @@ root=$(pwd)
 
 . "$root/scripts/install_packages.sh"
 install_missing_packages cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux \
-  clang libclang-rt-dev libsqlite3-dev strace coreutils
+  clang libclang-rt-dev libsqlite3-dev strace coreutils libfmt-dev
 
 # The layering first: it needs no build and fails at once.
 "$root/scripts/check_layers.sh"

@@ -6,6 +6,7 @@
 #include "data/record_file.h"
 #include "payroll/payroll_fields.h"
 #include "qxkit/company_session.h"
+#include "qxkit/kit_format.h"
 #include "qxkit/kit_sample.h"
 #include "qxkit/kit_source.h"
 #include "qxkit/payroll_writer.h"
@@ -53,7 +54,7 @@ bool set_record_field(const std::string& folder, int file, int32_t record, int f
   Status st = record_op(kDataRecordType, &record, h, kRecordGet);
   if (st == kOk) st = put_number_field(kDataRecordType, static_cast<int16_t>(field), value, h);
   if (st == kOk) st = record_op(kDataRecordType, &record, h, kRecordPut);
-  if (st != kOk) *why = kit::text_of("record %ld of file %d: status %d", record, file, st);
+  if (st != kOk) *why = fmt::format("record {} of file {}: status {}", record, file, st);
   s.close();
   return st == kOk;
 }
