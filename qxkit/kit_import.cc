@@ -18,21 +18,6 @@
 
 namespace qx::kit {
 
-const char kImportColumns[] =
-    "  pay_types        number name | class (T or blank) memo memo_paid (Y/N)\n"
-    "                   union_class (0-2) standard_rate\n"
-    "  deduction_types  number name | kind (F, S or O) standard_percent\n"
-    "  employees        number name | street city hire_date last_pay_date pay_kind (1-4)\n"
-    "                   status department division job_class deposit_group (0-255);\n"
-    "                   sick_, vacation_, other_ + balance used rate maximum class;\n"
-    "                   month_, quarter_, year_ + hours gross direct_deposit taxable\n"
-    "  checks           check employee period_date | number check_date manual printed ready\n"
-    "                   (Y/N) posted regular_hours overtime_hours other_hours gross\n"
-    "                   taxable deductions net direct_deposit memo\n"
-    "  check_lines      check kind (pay or deduction) type | hours regular_hours\n"
-    "                   overtime_hours rate amount extra_hours extra_rate union (0-255)\n"
-    "                   work_code job merge (0/1) employer\n";
-
 namespace {
 
 enum Kind { kPayTypes, kDeductionTypes, kEmployees, kChecks, kCheckLines, kKindCount };
@@ -58,42 +43,101 @@ bool has_control_character(const std::string& t) {
   return false;
 }
 
-// The columns of each kind; the required ones first, ended by a null name.
+// The columns of each kind, as the usage text shows them and the header row is read:
+// the required ones first; a note (the values a column takes) follows the column it is
+// given with. A series gives a column for each prefix with each name (sick_balance, ...).
+struct Column {
+  const char* name;
+  const char* note = nullptr;
+};
+struct ColumnSeries {
+  std::vector<const char*> prefixes;
+  std::vector<const char*> names;
+};
+struct KindColumns {
+  std::vector<Column> required;
+  std::vector<Column> optional;
+  std::vector<ColumnSeries> series;
+};
+
+const KindColumns kColumns[kKindCount] = {
+    {{{"number"}, {"name"}},
+     {{"class", "(T or blank)"},
+      {"memo"},
+      {"memo_paid", "(Y/N)"},
+      {"union_class", "(0-2)"},
+      {"standard_rate"}},
+     {}},
+    {{{"number"}, {"name"}}, {{"kind", "(F, S or O)"}, {"standard_percent"}}, {}},
+    {{{"number"}, {"name"}},
+     {{"street"},
+      {"city"},
+      {"hire_date"},
+      {"last_pay_date"},
+      {"pay_kind", "(1-4)"},
+      {"status"},
+      {"department"},
+      {"division"},
+      {"job_class"},
+      {"deposit_group", "(0-255)"}},
+     {{{"sick_", "vacation_", "other_"}, {"balance", "used", "rate", "maximum", "class"}},
+      {{"month_", "quarter_", "year_"}, {"hours", "gross", "direct_deposit", "taxable"}}}},
+    {{{"check"}, {"employee"}, {"period_date"}},
+     {{"number"},
+      {"check_date"},
+      {"manual"},
+      {"printed"},
+      {"ready", "(Y/N)"},
+      {"posted"},
+      {"regular_hours"},
+      {"overtime_hours"},
+      {"other_hours"},
+      {"gross"},
+      {"taxable"},
+      {"deductions"},
+      {"net"},
+      {"direct_deposit"},
+      {"memo"}},
+     {}},
+    {{{"check"}, {"kind", "(pay or deduction)"}, {"type"}},
+     {{"hours"},
+      {"regular_hours"},
+      {"overtime_hours"},
+      {"rate"},
+      {"amount"},
+      {"extra_hours"},
+      {"extra_rate"},
+      {"union", "(0-255)"},
+      {"work_code"},
+      {"job"},
+      {"merge", "(0/1)"},
+      {"employer"}},
+     {}},
+};
+
+// The names a header row may give for a kind; the first `required` must be there.
 struct ColumnList {
   int required;
   std::vector<std::string> names;
 };
 
-std::vector<std::string> employee_columns() {
-  std::vector<std::string> c = {"number",     "name",          "street",    "city",
-                                "hire_date",  "last_pay_date", "pay_kind",  "status",
-                                "department", "division",      "job_class", "deposit_group"};
-  for (const char* leave : {"sick_", "vacation_", "other_"}) {
-    for (const char* what : {"balance", "used", "rate", "maximum", "class"}) {
-      c.push_back(std::string(leave) + what);
+ColumnList column_list(Kind k) {
+  const KindColumns& c = kColumns[k];
+  ColumnList list{static_cast<int>(c.required.size()), {}};
+  for (const Column& col : c.required) list.names.emplace_back(col.name);
+  for (const Column& col : c.optional) list.names.emplace_back(col.name);
+  for (const ColumnSeries& s : c.series) {
+    for (const char* prefix : s.prefixes) {
+      for (const char* name : s.names) list.names.push_back(std::string(prefix) + name);
     }
   }
-  for (const char* period : {"month_", "quarter_", "year_"}) {
-    for (const char* what : {"hours", "gross", "direct_deposit", "taxable"}) {
-      c.push_back(std::string(period) + what);
-    }
-  }
-  return c;
+  return list;
 }
 
 const ColumnList& columns(Kind k) {
-  static const ColumnList lists[kKindCount] = {
-      {2, {"number", "name", "class", "memo", "memo_paid", "union_class", "standard_rate"}},
-      {2, {"number", "name", "kind", "standard_percent"}},
-      {2, employee_columns()},
-      {3,
-       {"check", "employee", "period_date", "number", "check_date", "manual", "printed", "ready",
-        "posted", "regular_hours", "overtime_hours", "other_hours", "gross", "taxable",
-        "deductions", "net", "direct_deposit", "memo"}},
-      {3,
-       {"check", "kind", "type", "hours", "regular_hours", "overtime_hours", "rate", "amount",
-        "extra_hours", "extra_rate", "union", "work_code", "job", "merge", "employer"}},
-  };
+  static const ColumnList lists[kKindCount] = {column_list(kPayTypes), column_list(kDeductionTypes),
+                                               column_list(kEmployees), column_list(kChecks),
+                                               column_list(kCheckLines)};
   return lists[k];
 }
 
@@ -835,6 +879,56 @@ int import_csv_files(const Kit& kit, const std::string& folder,
     *out += fmt::format("{}: {} {} written\n", in->name, written_count(*in), kKindWords[in->kind]);
   }
   return all ? 0 : 1;
+}
+
+std::string import_columns_text() {
+  constexpr size_t kWidth = 86;
+  const std::string indent(19, ' ');
+  std::string text;
+  for (int k = 0; k < kKindCount; ++k) {
+    const KindColumns& c = kColumns[k];
+    // The words of the kind's columns (a column with its note is one); a series begins
+    // a line of its own.
+    std::vector<std::vector<std::string>> groups(1);
+    auto add = [&](const std::vector<Column>& list) {
+      for (const Column& col : list) {
+        groups.back().push_back(col.note ? std::string(col.name) + " " + col.note : col.name);
+      }
+    };
+    add(c.required);
+    groups.back().emplace_back("|");
+    add(c.optional);
+    for (const ColumnSeries& series : c.series) {
+      groups.back().back() += ";";
+      groups.emplace_back();
+      for (size_t i = 0; i < series.prefixes.size(); ++i) {
+        const bool last = i + 1 == series.prefixes.size();
+        groups.back().push_back(std::string(series.prefixes[i]) + (last ? "" : ","));
+      }
+      groups.back().emplace_back("+");
+      for (const char* name : series.names) groups.back().emplace_back(name);
+    }
+    std::string line = fmt::format("  {:<17}", kKindNames[k]);
+    bool first_word = true;
+    for (const std::vector<std::string>& group : groups) {
+      if (!first_word) {
+        text += line + "\n";
+        line = indent;
+        first_word = true;
+      }
+      for (const std::string& word : group) {
+        if (!first_word && line.size() + 1 + word.size() > kWidth) {
+          text += line + "\n";
+          line = indent;
+          first_word = true;
+        }
+        line += (first_word ? "" : " ") + word;
+        first_word = false;
+      }
+    }
+    text += line + "\n";
+  }
+  return text;
 }
 
 }  // namespace qx::kit

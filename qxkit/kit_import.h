@@ -3,7 +3,7 @@
 //
 // A file's kind comes from its name: pay_types*.csv, deduction_types*.csv,
 // employees*.csv, checks*.csv, check_lines*.csv (any case). Its first row names its
-// columns (kImportColumns below tells which, the required ones first); the files are
+// columns (import_columns_text below tells which, the required ones first); the files are
 // read in that order of kinds, whatever the order they are given in, so a later kind can
 // name what an earlier one brings (a check's employee, a line's check and type).
 //
@@ -25,8 +25,9 @@
 
 namespace qx::kit {
 
-// The columns of each kind, for the usage text.
-extern const char kImportColumns[];
+// The columns of each kind, for the usage text: a line or more a kind, the required
+// ones before a bar, what a column takes in brackets after it.
+std::string import_columns_text();
 
 // Imports the files into the company of `folder`. Returns 0 when every file was
 // written, 1 when one was refused or writing failed; what was written goes to out, the

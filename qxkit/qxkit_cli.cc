@@ -1,5 +1,7 @@
 #include "qxkit/qxkit_cli.h"
 
+#include <getopt.h>
+
 #include "platform/platform.h"
 #include "qxkit/kit_compile.h"
 #include "qxkit/kit_dump.h"
@@ -123,6 +125,31 @@ const char kImportUsage[] =
     "\n"
     "Columns (the required ones before the bar):\n";
 
+// The options of the commands, each known by its long name alone.
+enum OptionCode {
+  kKitOption = 1,
+  kReplaceOption,
+  kRelativeOption,
+  kAllOption,
+  kDateOption,
+  kDictionaryOption,
+  kAsOption,
+  kEmployeesOption,
+  kSeedOption,
+  kPeriodsOption,
+};
+
+constexpr option kKit = {"kit", required_argument, nullptr, kKitOption};
+constexpr option kReplace = {"replace", no_argument, nullptr, kReplaceOption};
+constexpr option kRelative = {"relative", no_argument, nullptr, kRelativeOption};
+constexpr option kAll = {"all", no_argument, nullptr, kAllOption};
+constexpr option kDate = {"date", required_argument, nullptr, kDateOption};
+constexpr option kDictionary = {"dictionary", required_argument, nullptr, kDictionaryOption};
+constexpr option kAs = {"as", required_argument, nullptr, kAsOption};
+constexpr option kEmployees = {"employees", required_argument, nullptr, kEmployeesOption};
+constexpr option kSeed = {"seed", required_argument, nullptr, kSeedOption};
+constexpr option kPeriods = {"periods", required_argument, nullptr, kPeriodsOption};
+
 struct Options {
   std::string kit;
   bool replace = false;
@@ -137,53 +164,89 @@ struct Options {
   std::vector<std::string> operands;
 };
 
-// Reads the options of a subcommand; false with err set on an unknown or incomplete one.
-bool read_options(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
-                  Options* o, std::string* err) {
-  auto allows = [&](const std::string& a) {
-    for (const std::string& x : allowed) {
-      if (x == a) return true;
-    }
-    return false;
-  };
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-      o->operands.push_back(a);
-      continue;
-    }
-    if (!allows(a)) {
-      *err += "qxkit " + args[0] + ": unknown option " + a + "\n";
+struct Command;
+using Handler = int (*)(const Command& command, const Options& o, std::string* out,
+                        std::string* err);
+
+// A command of qxkit: its name, its help text, the options it takes and what runs it.
+// A command without a handler reads its own words (run).
+struct Command {
+  const char* name;
+  std::string usage;
+  std::vector<option> options;
+  Handler handler = nullptr;
+  int (*run)(const std::vector<std::string>& args, std::string* out, std::string* err) = nullptr;
+};
+
+void take_option(int code, const char* value, Options* o) {
+  switch (code) {
+    case kKitOption:
+      o->kit = value;
+      break;
+    case kReplaceOption:
+      o->replace = true;
+      break;
+    case kRelativeOption:
+      o->relative = true;
+      break;
+    case kAllOption:
+      o->all = true;
+      break;
+    case kDateOption:
+      o->date = value;
+      break;
+    case kDictionaryOption:
+      o->dictionary = value;
+      break;
+    case kAsOption:
+      o->kind = value;
+      break;
+    case kEmployeesOption:
+      o->employees = value;
+      break;
+    case kSeedOption:
+      o->seed = value;
+      break;
+    case kPeriodsOption:
+      o->periods = value;
+      break;
+    default:
+      break;
+  }
+}
+
+// Reads the options and operands of a command (args[0] is its name) with getopt_long:
+// options and operands in any order, "--" ending the options. False with err set on an
+// unknown option or one without its value.
+bool read_options(const Command& command, const std::vector<std::string>& args, Options* o,
+                  std::string* err) {
+  std::vector<std::string> words = args;
+  words[0] = std::string("qxkit ") + command.name;
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<option> options = command.options;
+  options.push_back(option{nullptr, 0, nullptr, 0});
+  const std::string prefix = std::string("qxkit ") + command.name + ": ";
+  optind = 0;  // a fresh scan: qxkit may be run more than once in a process
+  opterr = 0;  // the messages are qxkit's own
+  const int argc = static_cast<int>(words.size());
+  for (;;) {
+    const int code = getopt_long(argc, argv.data(), ":", options.data(), nullptr);
+    if (code == -1) break;
+    if (code == '?') {
+      *err += prefix + "unknown option " +
+              (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1]) +
+              "\n";
       return false;
     }
-    if (a == "--replace")
-      o->replace = true;
-    else if (a == "--relative")
-      o->relative = true;
-    else if (a == "--all")
-      o->all = true;
-    else {
-      if (i + 1 == args.size()) {
-        *err += "qxkit " + args[0] + ": " + a + " needs a value\n";
-        return false;
-      }
-      const std::string& v = args[++i];
-      if (a == "--kit")
-        o->kit = v;
-      else if (a == "--date")
-        o->date = v;
-      else if (a == "--dictionary")
-        o->dictionary = v;
-      else if (a == "--as")
-        o->kind = v;
-      else if (a == "--employees")
-        o->employees = v;
-      else if (a == "--seed")
-        o->seed = v;
-      else if (a == "--periods")
-        o->periods = v;
+    if (code == ':') {
+      *err += prefix + argv[optind - 1] + " needs a value\n";
+      return false;
     }
+    take_option(code, optarg, o);
   }
+  for (int i = optind; i < argc; ++i) o->operands.push_back(argv[i]);
   return true;
 }
 
@@ -230,11 +293,9 @@ bool working_date(const Options& o, const char* command, std::string* date, std:
   return false;
 }
 
-int install(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  Options o;
-  if (!read_options(args, {"--kit", "--replace", "--relative", "--date"}, &o, err)) return 2;
+int install(const Command& command, const Options& o, std::string* out, std::string* err) {
   if (o.operands.size() != 1) {
-    *err += std::string("qxkit install: give one installation folder\n") + kInstallUsage;
+    *err += std::string("qxkit install: give one installation folder\n") + command.usage;
     return 2;
   }
   std::string date;
@@ -260,11 +321,9 @@ int install(const std::vector<std::string>& args, std::string* out, std::string*
   return 0;
 }
 
-int check(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  Options o;
-  if (!read_options(args, {"--kit"}, &o, err)) return 2;
+int check(const Command& command, const Options& o, std::string* out, std::string* err) {
   if (!o.operands.empty()) {
-    *err += std::string("qxkit check: takes no operands\n") + kCheckUsage;
+    *err += std::string("qxkit check: takes no operands\n") + command.usage;
     return 2;
   }
   Kit kit;
@@ -273,11 +332,9 @@ int check(const std::vector<std::string>& args, std::string* out, std::string* e
   return 0;
 }
 
-int dump(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  Options o;
-  if (!read_options(args, {"--kit", "--dictionary", "--as", "--all"}, &o, err)) return 2;
+int dump(const Command& command, const Options& o, std::string* out, std::string* err) {
   if (o.operands.empty()) {
-    *err += std::string("qxkit dump: give one or more files\n") + kDumpUsage;
+    *err += std::string("qxkit dump: give one or more files\n") + command.usage;
     return 2;
   }
   // Field names come from the kit sources when they are at hand; dumping works without.
@@ -323,12 +380,9 @@ bool number_option(const std::string& value, const char* name, int64_t low, int6
   return true;
 }
 
-int sample(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  Options o;
-  if (!read_options(args, {"--kit", "--employees", "--seed", "--date", "--periods"}, &o, err))
-    return 2;
+int sample(const Command& command, const Options& o, std::string* out, std::string* err) {
   if (o.operands.size() != 1) {
-    *err += std::string("qxkit sample: give one installation folder\n") + kSampleUsage;
+    *err += std::string("qxkit sample: give one installation folder\n") + command.usage;
     return 2;
   }
   int64_t employees = 0, seed = 0, periods = 0;
@@ -375,11 +429,9 @@ int sample(const std::vector<std::string>& args, std::string* out, std::string* 
   return 0;
 }
 
-int station(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  Options o;
-  if (!read_options(args, {"--kit", "--date"}, &o, err)) return 2;
+int station(const Command& command, const Options& o, std::string* out, std::string* err) {
   if (o.operands.size() < 2) {
-    *err += std::string("qxkit station: give the folder and the consoles\n") + kStationUsage;
+    *err += std::string("qxkit station: give the folder and the consoles\n") + command.usage;
     return 2;
   }
   std::vector<int> consoles;
@@ -407,18 +459,29 @@ int station(const std::vector<std::string>& args, std::string* out, std::string*
   return 0;
 }
 
-int import(const std::vector<std::string>& args, std::string* out, std::string* err) {
-  Options o;
-  if (!read_options(args, {"--kit"}, &o, err)) return 2;
+int import(const Command& command, const Options& o, std::string* out, std::string* err) {
   if (o.operands.size() < 2) {
-    *err += std::string("qxkit import: give the installation folder and the CSV files\n") +
-            kImportUsage + kImportColumns;
+    *err += "qxkit import: give the installation folder and the CSV files\n" + command.usage;
     return 2;
   }
   Kit kit;
   if (!compile(o, "00/00/00", &kit, err)) return 1;
   std::vector<std::string> files(o.operands.begin() + 1, o.operands.end());
   return import_csv_files(kit, o.operands[0], files, out, err);
+}
+
+// The commands of qxkit, in the order of its usage text.
+const std::vector<Command>& commands() {
+  static const std::vector<Command> table = {
+      {"install", kInstallUsage, {kKit, kReplace, kRelative, kDate}, install},
+      {"check", kCheckUsage, {kKit}, check},
+      {"dump", kDumpUsage, {kKit, kDictionary, kAs, kAll}, dump},
+      {"index", "", {}, nullptr, run_index_command},
+      {"sample", kSampleUsage, {kKit, kEmployees, kSeed, kDate, kPeriods}, sample},
+      {"station", kStationUsage, {kKit, kDate}, station},
+      {"import", std::string(kImportUsage) + import_columns_text(), {kKit}, import},
+  };
+  return table;
 }
 
 std::string parent(const std::string& dir) {
@@ -458,37 +521,20 @@ int run_qxkit(const std::vector<std::string>& args, std::string* out, std::strin
     *err += kUsage;
     return 2;
   }
-  const std::string& command = args[0];
-  if (command == "--help" || command == "-h" || command == "help") {
+  const std::string& name = args[0];
+  if (name == "--help" || name == "-h" || name == "help") {
     *out += kUsage;
     return 0;
   }
-  if (command == "install") {
-    if (asks_for_help(args)) return *out += kInstallUsage, 0;
-    return install(args, out, err);
+  for (const Command& c : commands()) {
+    if (name != c.name) continue;
+    if (c.run) return c.run(args, out, err);
+    if (asks_for_help(args)) return *out += c.usage, 0;
+    Options o;
+    if (!read_options(c, args, &o, err)) return 2;
+    return c.handler(c, o, out, err);
   }
-  if (command == "check") {
-    if (asks_for_help(args)) return *out += kCheckUsage, 0;
-    return check(args, out, err);
-  }
-  if (command == "sample") {
-    if (asks_for_help(args)) return *out += kSampleUsage, 0;
-    return sample(args, out, err);
-  }
-  if (command == "station") {
-    if (asks_for_help(args)) return *out += kStationUsage, 0;
-    return station(args, out, err);
-  }
-  if (command == "import") {
-    if (asks_for_help(args)) return *out += std::string(kImportUsage) + kImportColumns, 0;
-    return import(args, out, err);
-  }
-  if (command == "dump") {
-    if (asks_for_help(args)) return *out += kDumpUsage, 0;
-    return dump(args, out, err);
-  }
-  if (command == "index") return run_index_command(args, out, err);
-  *err += "qxkit: unknown command " + command + "\n" + kUsage;
+  *err += "qxkit: unknown command " + name + "\n" + kUsage;
   return 2;
 }
 

@@ -1,8 +1,15 @@
-// The qxkit command: the installation kit's utility. Subcommands:
+// The qxkit command: the installation kit's utility. Commands:
 //   qxkit install [--kit DIR] [--replace] [--relative] [--date MM.DD.YY] FOLDER
 //   qxkit check   [--kit DIR]
 //   qxkit dump    [--kit DIR] [--dictionary FILE] [--as KIND] [--all] FILE...
 //   qxkit index   check|rebuild INDEX-FILE...   (qxkit/qxkit_index.h)
+//   qxkit sample  [--kit DIR] [--employees N] [--seed S] [--date D] [--periods P] FOLDER
+//   qxkit station [--kit DIR] [--date D] FOLDER CONSOLE... | all
+//   qxkit import  [--kit DIR] FOLDER CSV...
+// Each command is an entry of one table (its name, help text, options and handler);
+// its options are read with getopt_long, in any order among the operands, as
+// --name VALUE or --name=VALUE, "--" ending them; --help or -h anywhere asks for its
+// help.
 // The kit sources are the folder given with --kit; without it, the first "kit" folder
 // holding installation.kit found beside the qxkit program or in one of the folders
 // above it (the source tree, when qxkit runs from its build folder), then

@@ -20,9 +20,14 @@ TEST(QxkitCliTest, EverySubcommandExplainsItself) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {{"--help"}, "usage: qxkit <command>"},      {{"install", "--help"}, "usage: qxkit install"},
-      {{"check", "--help"}, "usage: qxkit check"}, {{"dump", "--help"}, "usage: qxkit dump"},
+      {{"--help"}, "usage: qxkit <command>"},
+      {{"install", "--help"}, "usage: qxkit install"},
+      {{"check", "--help"}, "usage: qxkit check"},
+      {{"dump", "--help"}, "usage: qxkit dump"},
       {{"install", "FOLDER", "-h"}, "--replace"},
+      {{"import", "--help"}, "  employees        number name | street city"},
+      {{"import", "--help"}, "sick_, vacation_, other_ + balance used rate maximum class;"},
+      {{"index", "--help"}, "usage: qxkit index check INDEX-FILE..."},
   };
   std::string out, err;
   for (const Case& c : cases) {
@@ -43,6 +48,10 @@ TEST(QxkitCliTest, WrongUsageIsRefusedWithCodeTwo) {
       {{"install", "a", "b"}, "give one installation folder"},
       {{"install", "--bogus", "a"}, "unknown option --bogus"},
       {{"install", "--kit"}, "--kit needs a value"},
+      {{"install", "-x", "a"}, "qxkit install: unknown option -x"},
+      {{"check", "--replace"}, "qxkit check: unknown option --replace"},
+      {{"dump", "a", "--as"}, "qxkit dump: --as needs a value"},
+      {{"import", "a"}, "give the installation folder and the CSV files"},
       {{"install", "--date", "2026-01-15", "a"}, "--date takes MM.DD.YY"},
       // Dates of the right shape that are no day of the calendar.
       {{"install", "--date", "13.45.26", "a"}, "qxkit install: --date takes MM.DD.YY"},
@@ -69,8 +78,14 @@ TEST(QxkitCliTest, FindsTheKitFromTheProgramAndChecksIt) {
   testing::TempDir empty;
   EXPECT_EQ(qxkit({"check", "--kit", empty.path()}, &out, &err), 1);
   EXPECT_NE(err.find("installation.kit:0: cannot open"), std::string::npos) << err;
-  EXPECT_EQ(qxkit({"dump", empty.file("missing.dat")}, &out, &err), 1);
+  // An option's value after "=", options after the operands, "--" before an operand
+  // that looks like an option.
+  EXPECT_EQ(qxkit({"check", "--kit=" + empty.path()}, &out, &err), 1);
+  EXPECT_NE(err.find("installation.kit:0: cannot open"), std::string::npos) << err;
+  EXPECT_EQ(qxkit({"dump", empty.file("missing.dat"), "--all"}, &out, &err), 1);
   EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
+  EXPECT_EQ(qxkit({"dump", "--", "--all"}, &out, &err), 1);
+  EXPECT_NE(err.find("--all"), std::string::npos) << err;
 }
 
 }  // namespace
