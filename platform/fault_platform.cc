@@ -158,6 +158,11 @@ int FaultPlatform::make_directory(const char* path) {
   return base_.make_directory(path);
 }
 
+int FaultPlatform::set_mode(const char* path, int mode) {
+  if (const Fault* f = hit(Call::kSetMode, matches_path(path)); f && f->err) return -f->err;
+  return base_.set_mode(path, mode);
+}
+
 int FaultPlatform::lock_range(int fd, LockKind kind, int64_t offset, int64_t len) {
   if (const Fault* f = hit(Call::kLock, matches_fd(fd)); f && f->err) return -f->err;
   return base_.lock_range(fd, kind, offset, len);

@@ -33,6 +33,7 @@ enum class Call {
   kRemove,
   kRename,
   kMakeDirectory,
+  kSetMode,
   kLock,
   kTestLock,
   kLifeLock,
@@ -107,6 +108,7 @@ class FaultPlatform : public Platform {
   int remove_file(const char* path) override;
   int rename_file(const char* from, const char* to) override;
   int make_directory(const char* path) override;
+  int set_mode(const char* path, int mode) override;
   bool path_exists(const char* path) override { return base_.path_exists(path); }
   bool is_directory(const char* path) override { return base_.is_directory(path); }
   bool is_regular_file(const char* path) override { return base_.is_regular_file(path); }

@@ -75,6 +75,9 @@ class Platform {
   virtual int remove_file(const char* path) = 0;
   virtual int rename_file(const char* from, const char* to) = 0;
   virtual int make_directory(const char* path) = 0;  // 0, or -EEXIST when it exists
+  // Sets the permission bits (and set-group-ID) of a file or folder, whatever the umask;
+  // a symbolic link is not followed and fails with -ELOOP.
+  virtual int set_mode(const char* path, int mode) = 0;
   virtual bool path_exists(const char* path) = 0;
   virtual bool is_directory(const char* path) = 0;
   // True when `path` names a regular file (links followed): not a directory, a device

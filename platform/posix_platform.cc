@@ -95,6 +95,14 @@ class PosixPlatform final : public Platform {
     return ::mkdir(path, 0777) < 0 ? neg_errno() : 0;
   }
 
+  int set_mode(const char* path, int mode) override {
+    // fchmodat cannot refuse a link on Linux: the link test comes first.
+    struct stat st;
+    if (::lstat(path, &st) < 0) return neg_errno();
+    if (S_ISLNK(st.st_mode)) return -ELOOP;
+    return ::chmod(path, static_cast<mode_t>(mode)) < 0 ? neg_errno() : 0;
+  }
+
   bool path_exists(const char* path) override {
     struct stat st;
     return ::stat(path, &st) == 0;

@@ -51,11 +51,37 @@ std::string file_name(const std::string& module, const std::string& company, con
   return module + company + tail;
 }
 
-void add_directory(InstallPlan* plan, const std::string& d) {
-  for (const std::string& have : plan->directories) {
-    if (have == d) return;
+// Whether the stations only read what lies in `path`: AFILES and APROGS, and what
+// they hold.
+bool read_only_place(const std::string& path, const std::string& dir) {
+  for (const char* folder : {"AFILES/", "APROGS/"}) {
+    const std::string f = dir + folder;
+    if (path.compare(0, f.size(), f) == 0) return true;
   }
-  plan->directories.push_back(d);
+  return false;
+}
+
+// A folder to make; one inside the installation folder (or that folder itself, when
+// the install makes it) gets the installation's mode.
+void add_directory(InstallPlan* plan, const std::string& d) {
+  for (const PlannedFolder& have : plan->directories) {
+    if (have.path == d) return;
+  }
+  const std::string& dir = plan->folder;
+  int mode = 0;
+  if (d.compare(0, dir.size(), dir) == 0) {
+    mode = read_only_place(d, dir) ? kReadFolderMode : kSharedFolderMode;
+  }
+  plan->directories.push_back(PlannedFolder{d, mode});
+}
+
+bool set_mode(const std::string& path, int mode, std::string* error) {
+  int r = platform().set_mode(path.c_str(), mode);
+  if (r < 0) {
+    *error = fmt::format("cannot set the mode {:o} of {}: {}", mode, path, std::strerror(-r));
+    return false;
+  }
+  return true;
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
@@ -151,7 +177,8 @@ bool plan_installation(const Kit& kit, const std::string& folder, bool relative,
   const std::string& m = kit.module;
   const std::string& c = kit.company;
   auto add = [&](const std::string& path, std::vector<uint8_t> bytes) {
-    plan->files.push_back(PlannedFile{path, std::move(bytes)});
+    const int mode = read_only_place(path, dir) ? kReadFileMode : kSharedFileMode;
+    plan->files.push_back(PlannedFile{path, std::move(bytes), mode});
   };
   add(auser + "UTCONFIG.DAT", kit.config);
   add(auser + "UTAPPLTB.DAT", kit.applications);
@@ -187,14 +214,19 @@ bool write_installation(const InstallPlan& plan, bool replace, std::string* erro
              " exists); use --replace to overwrite it";
     return false;
   }
-  for (const std::string& d : plan.directories) {
-    std::string path = d.size() > 1 ? d.substr(0, d.size() - 1) : d;
-    if (p.is_directory(path.c_str())) continue;
-    int r = p.make_directory(path.c_str());
-    if (r < 0 && !(r == -EEXIST && p.is_directory(path.c_str()))) {
-      *error = fmt::format("cannot create the folder {}: {}", path, std::strerror(-r));
-      return false;
+  for (const PlannedFolder& d : plan.directories) {
+    std::string path = d.path.size() > 1 ? d.path.substr(0, d.path.size() - 1) : d.path;
+    const bool existed = p.is_directory(path.c_str());
+    if (!existed) {
+      int r = p.make_directory(path.c_str());
+      if (r < 0 && !(r == -EEXIST && p.is_directory(path.c_str()))) {
+        *error = fmt::format("cannot create the folder {}: {}", path, std::strerror(-r));
+        return false;
+      }
     }
+    // The installation folder is the administrator's when it was there before.
+    if (d.mode == 0 || (existed && d.path == plan.folder)) continue;
+    if (!set_mode(path, d.mode, error)) return false;
   }
   std::vector<std::string> staged;
   auto discard = [&]() {
@@ -202,7 +234,7 @@ bool write_installation(const InstallPlan& plan, bool replace, std::string* erro
   };
   for (const PlannedFile& f : plan.files) {
     std::string temp = f.path + ".new~";
-    if (!write_file(temp, f.bytes, error)) {
+    if (!write_file(temp, f.bytes, error) || !set_mode(temp, f.mode, error)) {
       p.remove_file(temp.c_str());
       discard();
       return false;

@@ -13,6 +13,13 @@
 // Every file is first written beside its place under a temporary name and synced; only
 // when all are written are they renamed into place, so a failure leaves the folder as
 // it was.
+//
+// The modes are set whatever the umask: nothing for others; the owner and the group of
+// the installation read and write the company's files (AUSER, its work folder, the
+// data folders) and only read AFILES and APROGS, which the stations never write. The
+// folders are set-group-ID, so the files that stations make in them later (work files,
+// print files) take the installation's group too. The installation folder itself gets
+// its mode when the install makes it; one that exists keeps the mode it has.
 #ifndef QX_QXKIT_KIT_INSTALL_H_
 #define QX_QXKIT_KIT_INSTALL_H_
 
@@ -26,14 +33,25 @@ namespace qx::kit {
 
 inline constexpr int kMaxPathEntry = 51;  // characters of a path-table entry
 
+inline constexpr int kSharedFolderMode = 02770;  // the group reads, writes and enters
+inline constexpr int kReadFolderMode = 02750;    // the group reads and enters
+inline constexpr int kSharedFileMode = 0660;
+inline constexpr int kReadFileMode = 0640;
+
 struct PlannedFile {
   std::string path;
   std::vector<uint8_t> bytes;
+  int mode = kSharedFileMode;
+};
+
+struct PlannedFolder {
+  std::string path;  // ending with '/'
+  int mode = 0;      // 0: made as the umask gives it, its mode left alone
 };
 
 struct InstallPlan {
-  std::string folder;                    // absolute, ending with '/'
-  std::vector<std::string> directories;  // to create, parents first
+  std::string folder;                      // absolute, ending with '/'
+  std::vector<PlannedFolder> directories;  // to create, parents first
   std::vector<PlannedFile> files;
   std::vector<std::string> path_entries;  // as written into UTPATHTB.DAT
 };

@@ -13,6 +13,8 @@
 #include <map>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "base/byte_order.h"
 #include "data/dictionary.h"
 #include "data/index_verify.h"
@@ -376,6 +378,46 @@ TEST_F(KitInstallTest, RelativePathsServeFoldersWithLongNames) {
   EXPECT_EQ(paths.substr(52, 7), Bytes("AUSER/\0", 7));
   EXPECT_EQ(paths.substr(104, 12), Bytes("AUSER/WORK/\0", 12));
   EXPECT_TRUE(std::filesystem::is_directory(target_ + "AUSER/WORK"));
+}
+
+// The modes come from the install, not the umask: the company's files and folders for
+// the owner and the group, AFILES and APROGS read-only for the group, nothing for
+// others; folders set-group-ID so that files made in them later take the group.
+TEST_F(KitInstallTest, ModesAreSetWhateverTheUmask) {
+  namespace fs = std::filesystem;
+  const mode_t old_umask = ::umask(0);
+  target_ = dir_.path() + "made/";
+  const int code = qxkit({"install", "--kit", kit_, "--date", "01.15.26", target_});
+  ::umask(old_umask);
+  ASSERT_EQ(code, 0) << err_;
+  auto mode_of = [](const fs::path& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  EXPECT_EQ(mode_of(target_), kSharedFolderMode);
+  std::map<int, int> seen;  // mode -> entries
+  for (const auto& e : fs::recursive_directory_iterator(target_)) {
+    const std::string rel = e.path().string().substr(target_.size());
+    const bool read_only = rel.rfind("AFILES", 0) == 0 || rel.rfind("APROGS", 0) == 0;
+    const int want = e.is_directory() ? (read_only ? kReadFolderMode : kSharedFolderMode)
+                                      : (read_only ? kReadFileMode : kSharedFileMode);
+    EXPECT_EQ(mode_of(e.path()), want) << rel;
+    ++seen[want];
+  }
+  EXPECT_EQ(seen.size(), 4u);  // every kind of place was looked at
+  EXPECT_EQ(mode_of(target_ + "AUSER/QXPY01DS.DAT"), 0660);
+  EXPECT_EQ(mode_of(target_ + "AUSER/WORK"), 02770);
+
+  // An installation folder that was there keeps its mode; what it holds is set again
+  // by a replacing install.
+  ASSERT_EQ(::chmod(target_.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((target_ + "AUSER/QXPY0113.DAT").c_str(), 0666), 0);
+  ::umask(0);
+  const int again = qxkit({"install", "--kit", kit_, "--replace", target_});
+  ::umask(old_umask);
+  ASSERT_EQ(again, 0) << err_;
+  EXPECT_EQ(mode_of(target_), 0755);
+  EXPECT_EQ(mode_of(target_ + "AUSER/QXPY0113.DAT"), 0660);
 }
 
 }  // namespace
