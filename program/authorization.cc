@@ -60,13 +60,17 @@ void read_code_text(int16_t column, char* typed) {
   typed[length] = '\0';
 }
 
-// The decimal value of the typed text as a 16-bit number: the digits it begins with.
-uint16_t typed_value(const char* typed) {
-  uint16_t value = 0;
-  for (const char* p = typed; *p >= '0' && *p <= '9'; ++p) {
-    value = static_cast<uint16_t>(value * 10 + (*p - '0'));
+// Whether the typed text is the code: digits only, whose decimal value is the code
+// (leading zeros allowed: 00123 is 123). The value is taken whole, five digits at most,
+// so no number past 65535 wraps onto a code, and "1234X" is not 1234.
+bool typed_matches(const char* typed, uint16_t code) {
+  if (*typed == '\0') return false;
+  int32_t value = 0;
+  for (const char* p = typed; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + (*p - '0');
   }
-  return value;
+  return value == code;
 }
 
 }  // namespace
@@ -91,7 +95,7 @@ Status authorization(const char* module, const char* company, int16_t number) {
   char typed[kAuthorizationCodeLimit + 1];
   read_code_text(length, typed);
   blank_line(kPromptRow);
-  if (typed_value(typed) != static_cast<uint16_t>(code)) return kWrongAuthorization;
+  if (!typed_matches(typed, static_cast<uint16_t>(code))) return kWrongAuthorization;
   if (number >= kFirstFunction && number < kHighestFunction) {
     print_at(kPromptRow, 0, kPromptFlags, "%s Selected.", name);
   }

@@ -74,6 +74,16 @@ TEST_F(StartUpTest, AuthorizationCodes) {
       {"no code asked", 17, 0, "", kOk, nullptr},
       {"leading zeros", 17, 123, "00123\r", kOk, nullptr},
       {"wrong code", 17, 123, "124\r", kWrongAuthorization, nullptr},
+      // The typed text is digits only, its whole value the code: nothing after the
+      // digits, nothing empty, no value that wraps past 65535 onto the code.
+      {"letter after the digits", 17, 1234, "1234X\r", kWrongAuthorization, nullptr},
+      {"letter before the digits", 17, 1234, "X1234\r", kWrongAuthorization, nullptr},
+      {"blank inside", 17, 1234, "12 34\r", kWrongAuthorization, nullptr},
+      {"nothing typed", 17, 1234, "\r", kWrongAuthorization, nullptr},
+      {"65536 past the code", 17, 1234, "66770\r", kWrongAuthorization, nullptr},
+      {"65536 past zero", 17, 1, "65537\r", kWrongAuthorization, nullptr},
+      {"a code above 32767", 17, static_cast<int16_t>(40000), "40000\r", kOk, nullptr},
+      {"the largest code", 17, static_cast<int16_t>(65535), "65535\r", kOk, nullptr},
       {"sixth character not stored", 17, 12345, "123456\r", kOk, nullptr},
       {"function", 103, 77, "77\r", kOk, "Reprint Selected."},
       {"above the functions", 105, 0, "", kWrongAuthorization, nullptr},

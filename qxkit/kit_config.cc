@@ -354,19 +354,14 @@ bool parse_applications(const SourceFile& source, std::vector<uint8_t>* image,
   return d->messages().size() == before;
 }
 
-namespace {
-
 int authorization_entry(const std::string& key) {
-  static const char* const kNames[] = {"clear", "purge", "delete", "reprint", "system manager"};
   for (int i = 0; i < 5; ++i) {
-    if (key == kNames[i]) return 100 + i;
+    if (key == kAuthorizationFunctions[i]) return kFirstAuthorizedFunction + i;
   }
   int64_t n;
   if (parse_number(key, 0, kAuthorizationEntries - 1, &n)) return static_cast<int>(n);
   return -1;
 }
-
-}  // namespace
 
 bool parse_company(const SourceFile& source, Company* out, Diagnostics* d) {
   size_t before = d->messages().size();

@@ -34,11 +34,20 @@ inline constexpr int kApplicationRecordSize = 128;
 inline constexpr int kCompanyRecordSize = 216;
 inline constexpr int kAuthorizationEntries = 108;
 inline constexpr int kReprintAuthorization = 103;
+inline constexpr int kFirstAuthorizedFunction = 100;
+inline constexpr int kLastAuthorizedFunction = 104;
+// The functions of entries 100 to 104, as the kit and qxkit codes name them.
+inline constexpr const char* kAuthorizationFunctions[] = {"clear", "purge", "delete", "reprint",
+                                                          "system manager"};
 inline constexpr int kPathRecordSize = 52;
 
 // The date text of the two-century calendar: MM/DD/YY for 1900 to 1999, MM.DD.YY for
 // 2000 to 2099.
 std::string date_text(const LocalTime& t);
+
+// The entry of the authorization table that a key names: a program number (0 to 99 and
+// the unused 105 to 107) or a function's name; -1 for anything else.
+int authorization_entry(const std::string& key);
 
 bool parse_stations(const SourceFile& source, const std::string& working_date,
                     std::vector<uint8_t>* image, Diagnostics* d);

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include "platform/platform.h"
+#include "qxkit/kit_codes.h"
 #include "qxkit/kit_compile.h"
 #include "qxkit/kit_dump.h"
 #include "qxkit/kit_format.h"
@@ -32,6 +33,7 @@ const char kUsage[] =
     "  sample FOLDER    fill the company of an installation with a sample payroll\n"
     "  station FOLDER CONSOLE...  set consoles up from the kit's station definitions\n"
     "  import FOLDER CSV...       load types, employees and checks from CSV files\n"
+    "  codes FOLDER [ENTRY=CODE...]  show which programs ask for a code, or change codes\n"
     "\n"
     "qxkit <command> --help tells more.\n";
 
@@ -149,6 +151,22 @@ constexpr option kAs = {"as", required_argument, nullptr, kAsOption};
 constexpr option kEmployees = {"employees", required_argument, nullptr, kEmployeesOption};
 constexpr option kSeed = {"seed", required_argument, nullptr, kSeedOption};
 constexpr option kPeriods = {"periods", required_argument, nullptr, kPeriodsOption};
+
+const char kCodesUsage[] =
+    "usage: qxkit codes [--kit DIR] FOLDER [ENTRY=CODE...]\n"
+    "\n"
+    "Changes the authorization codes of the company of the installation in FOLDER, kept\n"
+    "in its company file AUSER/<module><company>DS.DAT: the code a clerk types to start a\n"
+    "program or to use a function such as Reprint. ENTRY is a program number (17 or P17)\n"
+    "or a function: clear, purge, delete, reprint, system-manager. CODE is 1 to 5 digits,\n"
+    "1 to 65535 (typed with leading zeros or without: 00123 is 123), or 0 to ask no code.\n"
+    "Without ENTRY=CODE it only shows which programs and functions ask for a code (never\n"
+    "the codes). The table is written in place in one write, the rest of the file as it\n"
+    "was; stations read it at every start of a program, so a change counts from the next.\n"
+    "The kit's sample code for Reprint (1234) is known to everyone: change it.\n"
+    "\n"
+    "  --kit DIR   the kit sources, for the module and company (default: found from the\n"
+    "              qxkit program)\n";
 
 struct Options {
   std::string kit;
@@ -316,7 +334,8 @@ int install(const Command& command, const Options& o, std::string* out, std::str
   if (kit.company_file.reprint_code != 0) {
     *out +=
         "  the company file asks for the kit's sample authorization code for Reprint; change it\n"
-        "  in the kit's company.kit before a real installation\n";
+        "  before a real installation: qxkit codes " +
+        o.operands[0] + " reprint=CODE\n";
   }
   return 0;
 }
@@ -470,6 +489,64 @@ int import(const Command& command, const Options& o, std::string* out, std::stri
   return import_csv_files(kit, o.operands[0], files, out, err);
 }
 
+// The module and the company of the kit; without one, those of the payroll kit. False
+// with err set when a kit named with --kit does not compile.
+bool module_and_company(const Options& o, std::string* module, std::string* company,
+                        std::string* err) {
+  *module = "QXPY";
+  *company = "01";
+  Kit kit;
+  Diagnostics d;
+  std::string folder = o.kit.empty() ? default_kit_folder() : o.kit;
+  if (!folder.empty() && compile_kit(folder, "00/00/00", &kit, &d)) {
+    *module = kit.module;
+    *company = kit.company;
+    return true;
+  }
+  return o.kit.empty() || compile(o, "00/00/00", &kit, err);
+}
+
+int codes(const Command& command, const Options& o, std::string* out, std::string* err) {
+  if (o.operands.empty()) {
+    *err += "qxkit codes: give the installation folder\n" + command.usage;
+    return 2;
+  }
+  std::vector<CodeChange> changes;
+  for (size_t i = 1; i < o.operands.size(); ++i) {
+    CodeChange c;
+    std::string why;
+    if (!parse_code_change(o.operands[i], &c, &why)) {
+      *err += "qxkit codes: " + why + "\n";
+      return 2;
+    }
+    changes.push_back(c);
+  }
+  std::string module, company, folder, why;
+  if (!module_and_company(o, &module, &company, err)) return 1;
+  if (!absolute_folder(o.operands[0], &folder, &why)) {
+    *err += "qxkit codes: " + why + "\n";
+    return 1;
+  }
+  const std::string path = folder + "AUSER/" + module + company + "DS.DAT";
+  std::vector<uint16_t> table;
+  if (!change_codes(path, changes, &why) || !read_codes(path, &table, &why)) {
+    *err += "qxkit codes: " + why + "\n";
+    return 1;
+  }
+  for (const CodeChange& c : changes) {
+    *out += fmt::format("{}: {}\n", authorization_name(c.entry, module),
+                        c.code ? "code changed" : "asks no code from now on");
+  }
+  std::string asking;
+  for (size_t e = 0; e < table.size(); ++e) {
+    if (table[e] != 0) asking += "\n  " + authorization_name(static_cast<int>(e), module);
+  }
+  *out += fmt::format(
+      "company {} ({}): {}\n", company, path,
+      asking.empty() ? "no program or function asks for a code" : "these ask for a code:" + asking);
+  return 0;
+}
+
 // The commands of qxkit, in the order of its usage text.
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
@@ -480,6 +557,7 @@ const std::vector<Command>& commands() {
       {"sample", kSampleUsage, {kKit, kEmployees, kSeed, kDate, kPeriods}, sample},
       {"station", kStationUsage, {kKit, kDate}, station},
       {"import", std::string(kImportUsage) + import_columns_text(), {kKit}, import},
+      {"codes", kCodesUsage, {kKit}, codes},
   };
   return table;
 }
