@@ -7,6 +7,7 @@
 #include "data/chaining.h"
 #include "services/console_state.h"
 #include "services/fatal_exit.h"
+#include "services/keys.h"
 #include "services/keys_sequence.h"
 #include "services/message_line.h"
 #include "services/print.h"
@@ -58,6 +59,7 @@ void abort_prompt(int16_t flag) {
     switch (key) {
       case 'A':
       case 'a':
+      case kKeyEscape:  // backs out of the prompt as Abort exit does
         c.depth = depth;
         return;
       case 'Q':

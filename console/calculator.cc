@@ -6,6 +6,7 @@
 #include "console/help.h"
 #include "console/windows.h"
 #include "services/heap.h"
+#include "services/keys.h"
 
 namespace qx {
 namespace {
@@ -48,6 +49,7 @@ void calculator(char* result, int16_t length) {
   g_engine.open(lines, count);
   for (;;) {
     int16_t key = edit_field(kCalculatorDisplayRow, g_engine.cursor_column(), kKeyFlags, 0, nullptr);
+    if (key == kKeyUndefined) continue;  // beeped already; no key of the pad
     CalculatorAction action = g_engine.press(key);
     if (action == CalculatorAction::kHelp) help(0, 0, kHelpEntry, 0);
     if (action == CalculatorAction::kSelect) {

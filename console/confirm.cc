@@ -19,12 +19,13 @@ int16_t confirm() {
   for (;;) {
     print_at(kRow, 60, 1, "ARE YOU SURE   (Y/N)");
     char answer[2] = {};
-    if (edit_field(kRow, 73, 65, 1, answer) == kKeyHelp) {
+    int16_t k = edit_field(kRow, 73, 65, 1, answer);
+    if (k == kKeyHelp) {
       help(0, 0, kConfirmHelp, 0);
       continue;
     }
     print_at(kRow, 60, 0, "%*r", 20, ' ');
-    if (answer[0] == 'N') return 0;
+    if (k == kFieldEscape || answer[0] == 'N') return 0;  // Escape backs out: no
     if (answer[0] == 'Y') return 1;
     show_message(kConfirmLocation, kInvalidEntry, "");
   }

@@ -209,7 +209,7 @@ int16_t previous_field(Field& f, int16_t key) {
   }
   if (f.look_up) clear_look_up_label();
   show_final_text(f, f.caller_text);
-  return kFieldPrevious;
+  return key == kKeyEscape ? kFieldEscape : kFieldPrevious;
 }
 
 // Shows the field as it starts: the text with flags | 8, then fill characters.
@@ -250,6 +250,12 @@ bool act_on_key(Field& f, int16_t key, int16_t* result) {
     case kKeyRight:
       if (f.cursor < f.text_length && f.cursor < f.length) ++f.cursor;
       return false;
+    case kKeyHome:
+      f.cursor = 0;
+      return false;
+    case kKeyEnd:
+      f.cursor = f.text_length < f.length ? f.text_length : f.length;
+      return false;
     case kKeyBlankToEnd:
       blank_to_end(f);
       return false;
@@ -271,6 +277,7 @@ bool act_on_key(Field& f, int16_t key, int16_t* result) {
       *result = previous_field(f, key);
       return true;
     case kKeyUp:
+    case kKeyEscape:  // back out, leaving the text as the caller gave it
       *result = previous_field(f, key);
       return true;
     case kKeyEnter:

@@ -12,9 +12,12 @@
 //   length 0       no field: the call reads one key and returns it
 // Results: 0 accepted (Enter always, Down when the text changed), -45 accepted
 // unchanged with Down, 45 back to the previous field (Up, or Tab at the first
-// position), -1 help, -6 look-up, and the key itself when the length is 0. On
-// acceptance the text receives the edited text; on help and look-up in look-up mode
-// too; on Up unless the text begins with ";" or "@".
+// position), -17 Escape (back out of the dialogue: the caller backs out one step, as
+// Up on a dialogue's first field does), -1 help, -6 look-up, and the key itself when
+// the length is 0. On acceptance the text receives the edited text; on help and
+// look-up in look-up mode too; on Up unless the text begins with ";" or "@"; on
+// Escape never (the field shows the caller's text again). Home and End move the
+// cursor to the field's start and to the end of its text.
 //
 // Ctrl-C at the first position runs the calculator and Ctrl-Z the abort prompt,
 // through hooks that their code installs; until then those keys leave the field as it
@@ -31,6 +34,7 @@ inline constexpr int kFieldLengthLimit = 80;
 inline constexpr int16_t kFieldAccepted = 0;
 inline constexpr int16_t kFieldUnchanged = -45;
 inline constexpr int16_t kFieldPrevious = 45;
+inline constexpr int16_t kFieldEscape = -17;
 // A length over 80 (or a missing text) is a caller error: nothing is shown or changed.
 inline constexpr int16_t kFieldRefused = -100;
 

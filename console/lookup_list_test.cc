@@ -258,8 +258,10 @@ TEST_F(LookupListTest, EscapeAndTabLeaveTextAndRecordBufferAsTheyWere) {
 // them.
 TEST_F(LookupListTest, AnyKeysLeaveTheCallerAsItWasUnlessALineIsChosen) {
   const std::vector<std::string> alphabet = {
-      keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kBackspace, keys::kDelete,
-      keys::kF2, keys::kF7, "S", "O", "t", "7", " ", "~", "\x01", "\x7e"};
+      keys::kUp,     keys::kDown, keys::kLeft, keys::kRight,  keys::kBackspace,
+      keys::kDelete, keys::kF2,   keys::kF7,   keys::kPageUp, keys::kPageDown,
+      "S",           "O",         "t",         "7",           " ",
+      "~",           "\x01",      "\x7e"};
   LookupCompany company(dir_.path(), kProduce);
   ASSERT_EQ(company.open(), kOk);
   std::string before = company.record_buffer();

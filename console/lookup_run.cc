@@ -284,6 +284,22 @@ void move_down(LookupState& s) {
   refresh(s);
 }
 
+// Page Up and Page Down: the page before or after the one shown, whatever its
+// current line.
+void page_up(LookupState& s) {
+  s.typed = 0;
+  fill_page_backward();
+  draw_if_filled(s);
+  refresh(s);
+}
+
+void page_down(LookupState& s) {
+  s.typed = 0;
+  fill_page_forward(1);
+  draw_if_filled(s);
+  refresh(s);
+}
+
 void take_back_typed(LookupState& s) {
   if (s.typed == 0) return;
   s.selection[--s.typed] = '\0';
@@ -387,6 +403,12 @@ Status run_list(LookupState& s, char* text) {
         break;
       case kKeyDown:
         move_down(s);
+        break;
+      case kKeyPageUp:
+        page_up(s);
+        break;
+      case kKeyPageDown:
+        page_down(s);
         break;
       case kKeyLeft:
       case kKeyRight:

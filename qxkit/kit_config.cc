@@ -15,10 +15,11 @@ namespace {
 
 constexpr int kConfigRecords = kPrinterRecordBase + kPrinters;  // records 0 to 40
 
-// The station's sixteen key sequences, named in the order of their internal codes.
-const char* const kKeyNames[16] = {"up",     "down",   "left",      "right",  "help",  "f2",
-                                   "f3",     "f4",     "f5",        "lookup", "blank", "restore",
-                                   "insert", "delete", "backspace", "escape"};
+// The station's sixteen key sequences, named in the order of their internal codes
+// (-2 to -5 by the keys the kit gives them).
+const char* const kKeyNames[16] = {"up",     "down",    "left",      "right",  "help",  "home",
+                                   "end",    "page up", "page down", "lookup", "blank", "restore",
+                                   "insert", "delete",  "backspace", "escape"};
 
 struct StringField {
   const char* key;

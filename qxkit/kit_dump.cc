@@ -197,8 +197,8 @@ class Dumper {
       attrs += fmt::format(" {}=", a) + quoted(s + kStationAttributes + 25 * a, 25);
     line(attrs);
     static const char* const kKeys[16] = {
-        "up", "down",   "left",  "right",   "help",   "f2",     "f3",        "f4",
-        "f5", "lookup", "blank", "restore", "insert", "delete", "backspace", "escape"};
+        "up",        "down",   "left",  "right",   "help",   "home",   "end",       "page up",
+        "page down", "lookup", "blank", "restore", "insert", "delete", "backspace", "escape"};
     std::string keys = "  keys";
     for (int k = 0; k < 16; ++k) {
       keys += fmt::format(" {}({})=", kKeys[k], kStationKeyCodes[k]) +

@@ -34,11 +34,13 @@ enum class Step { kAsk, kDone, kCancelled };
 // The library's help entries of this dialogue (kind letters of UTILHELP.DAT).
 void show_help(char entry) { help(0, 0, static_cast<uint8_t>(entry), 0); }
 
-// Shows the prompt on a cleared row 22 and edits the answer after it.
+// Shows the prompt on a cleared row 22 and edits the answer after it. Escape backs
+// out as Up does: both give 45.
 int16_t ask(const char* prompt, int16_t column, int16_t flags, int16_t length, char* text) {
   blank_line(kPromptRow);
   print_at(kPromptRow, 0, 0, "%s", prompt);
-  return edit_field(kPromptRow, column, flags, length, text);
+  int16_t k = edit_field(kPromptRow, column, flags, length, text);
+  return k == kFieldEscape ? int16_t{kSelectionCancelled} : k;
 }
 
 void confirm(const char* text) {

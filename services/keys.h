@@ -12,6 +12,13 @@ namespace qx {
 // Internal codes of the special keys (the station's key sequences) and the ordinary
 // keys that the field editor gives a meaning.
 inline constexpr int16_t kKeyHelp = -1;
+// Codes -2 to -5 have no role of their own; the kit's stations give them Home, End,
+// Page Up and Page Down, which move to a field's start and end and page a look-up
+// list.
+inline constexpr int16_t kKeyHome = -2;
+inline constexpr int16_t kKeyEnd = -3;
+inline constexpr int16_t kKeyPageUp = -4;
+inline constexpr int16_t kKeyPageDown = -5;
 inline constexpr int16_t kKeyLookUp = -6;
 inline constexpr int16_t kKeyBlankToEnd = -7;
 inline constexpr int16_t kKeyRestore = -8;
@@ -23,6 +30,10 @@ inline constexpr int16_t kKeyRight = -14;
 inline constexpr int16_t kKeyBackspace = -15;
 inline constexpr int16_t kKeyDelete = -16;
 inline constexpr int16_t kKeyEscape = -17;
+// A terminal sequence that the station does not define, read whole and answered with
+// a beep (services/keys_sequence.h). No station key has this code, and no dialogue
+// gives it a role.
+inline constexpr int16_t kKeyUndefined = -10;
 inline constexpr int16_t kKeyCalculator = 3;  // Ctrl-C
 inline constexpr int16_t kKeyTab = 9;
 inline constexpr int16_t kKeyEnter = 13;

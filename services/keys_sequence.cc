@@ -4,13 +4,54 @@
 
 #include "services/console_state.h"
 #include "services/keys.h"
+#include "services/print.h"
 #include "services/screen_terminal.h"
 #include "services/station_record.h"
 
 namespace qx {
 namespace {
 
+constexpr uint8_t kEscapeByte = 0x1B;
+// A terminal sequence longer than this is no key: reading it stops there.
+constexpr int kTerminalSequenceLimit = 32;
+constexpr uint8_t kParameterByte = '0';
+
 bool same_first_byte(uint8_t a, uint8_t b) { return (a & 0x7F) == (b & 0x7F); }
+
+// Escape and "[" (CSI) or "O" (SS3) begin a terminal sequence.
+bool terminal_sequence_begun(const uint8_t* queue, int length) {
+  return length >= 2 && queue[0] == kEscapeByte && (queue[1] == '[' || queue[1] == 'O');
+}
+
+// Parameter and intermediate bytes continue a terminal sequence; a final byte ends it.
+bool continues_terminal_sequence(uint8_t b) { return b >= 0x20 && b <= 0x3F; }
+bool ends_terminal_sequence(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+// The byte goes back to the look-ahead, to be read as the next key.
+void put_back(uint8_t b) { console_state().look_ahead = b == 0 ? 255 : b; }
+
+// Reads the rest of a terminal sequence whose bytes so far match no definition, then
+// beeps. `last` is the byte that left the definitions (none when the sequence was cut
+// short). A byte that no terminal sequence holds (a control character, say) ends it
+// and is the next key.
+int16_t drop_terminal_sequence(int length, int16_t last) {
+  ConsoleState& c = console_state();
+  c.sequence_length = 0;
+  c.replay_index = 0;
+  // "ESC [" and "ESC O" alone: the sequence goes on after them.
+  int16_t b = length > 2 ? last : static_cast<int16_t>(kParameterByte);
+  while (b >= 0 && continues_terminal_sequence(static_cast<uint8_t>(b)) &&
+         length < kTerminalSequenceLimit) {
+    b = read_key_within(kEscapeTimeMs);  // -1: cut short, what came is dropped all the same
+    ++length;
+  }
+  if (b >= 0 && !continues_terminal_sequence(static_cast<uint8_t>(b)) &&
+      !ends_terminal_sequence(static_cast<uint8_t>(b))) {
+    put_back(static_cast<uint8_t>(b));
+  }
+  print("\a");
+  return kKeyUndefined;
+}
 
 // Reads the rest of a sequence that began with b0.
 int16_t match_sequence(uint8_t b0) {
@@ -34,6 +75,9 @@ int16_t match_sequence(uint8_t b0) {
       c.sequence_length = 0;
       c.replay_index = 0;
       return code;
+    }
+    if (m == SequenceMatch::kNone && terminal_sequence_begun(queue, length)) {
+      return drop_terminal_sequence(length, next);
     }
     // A definition is at most 25 bytes long, so a partial match always fits the queue.
     if (m == SequenceMatch::kNone || length >= kSequenceQueueSize) {

@@ -7,6 +7,14 @@
 // a sequence cut short, come back one by one as ordinary keys, the first byte first.
 // So a lone Escape on an xterm, whose special keys all begin with Escape, is the
 // escape key once the escape time has passed.
+//
+// Terminal sequences are the exception, on purpose: when the unmatched bytes begin a
+// CSI sequence (Escape and "[") or an SS3 sequence (Escape and "O"), the key that
+// the terminal sent (F9, Home, Page Up, ...) is one that the station does not define.
+// Its bytes are then read to the end of the sequence, as terminals send them, and
+// answered with a beep; none of them comes back as a key, so nothing of it reaches a
+// field (the code kKeyUndefined stands in for it). Escape with any other byte comes
+// back as before, byte by byte.
 #ifndef QX_SERVICES_KEYS_SEQUENCE_H_
 #define QX_SERVICES_KEYS_SEQUENCE_H_
 
@@ -28,7 +36,8 @@ enum class SequenceMatch {
 SequenceMatch match_key_sequence(const uint8_t* bytes, int length, int16_t* code);
 
 // The next key of the field editor: a byte of the replay queue while one is being
-// replayed, otherwise a key read without echo and translated.
+// replayed, otherwise a key read without echo and translated; kKeyUndefined after a
+// terminal sequence that the station does not define (the beep has been given).
 int16_t next_key();
 
 }  // namespace qx

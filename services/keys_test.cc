@@ -72,27 +72,51 @@ TEST(SequenceMatchingTest, SpecialKeysAndUnmatchedBytes) {
     std::vector<int> want;
   } cases[] = {
       {keys::kUp, {kKeyUp}},
-      {keys::kF5, {-5}},
+      {keys::kPageDown, {kKeyPageDown}},
       {keys::kF8, {kKeyRestore}},
       {keys::kBackspace, {kKeyBackspace}},  // a one-byte sequence
       {keys::kEscape, {kKeyEscape}},        // a lone Escape: the escape time passes
       {"\x1bx", {27, 'x'}},                 // Escape and a byte that begins no definition
-      {"\x1b[", {27, '['}},                 // cut short
-      {"\x1b[1x", {27, '[', '1', 'x'}},
-      {"\x1bOA", {27, 'O', 'A'}},           // 'A' ends a definition, but not one of "ESC O"
       {"\x1bx\x1b[A", {27, 'x', kKeyUp}},   // after the replay, sequences match again
       {"Ab\r", {'A', 'b', 13}},
-      {"\x1b[15~\x1b[3~", {-5, kKeyDelete}},
+      {"\x1b[17~\x1b[3~", {kKeyLookUp, kKeyDelete}},
   };
   for (const Case& c : cases) {
     ConsoleHarness h;
     EXPECT_EQ(keys_for(h, c.typed), c.want) << "typed " << c.typed.substr(1);
+    EXPECT_EQ(h.terminal().bells(), 0) << "typed " << c.typed.substr(1);
+  }
+}
+
+// A CSI or SS3 sequence that the station does not define is read to its final byte and
+// answered with one beep; none of its bytes comes back as a key.
+TEST(SequenceMatchingTest, UndefinedTerminalSequencesAreReadWholeAndBeeped) {
+  struct Case {
+    std::string typed;
+    std::vector<int> want;
+  } cases[] = {
+      {std::string(keys::kF9) + "a", {kKeyUndefined, 'a'}},  // leaves the definitions at "0"
+      {std::string(keys::kF5) + "a", {kKeyUndefined, 'a'}},
+      {std::string(keys::kF2) + "a", {kKeyUndefined, 'a'}},  // SS3
+      {"\x1b[Ha", {kKeyUndefined, 'a'}},                     // an xterm's Home
+      {"\x1b[1;5A\x1b[A", {kKeyUndefined, kKeyUp}},          // Ctrl-Up, then Up
+      {"\x1b[24;2~", {kKeyUndefined}},                       // Shift-F12
+      {"\x1b[1x", {kKeyUndefined}},
+      {"\x1bOA", {kKeyUndefined}},        // 'A' ends a definition, but not one of "ESC O"
+      {"\x1b[", {kKeyUndefined}},         // cut short
+      {"\x1b[2\r", {kKeyUndefined, 13}},  // a byte no sequence holds ends it
+      {"\x1b[2\x1b[A", {kKeyUndefined, kKeyUp}},
+  };
+  for (const Case& c : cases) {
+    ConsoleHarness h;
+    EXPECT_EQ(keys_for(h, c.typed), c.want) << "typed " << c.typed.substr(1);
+    EXPECT_EQ(h.terminal().bells(), 1) << "typed " << c.typed.substr(1);
   }
 }
 
 TEST(SequenceMatchingTest, TableOrderDecidesAndEmptySequencesDefineNothing) {
   ConsoleHarness h;
-  // Give F2 (-2) the same sequence as up (-11), and F3 none at all.
+  // Give Home (-2) the same sequence as up (-11), and End none at all.
   std::strcpy(station_text(kStationKeys + 5 * kStationStringSize), "\x1b[A");
   station_text(kStationKeys + 6 * kStationStringSize)[0] = '\0';
   load_key_definitions();

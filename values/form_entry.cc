@@ -97,6 +97,7 @@ class Form {
   Next edit_field_once();
   Next act(int16_t k);
   Next move_back();
+  Next back_out();
   Next go_on();
   void show_stored_value(bool report_failure);
   int16_t row() const { return static_cast<int16_t>(item().row() + offsets_.row); }
@@ -161,6 +162,7 @@ Form::Next Form::edit_field_once() {
     text_given_ = true;
     return Next::kEdit;
   }
+  if (k == kFieldEscape) return back_out();
   if (k == kFieldUnchanged && (std::strcmp(text_, offered_) != 0 || !blank(text_))) k = 0;
   if (k == 0 && text_[0] != '-') k = static_cast<uint8_t>(text_[0]);
   return act(k);
@@ -235,6 +237,15 @@ Form::Next Form::move_back() {
     --current_form_item();
     if (is_field(item())) return Next::kEdit;
   }
+  *code_ = -2;
+  result_ = kFormLeftBackwards;
+  return Next::kReturn;
+}
+
+// Escape leaves the form from any field, as the move back does from its first: what
+// was typed in the field is not stored.
+Form::Next Form::back_out() {
+  show_stored_value(false);
   *code_ = -2;
   result_ = kFormLeftBackwards;
   return Next::kReturn;

@@ -101,7 +101,7 @@ bool go_on_anyway() {
       continue;
     }
     blank_line(kPromptRow);
-    if (k == kFieldPrevious) return false;
+    if (k == kFieldPrevious || k == kFieldEscape) return false;
     if (answer[0] == 'Y' && answer[1] == '\0') return true;
     if (answer[0] == 'N' && answer[1] == '\0') return false;
     show_message(kNumberInUseLocation, kInvalidEntry, "");

@@ -38,7 +38,7 @@ Answer ask() {
       continue;
     }
     print_at(kPromptRow, kPromptColumn, 0, "%*r", kPromptLength, ' ');
-    if (k == kFieldPrevious) return Answer::kCancel;
+    if (k == kFieldPrevious || k == kFieldEscape) return Answer::kCancel;
     if (answer[0] == 'Y' && answer[1] == '\0') return Answer::kYes;
     if (answer[0] == 'N' && answer[1] == '\0') return Answer::kNo;
     return Answer::kOther;

@@ -26,12 +26,11 @@ void fill_ansi_station(uint8_t* record) {
   }
   put(record, kStationReportClear, "\x1b[H\x1b[2J");
   // In the order of the internal codes -11, -12, -13, -14, -1 to -9, -16, -15, -17.
-  const char* keys[16] = {ansi_keys::kUp,     ansi_keys::kDown,   ansi_keys::kLeft,
-                          ansi_keys::kRight,  ansi_keys::kF1,     ansi_keys::kF2,
-                          ansi_keys::kF3,     ansi_keys::kF4,     ansi_keys::kF5,
-                          ansi_keys::kF6,     ansi_keys::kF7,     ansi_keys::kF8,
-                          ansi_keys::kInsert, ansi_keys::kDelete, ansi_keys::kBackspace,
-                          ansi_keys::kEscape};
+  const char* keys[16] = {
+      ansi_keys::kUp,       ansi_keys::kDown,   ansi_keys::kLeft,      ansi_keys::kRight,
+      ansi_keys::kF1,       ansi_keys::kHome,   ansi_keys::kEnd,       ansi_keys::kPageUp,
+      ansi_keys::kPageDown, ansi_keys::kF6,     ansi_keys::kF7,        ansi_keys::kF8,
+      ansi_keys::kInsert,   ansi_keys::kDelete, ansi_keys::kBackspace, ansi_keys::kEscape};
   for (int k = 0; k < 16; ++k) put(record, kStationKeys + k * kStationStringSize, keys[k]);
   record[kStationFillChar] = '_';
   std::memcpy(record + kStationBoxChars, "|-++++", 6);

@@ -9,17 +9,18 @@
 
 namespace qx::testing {
 
-// The byte sequences an xterm (and tmux) sends for the station's special keys.
+// The byte sequences an xterm (and tmux) sends for the station's special keys, as the
+// kit's station defines them, and for keys that the station leaves undefined.
 namespace ansi_keys {
 inline constexpr const char* kUp = "\x1b[A";
 inline constexpr const char* kDown = "\x1b[B";
 inline constexpr const char* kRight = "\x1b[C";
 inline constexpr const char* kLeft = "\x1b[D";
 inline constexpr const char* kF1 = "\x1bOP";  // help
-inline constexpr const char* kF2 = "\x1bOQ";
-inline constexpr const char* kF3 = "\x1bOR";
-inline constexpr const char* kF4 = "\x1bOS";
-inline constexpr const char* kF5 = "\x1b[15~";
+inline constexpr const char* kHome = "\x1b[1~";
+inline constexpr const char* kEnd = "\x1b[4~";
+inline constexpr const char* kPageUp = "\x1b[5~";
+inline constexpr const char* kPageDown = "\x1b[6~";
 inline constexpr const char* kF6 = "\x1b[17~";  // look-up
 inline constexpr const char* kF7 = "\x1b[18~";  // blank to the end of the field
 inline constexpr const char* kF8 = "\x1b[19~";  // restore the field
@@ -29,6 +30,10 @@ inline constexpr const char* kBackspace = "\x7f";
 inline constexpr const char* kEscape = "\x1b";
 inline constexpr const char* kEnter = "\r";
 inline constexpr const char* kTab = "\t";
+// Keys the station does not define.
+inline constexpr const char* kF2 = "\x1bOQ";
+inline constexpr const char* kF5 = "\x1b[15~";
+inline constexpr const char* kF9 = "\x1b[20~";
 }  // namespace ansi_keys
 
 // The attribute strings: 0 normal, 1 bold (flag bit 0), 2 reverse (bit 1), 3 bold
