@@ -216,6 +216,24 @@ TEST_F(KitInstallTest, ScreenMapHasSortedBlocksAndItsDirectTable) {
   EXPECT_EQ(b.size(), static_cast<size_t>(last + 8) * 36);
 }
 
+// Every date a clerk types on the kit's screens is checked: an entry that is no date is
+// refused rather than taken as the empty date.
+TEST_F(KitInstallTest, EveryDateFieldCarriesTheDateCheck) {
+  install();
+  Bytes b = file("AFILES/QXPYSCFM.DAT");
+  int dates = 0;
+  for (int32_t r = 1; r <= be32(b, 12); ++r) {
+    size_t o = static_cast<size_t>(r) * 36;
+    bool editable = at(b, o + 23) == 'I' || at(b, o + 23) == 'M' || at(b, o + 23) == 'V';
+    // The file form: program, 0, screen, type, row, column, then the item's bytes 6 on.
+    if (at(b, o + 3) != kItemValue || at(b, o + 19) != 'J' || !editable) continue;
+    ++dates;
+    EXPECT_TRUE(at(b, o + 26) == 'Y' || at(b, o + 26) == 'E')
+        << "program " << int{at(b, o)} << ", record " << r;
+  }
+  EXPECT_EQ(dates, 13);
+}
+
 TEST_F(KitInstallTest, LayoutFilesAreSortedAndTheCommonOneEqualsTheCompanys) {
   install();
   Bytes company = file("AUSER/QXPY01PL.DAT");

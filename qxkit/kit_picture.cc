@@ -132,6 +132,9 @@ bool parse_attribute(const std::string& w, bool screen, ValueSpec* out, std::str
       out->high = value.substr(dots + 2);
       ok = out->low.size() <= 11 && out->high.size() <= 13;
     }
+  } else if (screen && key == "date") {
+    ok = value == "valid" || value == "valid-or-empty";
+    if (ok) out->date_check = value == "valid" ? 'Y' : 'E';
   } else if (screen && key == "list") {
     // A trailing '|' adds the empty entry: the blank answer is accepted too.
     out->list.clear();

@@ -16,6 +16,8 @@
 //   TYPE     D F I J L T Y; data fields take their dictionary type when none is given
 //   dec=<0..6> round=N|U|T opt=D|Z|F nosign width=<n>
 //   screens: screen=<n> upper show must align=L|R range=<low>..<high> list=A|B|C
+//            date=valid|valid-or-empty (dates: a date typed must be one; the empty date
+//            is refused, or passes when the entry is left empty)
 #ifndef QX_QXKIT_KIT_PICTURE_H_
 #define QX_QXKIT_KIT_PICTURE_H_
 
@@ -74,6 +76,7 @@ struct ValueSpec {
   std::string low;
   std::string high;
   std::vector<std::string> list;
+  char date_check = 0;  // 'Y' a valid date, 'E' a valid date or the empty one; 0 none
   int line = 0;
 };
 

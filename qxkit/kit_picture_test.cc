@@ -172,6 +172,26 @@ TEST_F(PictureTest, ATrailingBarListsTheEmptyAnswer) {
   }
 }
 
+// A date field's check: a valid date ('Y'), or a valid date or the empty one ('E');
+// only date fields take it.
+TEST_F(PictureTest, DateFieldsCarryTheirCheck) {
+  ProgramScreens p;
+  ASSERT_TRUE(
+      screens("[screen 1]\npicture at row 3:\n|  @a...... @b......\n"
+              "@a = V1 J date=valid-or-empty\n@b = V2 J date=valid\n",
+              &p))
+      << errors();
+  EXPECT_EQ(item(p.items, 1, kItemValue, 3, 2)->bytes[kItemCheckByte], 'E');
+  EXPECT_EQ(item(p.items, 1, kItemValue, 3, 11)->bytes[kItemCheckByte], 'Y');
+  EXPECT_EQ(item(p.items, 1, kItemValidation, 3, 2), nullptr);  // the type is the check
+  for (const char* bad : {"@a = V1 T date=valid\n", "@a = V1 J date=soon\n"}) {
+    d_ = Diagnostics{};
+    ProgramScreens q;
+    EXPECT_FALSE(screens(std::string("[screen 1]\npicture at row 3:\n|  @a......\n") + bad, &q))
+        << bad;
+  }
+}
+
 TEST_F(PictureTest, ScreenAuthoringErrorsNameTheirLines) {
   struct Case {
     std::string text;

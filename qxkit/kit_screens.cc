@@ -197,8 +197,12 @@ class ScreenParser {
     item.bytes[kItemEntryKindByte] = static_cast<uint8_t>(s.entry);
     item.bytes[kItemScreenOptionByte] = static_cast<uint8_t>(s.option);
     item.bytes[kItemAlignmentByte] = static_cast<uint8_t>(s.align);
+    if (s.date_check != 0 && s.type != 'J') {
+      error(s.line, "@" + p.marker.tag + ": date= belongs to a date field (J)");
+      return;
+    }
     bool checked = s.has_range || !s.list.empty();
-    item.bytes[kItemCheckByte] = checked ? 'Y' : 'N';
+    item.bytes[kItemCheckByte] = checked ? 'Y' : s.date_check != 0 ? s.date_check : 'N';
     add(item, p.marker.line);
     if (checked) validation(screen, p, width);
   }

@@ -7,7 +7,9 @@
 // Value item bytes read here (besides the value formatter's): 22 the editor flags ('H'
 // 65, 'L' 64, 'l' 0, others 1); 23 the entry kind ('I' and 'V' editable, 'M' editable
 // and must-visit, others shown only); 25 the alignment of texts ('L', 'R'); 26 'Y' =
-// the item check applies.
+// the item check applies, and on a date item 'E' = the item check applies but the
+// empty date passes: a date typed that is no date is refused, an entry left empty
+// (blank, or only zeros: "00/00/00" as the empty date shows) is the empty date.
 //
 // Validation record (type 4, same screen, row and column as its value item, behind the
 // screen's value items): 8..19 the low bound and 20..33 the high bound (range kinds);
@@ -31,12 +33,14 @@
 namespace qx {
 
 inline constexpr Status kEntryRefused = -1;
+inline constexpr uint8_t kDateOrEmptyCheck = 'E';  // byte 26 of a date item
 inline constexpr Status kFormLeftBackwards = 45;
 inline constexpr int kEntryTextSize = 256;  // an edit text and what checks make of it
 
 // Edits screen `screen` (negative: every field with the field editor's truncate flag)
 // at `position` of a repeated screen (0 for a plain one). Returns 0 when the form is
-// done, 45 when the user left it backwards from its first field, or the status of a
+// done, 45 when the user left it backwards from its first field (or with Escape from
+// any field, without storing what was typed there), or the status of a
 // store that failed, after showing it at location 76. A refused entry shows message 62
 // at location 76 and the field is edited again from its stored value.
 int16_t form_entry(int16_t screen, int16_t position, int16_t* start_code);
@@ -52,6 +56,9 @@ bool editable(const LayoutItem& item);
 // is not open). May rewrite text (an aligned text, a completed date).
 // REQUIRES: text holds kEntryTextSize bytes.
 Status store_entry(int16_t screen, char* text);
+
+// Whether byte 26 asks for the item check ('Y', or 'E' on a date item).
+bool item_check_applies(const LayoutItem& item);
 
 // The current item's validation: 0 accepted, -1 refused. May rewrite text (a key
 // completed from its index).

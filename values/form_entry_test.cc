@@ -41,6 +41,12 @@ LayoutItem checked(LayoutItem item) {
   return item;
 }
 
+// A date that must be valid, or left empty.
+LayoutItem date_or_empty(LayoutItem item) {
+  item.bytes[kItemCheckByte] = kDateOrEmptyCheck;
+  return item;
+}
+
 LayoutItem validation(const LayoutItem& of, char kind) {
   LayoutItem r = testing::text_item(of.set(), of.row(), of.column(), "");
   r.bytes[kItemTypeByte] = kItemValidation;
@@ -132,6 +138,17 @@ TEST_F(FormTest, StoreEntryChecksEveryType) {
       {"J with check", checked(field(1, 5, 5, 1, 8, 'J')), "13/45/95", -1},
       {"J completed", field(1, 5, 5, 1, 8, 'J'), "070426", 0,
        static_cast<double>(parse_date("07.04.26"))},
+      {"J with check, left empty", checked(field(1, 5, 5, 1, 8, 'J')), "", -1},
+      {"J valid or empty: no such day", date_or_empty(field(1, 5, 5, 1, 8, 'J')), "02/30/26", -1},
+      {"J valid or empty: letters", date_or_empty(field(1, 5, 5, 1, 8, 'J')), "ABC", -1},
+      {"J valid or empty: no such month", date_or_empty(field(1, 5, 5, 1, 8, 'J')), "13/45/26", -1},
+      {"J valid or empty: left empty", date_or_empty(field(1, 5, 5, 1, 8, 'J')), "", 0, 0},
+      {"J valid or empty: the empty date as shown", date_or_empty(field(1, 5, 5, 1, 8, 'J')),
+       "00/00/00", 0, 0},
+      {"J valid or empty: digits alone are this century", date_or_empty(field(1, 5, 5, 1, 8, 'J')),
+       "112726", 0, static_cast<double>(parse_date("11.27.26"))},
+      {"J valid or empty: slashes are the 1900s", date_or_empty(field(1, 5, 5, 1, 8, 'J')),
+       "11/27/26", 0, static_cast<double>(parse_date("11/27/26"))},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -378,6 +395,18 @@ TEST_F(FormWalkTest, StartCodesAndLeavingBackwards) {
   EXPECT_EQ(one_[4], 7);
   EXPECT_EQ(one_[3], 3);
   EXPECT_EQ(one_[1], 0);
+}
+
+TEST_F(FormWalkTest, EscapeLeavesTheFormFromAnyFieldWithoutStoring) {
+  int16_t code = 0;
+  // Field 1 takes 4; on field 3, 8 is typed and Escape leaves the form as Up does from
+  // the first field: the 8 is not stored.
+  console().type(std::string("4\r") + "8" + keys::kEscape);
+  EXPECT_EQ(form_entry(1, 0, &code), kFormLeftBackwards);
+  EXPECT_EQ(code, -2);
+  EXPECT_EQ(one_[0], 4);
+  EXPECT_EQ(one_[2], 0);
+  EXPECT_EQ(console().recorded_text(7, 5, 4), "0000");
 }
 
 TEST_F(FormWalkTest, SemicolonJumpsAndFastForwardAcrossTwoForms) {

@@ -94,10 +94,19 @@ bool range_check(const LayoutItem& record, const LayoutItem& item, const char* t
 
 }  // namespace
 
+bool item_check_applies(const LayoutItem& item) {
+  uint8_t check = item.bytes[kItemCheckByte];
+  return check == 'Y' || (check == kDateOrEmptyCheck && item.data_type() == 'J');
+}
+
 Status item_check(int16_t screen, char* text) {
   const LayoutItem* item = current_form_item();
-  if (item->bytes[kItemCheckByte] != 'Y' || !editable(*item)) return kOk;
-  if (item->data_type() == 'J') return std::strcmp(text, kEmptyDate) == 0 ? kEntryRefused : kOk;
+  if (!item_check_applies(*item) || !editable(*item)) return kOk;
+  if (item->data_type() == 'J') {
+    // Store entry has refused a typed date that is none; the empty date is left.
+    bool empty_allowed = item->bytes[kItemCheckByte] == kDateOrEmptyCheck;
+    return !empty_allowed && std::strcmp(text, kEmptyDate) == 0 ? kEntryRefused : kOk;
+  }
   const LayoutItem* record = validation_record(screen, item);
   if (record == nullptr) return kOk;
   bool accepted = false;

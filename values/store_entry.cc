@@ -24,6 +24,10 @@ double leading_real(const char* text) {
   return parse_number(text, 'D', &x) == kOk ? x : 0;
 }
 
+// A date entry left empty: blank, or zeros alone with the date's separators, as the
+// empty date "00/00/00" shows.
+bool empty_date_entry(const char* text) { return text[std::strspn(text, " 0/.")] == '\0'; }
+
 // The check by data type; may rewrite text. False refuses the entry.
 bool type_check(const LayoutItem& item, char* text) {
   switch (item.data_type()) {
@@ -44,11 +48,14 @@ bool type_check(const LayoutItem& item, char* text) {
                                      : range_test("0", text, "255") == 0;
     }
     case 'J': {
+      const bool left_empty = empty_date_entry(text);
       char* scratch = scratch_text();
       format_to_buffer(scratch, kScratchTextSize, "%s", text);
       date_entry();
       format_to_buffer(text, kEntryTextSize, "%s", scratch);
-      return true;
+      // A date that may stay empty still refuses one typed that is no date.
+      bool no_date = std::strcmp(text, kEmptyDate) == 0 && !left_empty;
+      return !(no_date && item.bytes[kItemCheckByte] == kDateOrEmptyCheck);
     }
     case 'T': {
       int length = static_cast<int>(strnlen(text, kEntryTextSize - 1));
@@ -189,7 +196,7 @@ void digits_range(const LayoutItem& item, char low[24], char high[24]) {
 Status store_entry(int16_t screen, char* text) {
   const LayoutItem& item = *current_form_item();
   if (!type_check(item, text)) return kEntryRefused;
-  if (item.bytes[kItemCheckByte] == 'Y' && item_check(screen, text) != kOk) return kEntryRefused;
+  if (item_check_applies(item) && item_check(screen, text) != kOk) return kEntryRefused;
   Converted value;
   if (!convert(item, text, &value)) return kEntryRefused;
   if (item.source() == 'D') return store_in_data_file(item, value);
