@@ -113,10 +113,15 @@ void walk_check_chain(CheckRun& run, int32_t first, int32_t last, CheckVisitor v
 }
 
 // The employee of an index entry and the first and last checks of its chain; false when
-// it is not to be printed.
+// it is not to be printed. The entry's record is read as the index gives it: a record
+// that another station deleted after the key was found is passed over, and a record
+// number past the data file is the index's damage (message 32 for the index, which
+// ends the walk), not the data file's.
 bool take_entry(CheckRun& run, int32_t record, int32_t* first, int32_t* last) {
   const CheckFiles& h = run.files;
-  if (!read_record(record, run.walk_file)) return false;
+  Status read = read_indexed_record(kDataRecord, record, run.walk_file, run.walk_index);
+  if (read == kIndexDamaged) run.stopped = true;
+  if (read != kRecordInUse) return false;
   if (run.walk_file == h.checks) {
     if (!read_record(link(f::kCheckEmployee, h.checks), h.employees)) return false;
     *first = *last = record;

@@ -18,6 +18,7 @@
 #include "data/dictionary.h"
 #include "data/field_descriptor.h"
 #include "data/field_values.h"
+#include "data/index_format.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
 #include "payroll/checks/check_dialogue.h"
@@ -774,6 +775,55 @@ TEST_F(PrintChecksTest, ChainsThatLoopEndWithAMessage) {
                                 "3:Overtime                15.00", "4:    1.0000  @   15.000"}));
   EXPECT_EQ(non_empty(forms[0].summary),
             (std::vector<std::string>{"1:Federal W/H    105.00", "2:State W/H       52.00"}));
+}
+
+// The last entry of the last leaf of an index file (no file open) made to name a record
+// far past the end of its data file.
+void point_last_entry_past_the_file(const std::string& path) {
+  std::string bytes = testing::read_file(path);
+  auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+  const IndexHeader h = decode_index_header(data);
+  const size_t node_size = bytes.size() / static_cast<size_t>(h.capacity + 1);
+  auto node = [&](int32_t n) {
+    return NodeView(data + static_cast<size_t>(n) * node_size, h.key_length);
+  };
+  NodeView v = node(h.root);
+  for (int level = 1; level < h.height; ++level) v = node(v.child(v.count()));
+  put_be32(v.key(v.count()) + h.key_length - kRecordNumberSize, 0x00FFFFFF);
+  testing::write_file(path, bytes);
+}
+
+// An index entry that names a record past the data file is the index's damage: message
+// 32 names the index (not "end of file" for the data file), the index is marked
+// damaged, and the walk ends there, what came before it printed.
+TEST_F(PrintChecksTest, AnIndexEntryPastTheDataFileEndsTheWalkAsADamagedIndex) {
+  struct Case {
+    double order;
+    const char* index;
+  } cases[] = {{1, "QXPY0102.DAT"}, {4, "QXPY0115.DAT"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    use_company("damaged" + std::to_string(++n) + "/");
+    write(five_checks());
+    close_everything();
+    const std::string index = company_->auser() + c.index;
+    point_last_entry_past_the_file(index);
+    CheckRun& run = open_run(CheckChoice::kPrint);
+    run.selection.sort_order = c.order;
+    std::strcpy(run.selection.check_number, "     100");
+    fp_.clear_console_output();
+    expect_messages();
+    std::vector<PrintedForm> forms = testing::read_check_forms(print(run, "DAMAGED.PRN"));
+    EXPECT_TRUE(shown(58, kIndexDamaged)) << fp_.console_output();
+    EXPECT_FALSE(shown(58, kShortTransfer));
+    EXPECT_EQ(forms.size(), 4u);
+    close_everything();
+    EXPECT_EQ(
+        decode_index_header(reinterpret_cast<const uint8_t*>(testing::read_file(index).data()))
+            .damaged,
+        kDamagedMark);
+  }
 }
 
 // A type number below 1 names no record: the type's buffer is blanked rather than
