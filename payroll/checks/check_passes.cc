@@ -46,16 +46,16 @@ void look_up_deduction_type(CheckRun& run, int32_t type) {
   read_type_record(run.files.deduction_types, type);
 }
 
-// What the period-to-date file's buffer holds when the check is printed: the pass over
-// the employee's period-to-date records, which follows the deductions, reads the whole
-// chain and leaves its last record there, whatever record of the deduction's type a
-// look-up would have found before it. Only an employee without such records leaves
-// the buffer to a check's deductions: it is blanked, so that the layout prints no
-// other employee's values.
+// What the period-to-date file's buffer holds when the check is printed, without a
+// search of the employee's period-to-date chain for each deduction: such a search
+// leaves the record of the deduction's type there, or the buffer blanked when it finds
+// none. The pass over the chain that follows reads it from its first record again, so
+// whenever that pass reads a record the search's result is replaced whatever it was;
+// when the pass can read none (no chain, or a first link that cannot be read) the
+// search cannot have read one either and left the buffer blank. Blanking it once a
+// deduction has been added, before the pass, leaves the very buffer the search would.
 void take_period_deduction(const CheckRun& run) {
-  if (record_number(f::kFirstPeriodDeduction, run.files.employees) == 0) {
-    ignore_status(clear_record_buffer(kDataRecord, run.files.period_deductions));
-  }
+  ignore_status(clear_record_buffer(kDataRecord, run.files.period_deductions));
 }
 
 void deduction_name(const CheckRun& run, char* name, size_t capacity) {
@@ -101,17 +101,19 @@ void deduction_passes(CheckRun& run) {
   const int16_t d = run.files.details;
   char name[kScreenTextSize];
   RecordChain details(d, f::kNextDetail, record_number(f::kFirstDeduction, run.files.checks));
+  bool deducted = false;
   while (details.next()) {
     double amount = number(f::kDeductionAmount, d);
     if (amount == 0) continue;
     int32_t type = detail_type(run);
     look_up_deduction_type(run, type);
-    take_period_deduction(run);
+    deducted = true;
     char mark[kScreenTextSize];
     text(f::kSummaryMark, d, mark, sizeof mark);
     deduction_name(run, name, sizeof name);
     add_deduction(&run.deductions, amount, name, !all_spaces(mark));
   }
+  if (deducted) take_period_deduction(run);
   const int16_t p = run.files.period_deductions;
   RecordChain periods(p, f::kNextPeriodDeduction,
                       record_number(f::kFirstPeriodDeduction, run.files.employees));

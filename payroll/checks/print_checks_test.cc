@@ -826,6 +826,80 @@ TEST_F(PrintChecksTest, AnIndexEntryPastTheDataFileEndsTheWalkAsADamagedIndex) {
   }
 }
 
+// What the period-to-date file's buffer holds for the layout once a check's deductions
+// and the employee's year to date are added up: the employee's last record read; blank
+// when a deduction of the check looked for the employee's record of its type and no
+// record could be read (none, or a first link past the end of the file); and, for a
+// check without deductions, whatever the buffer held before.
+TEST_F(PrintChecksTest, WhatThePeriodToDateBufferHoldsForTheLayout) {
+  using testing::hours_line;
+  kit::Payroll payroll = base_payroll();
+  const kit::Check with_deduction =
+      testing::ready_check(kPeriod, {hours_line(1, 8, 10)}, {deduction(1, 5)});
+  const kit::Check without = testing::ready_check(kPeriod, {hours_line(1, 8, 10)}, {});
+  struct Case {
+    const char* name;
+    kit::Check check;
+    std::vector<kit::PeriodDeduction> year;
+    int32_t first_link;  // employee field 8 set to it when not 0
+    double left;         // field 299 in the buffer afterwards
+  } cases[] = {
+      {"the last record read, not the one of the deduction's type",
+       with_deduction,
+       {year_to_date(1, 80), year_to_date(2, 540)},
+       0,
+       540},
+      {"a first link past the file", with_deduction, {year_to_date(1, 300)}, 99999, 0},
+      {"no records", with_deduction, {}, 0, 0},
+      {"no deduction to look for its record", without, {}, 0, 77},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    kit::Employee before = testing::employee(std::to_string(7101 + 2 * n), "BEFORE,BEN");
+    before.period_deductions = {year_to_date(1, 77)};
+    before.checks = {with_deduction};
+    kit::Employee e = testing::employee(std::to_string(7102 + 2 * n), "CASE,CARL");
+    e.period_deductions = c.year;
+    e.checks = {c.check};
+    payroll.employees.push_back(before);
+    payroll.employees.push_back(e);
+    ++n;
+  }
+  write(payroll);
+  n = 0;
+  for (const Case& c : cases) {
+    if (c.first_link != 0) set_field(kEmployeeFirstPtdDeduction, 2 * n + 2, c.first_link);
+    ++n;
+  }
+  CheckRun& run = open_run(CheckChoice::kPrint);
+  expect_messages();
+  auto passes = [&](int32_t employee) {
+    int32_t check = 0;
+    double first = 0;
+    EXPECT_EQ(record_op(kDataRecordType, &employee, run.files.employees, kRecordGet), kOk);
+    EXPECT_EQ(
+        get_number_field(kDataRecordType, kEmployeeFirstCheck.number, run.files.employees, &first),
+        kOk);
+    check = static_cast<int32_t>(first);
+    EXPECT_EQ(record_op(kDataRecordType, &check, run.files.checks, kRecordGet), kOk);
+    run.deduction_type_cache = -1;
+    clear_deductions(&run.deductions, kFormDeductionRows, 2);
+    deduction_passes(run);
+    double year = -1;
+    EXPECT_EQ(get_number_field(kDataRecordType, kPtdDeductionYear1.number,
+                               run.files.period_deductions, &year),
+              kOk);
+    return year;
+  };
+  n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(passes(2 * n + 1), 77);
+    EXPECT_EQ(passes(2 * n + 2), c.left);
+    ++n;
+  }
+}
+
 // A type number below 1 names no record: the type's buffer is blanked rather than
 // filled with the file's header, record 0.
 TEST_F(PrintChecksTest, ATypeNumberBelowOneIsAMissingType) {
