@@ -451,6 +451,8 @@ TEST_F(PrintChecksTest, WhatPrintAndManualTakeAndWriteBack) {
   for (int manual_run = 1; manual_run <= 2; ++manual_run) {
     SCOPED_TRACE(manual_run);
     CheckRun& manual = open_run(CheckChoice::kManual);
+    const int32_t check_date = parse_date(manual_run == 1 ? "03.20.26" : "03.27.26");
+    manual.selection.check_date = check_date;  // as typed on screen 7
     forms = testing::read_check_forms(print(manual, "MANUAL.PRN"));
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_EQ(forms[0].employee, "4004");
@@ -458,6 +460,7 @@ TEST_F(PrintChecksTest, WhatPrintAndManualTakeAndWriteBack) {
     after = checks();
     EXPECT_TRUE(record_of(after, "4004")->printed);
     EXPECT_EQ(record_of(after, "4004")->number, "     777");
+    EXPECT_EQ(record_of(after, "4004")->check_date, check_date);  // the run's check date
     // Marked printed, its amounts negated once: the second run leaves them.
     const CheckRecord* marked = record_of(after, "4006");
     EXPECT_TRUE(marked->printed);
