@@ -5,6 +5,7 @@
 #define QX_PAYROLL_CHAIN_GUARD_H_
 
 #include <cstdint>
+#include <unordered_set>
 
 namespace qx {
 
@@ -19,6 +20,7 @@ class ChainGuard {
   int32_t seen_[kShortChain] = {};
   int count_ = 0;
   bool overflowed_ = false;
+  std::unordered_set<int32_t> long_chain_;  // a long chain's records, this guard's own
 };
 
 }  // namespace qx
