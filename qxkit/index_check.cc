@@ -85,7 +85,7 @@ bool check_index(const IndexPair& pair, IndexCheck* result, std::string* why) {
   result->records_in_use = data.records_in_use;
   result->height = report.header.height;
   result->nodes_in_use = report.header.in_use;
-  check_data_header(data, pair.data_name, &result->data_notes);
+  check_data_header(data, pair.data_name, &result->data_problems);
   if (data.key_length != 0 && report.header.key_length != data.key_length) {
     result->problems.push_back(
         fmt::format("header: key length {}, but the dictionary's key fields "

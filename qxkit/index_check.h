@@ -4,8 +4,9 @@
 //     root at least half full, all leaves at the height, no node reached twice, every
 //     node outside the tree free and all 0xFF
 //   the data: every record in use holds exactly its one key, no key names a free
-//     record; and, as a note apart (not the index's fault, and no rebuild of the index
-//     changes it), whether the data file's header counts its records in use
+//     record; and, apart from the index's own problems, whether the data file's header
+//     counts its records in use and its high-water mark reaches the last of them (an
+//     index rebuild sets both right)
 #ifndef QX_QXKIT_INDEX_CHECK_H_
 #define QX_QXKIT_INDEX_CHECK_H_
 
@@ -19,7 +20,7 @@ namespace qx {
 
 struct IndexCheck {
   std::vector<std::string> problems;    // empty: the index is sound
-  std::vector<std::string> data_notes;  // about the data file's own header
+  std::vector<std::string> data_problems;  // the data file's header against its records
   int32_t keys = 0;
   int32_t records_in_use = 0;
   int height = 0;

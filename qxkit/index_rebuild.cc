@@ -6,6 +6,7 @@
 #include "data/index_format.h"
 #include "data/index_verify.h"
 #include "data/key_index.h"
+#include "data/record_file.h"
 #include "qxkit/kit_format.h"
 #include "qxkit/kit_source.h"
 #include "services/services.h"
@@ -74,6 +75,29 @@ Status mark_complete(const IndexPair& pair) {
   return svc_write_block(bytes, 0, kIndexHeaderSize, pair.index_handle);
 }
 
+// The data file's header counts from its records: the records in use, and a high-water
+// mark at least at the last of them.
+bool set_data_header_right(const IndexPair& pair, const DataKeys& data,
+                           std::vector<std::string>* fixes, std::string* why) {
+  FileHeader h = data.header;
+  if (h.in_use != data.records_in_use) {
+    fixes->push_back(fmt::format("{}: its header's count of records in use set from {} to {}",
+                                 pair.data_name, h.in_use, data.records_in_use));
+    h.in_use = data.records_in_use;
+  }
+  if (h.high_water < data.highest_in_use) {
+    fixes->push_back(fmt::format("{}: its header's high-water mark set from {} to {}",
+                                 pair.data_name, h.high_water, data.highest_in_use));
+    h.high_water = data.highest_in_use;
+  }
+  if (fixes->empty()) return true;
+  if (Status st = write_file_header(&h, pair.data_handle); st != kOk) {
+    *why = fmt::format("the header of {} cannot be written (status {})", pair.data_name, st);
+    return false;
+  }
+  return true;
+}
+
 bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* why) {
   DataKeys data;
   if (!collect_data_keys(pair, &data, why)) return false;
@@ -117,6 +141,7 @@ bool rebuild_locked(const IndexPair& pair, IndexRebuild* result, std::string* wh
     *why = fmt::format("the header of {} cannot be written (status {})", pair.index.text, st);
     return false;
   }
+  if (!set_data_header_right(pair, data, &result->data_fixes, why)) return false;
   result->keys = static_cast<int32_t>(report.keys.size());
   result->height = report.header.height;
   result->nodes_in_use = report.header.in_use;

@@ -39,8 +39,10 @@ const char kCheckUsage[] =
     "flag, keys in ascending order, every node but the root at least half full, all\n"
     "leaves at the same depth, no node reached twice, every node outside the tree free and\n"
     "all 0xFF, and every record in use holding exactly its one key, with no key naming a\n"
-    "free record. Prints what is wrong, one line each, and exits with 1 when anything is;\n"
-    "with 0 when every index is sound.\n";
+    "free record; and the data file's header: its count of records in use and its\n"
+    "high-water mark against the records (a rebuild sets them right). Prints what is\n"
+    "wrong, one line each, and exits with 1 when anything is; with 0 when every index is\n"
+    "sound. An import that was cut short is put back first (see qxkit import --help).\n";
 
 const char kRebuildUsage[] =
     "usage: qxkit index rebuild INDEX-FILE...\n"
@@ -51,7 +53,8 @@ const char kRebuildUsage[] =
     "is in, so a rebuild that is cut short leaves an index the stations refuse; then run\n"
     "it again. The node capacity, the capacity and the largest height are kept where they\n"
     "are possible ones (the capacity grows when the keys need more nodes), and the damaged\n"
-    "flag is cleared.\n";
+    "flag is cleared. The data file's header is set right where it disagrees with the\n"
+    "records: its count of records in use, a high-water mark below the last of them.\n";
 
 // Parses the names; false with err set when one is not an index file's name.
 bool index_names(const std::vector<std::string>& args, std::vector<IndexName>* names,
@@ -83,8 +86,10 @@ bool check_one(const IndexPair& pair, std::string* out) {
     *out += pair.index.text + ": cannot be checked: " + why + "\n";
     return false;
   }
-  for (const std::string& n : c.data_notes) {
-    *out += "note: " + n + " (the data file's own header; an index rebuild does not change it)\n";
+  for (const std::string& n : c.data_problems) *out += n + "\n";
+  if (c.problems.empty() && !c.data_problems.empty()) {
+    *out += "  set it right with: qxkit index rebuild " + pair.index.text + "\n";
+    return false;
   }
   if (c.problems.empty()) {
     *out += fmt::format(
@@ -114,6 +119,7 @@ bool rebuild_one(const IndexPair& pair, std::string* out) {
     *out += pair.index.text + ": not rebuilt: " + why + "\n";
     return false;
   }
+  for (const std::string& f : r.data_fixes) *out += f + "\n";
   *out += fmt::format("{}: rebuilt from {}: {} keys, height {}, {} of {} nodes in use\n",
                       pair.index.text, pair.data_name, static_cast<long>(r.keys), r.height,
                       static_cast<long>(r.nodes_in_use), static_cast<long>(r.capacity));

@@ -201,14 +201,28 @@ TEST_F(IndexToolTest, EveryKindOfDamageIsListedAndTheRebuildMendsIt) {
   }
 }
 
-TEST_F(IndexToolTest, DataHeaderCountsAreANoteApart) {
+TEST_F(IndexToolTest, DataHeaderCountsThatDisagreeAreReportedAndTheRebuildSetsThemRight) {
   uint8_t count[4];
   put_be32(count, 41);
-  ignore_status(svc_write_at(count, 4, 4, data_));
-  EXPECT_EQ(run({"check", "QXPY0114.DAT"}), 0) << out_;
-  EXPECT_NE(out_.find("note: QXPY0113.DAT: its header counts 41 records in use, 40 are in use"),
+  ASSERT_EQ(svc_write_at(count, 4, 4, data_), kOk);  // records in use
+  put_be32(count, 30);
+  ASSERT_EQ(svc_write_at(count, 12, 4, data_), kOk);  // the high-water mark
+  EXPECT_EQ(run({"check", "QXPY0114.DAT"}), 1) << out_;
+  EXPECT_NE(out_.find("QXPY0113.DAT: its header counts 41 records in use, 40 are in use\n"),
             std::string::npos)
       << out_;
+  EXPECT_NE(out_.find("its header's high-water mark 30 is below record 40"), std::string::npos);
+  EXPECT_NE(out_.find("set it right with: qxkit index rebuild QXPY0114.DAT"), std::string::npos);
+  ASSERT_EQ(run({"rebuild", "QXPY0114.DAT"}), 0) << out_;
+  EXPECT_NE(out_.find("QXPY0113.DAT: its header's count of records in use set from 41 to 40"),
+            std::string::npos)
+      << out_;
+  EXPECT_NE(out_.find("high-water mark set from 30 to 40"), std::string::npos) << out_;
+  EXPECT_EQ(run({"check", "QXPY0114.DAT", "QXPY0115.DAT"}), 0) << out_;
+  FileHeader h;
+  ASSERT_EQ(read_file_header(&h, data_), kOk);
+  EXPECT_EQ(h.in_use, 40);
+  EXPECT_EQ(h.high_water, 40);
 }
 
 TEST_F(IndexToolTest, RebuiltIndexFindsEveryRecord) {
