@@ -27,30 +27,6 @@ constexpr int kPathIndexOffset = 28;
 constexpr int kKindOffset = 31;
 constexpr int kKeySlotsOffset = 34;
 
-// Writes `bytes` over the file in place (its other stations keep the same file) and
-// cuts it to their length.
-bool write_whole_file(const std::string& path, const std::vector<uint8_t>& bytes,
-                      std::string* why) {
-  Platform& p = platform();
-  int fd = p.open_file(path.c_str(), kOpenWrite);
-  if (fd < 0) {
-    *why = fmt::format("cannot open {}: {}", path, std::strerror(-fd));
-    return false;
-  }
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    int64_t n =
-        p.write_at(fd, bytes.data() + done, bytes.size() - done, static_cast<int64_t>(done));
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && p.truncate_file(fd, static_cast<int64_t>(bytes.size())) == 0 && p.sync_file(fd) == 0;
-  p.close_file(fd);
-  if (!ok) *why = fmt::format("cannot write {} back", path);
-  return ok;
-}
-
 bool set_directory_variable(const char* name, const std::string& value, std::string* why) {
   if (value.size() > static_cast<size_t>(kDirectoryVariableLimit)) {
     *why = fmt::format("the folder {} is longer than the {} characters the stations allow for {}",
@@ -227,12 +203,18 @@ bool CompanySession::keep(const std::vector<int>& numbers, std::string* why) {
   return true;
 }
 
+std::vector<SavedFile> CompanySession::kept_files() const {
+  std::vector<SavedFile> files;
+  for (const auto& [number, bytes] : kept_) files.push_back(SavedFile{file(number)->path, bytes});
+  return files;
+}
+
 bool CompanySession::restore(std::string* why) {
   close();
   bool ok = true;
   for (const auto& [number, bytes] : kept_) {
     std::string failed;
-    if (!write_whole_file(file(number)->path, bytes, &failed)) {
+    if (!write_file_back(file(number)->path, bytes, &failed)) {
       if (ok) *why = failed;
       ok = false;
     }

@@ -21,6 +21,7 @@
 
 #include "base/status.h"
 #include "data/record_file.h"
+#include "qxkit/change_journal.h"
 
 namespace qx::kit {
 
@@ -66,6 +67,8 @@ class CompanySession {
 
   // Keeps the bytes of the files (closed or open) so that restore() can put them back.
   bool keep(const std::vector<int>& numbers, std::string* why);
+  // The kept files with their paths, for a change's journal.
+  std::vector<SavedFile> kept_files() const;
   // Closes the files and writes the kept bytes back in place. False with *why set when
   // a file could not be written back.
   bool restore(std::string* why);

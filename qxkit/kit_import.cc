@@ -9,6 +9,8 @@
 
 #include "data/field_values.h"
 #include "data/record_file.h"
+#include "platform/platform.h"
+#include "qxkit/change_journal.h"
 #include "qxkit/company_session.h"
 #include "qxkit/csv_file.h"
 #include "qxkit/kit_format.h"
@@ -826,6 +828,17 @@ int import_csv_files(const Kit& kit, const std::string& folder,
     *err += "qxkit import: " + why + "\n";
     return 1;
   }
+  // Held to the end: no other import runs meanwhile, and one cut short is put back.
+  ChangeJournal journal;
+  std::string said;
+  bool busy = false;
+  const bool began =
+      journal.begin(s.folder() + "AUSER/", kit.module, kit.company, &said, &busy, &why);
+  if (!said.empty()) *err += "qxkit import: " + said;
+  if (!began) {
+    *err += "qxkit import: " + why + "\n";
+    return 1;
+  }
   std::vector<Input> inputs(files.size());
   bool all = true;
   for (size_t i = 0; i < files.size(); ++i) {
@@ -866,15 +879,35 @@ int import_csv_files(const Kit& kit, const std::string& folder,
     passed.push_back(in);
   }
   if (passed.empty()) return 1;
+  // The files as they are go into the journal before the first write; the import is
+  // then all or nothing, whatever cuts it short.
   std::vector<int> kept = payroll_files_with_indexes(s);
-  if (!s.keep(kept, &why) || !write_inputs(&s, passed, known, &why)) {
-    std::string restored;
-    *err += "qxkit import: " + why +
-            (s.restore(&restored) ? "; nothing was written, the company's files are as they were\n"
-                                  : "; putting the files back failed too: " + restored + "\n");
+  const LocalTime t = platform().local_time();
+  const std::string what =
+      fmt::format("the import into company {} of {} begun {}-{:02}-{:02} {:02}:{:02}:{:02}",
+                  kit.company, s.folder(), t.year, t.month, t.day, t.hour, t.minute, t.second);
+  bool saved = false;
+  bool written = s.keep(kept, &why) && (saved = journal.save(what, s.kept_files(), &why)) &&
+                 write_inputs(&s, passed, known, &why);
+  s.close();
+  written = written && journal.commit(&why);
+  if (!saved) {  // nothing was written yet
+    *err +=
+        "qxkit import: " + why + "; nothing was written, the company's files are as they were\n";
     return 1;
   }
-  s.close();
+  if (!written) {
+    std::string restored;
+    if (!s.restore(&restored)) {
+      *err += "qxkit import: " + why + "; putting the files back failed too: " + restored +
+              (saved ? "; the next qxkit import puts them back from " + journal.path() : "") + "\n";
+      return 1;
+    }
+    journal.discard();
+    *err +=
+        "qxkit import: " + why + "; nothing was written, the company's files are as they were\n";
+    return 1;
+  }
   for (const Input* in : passed) {
     *out += fmt::format("{}: {} {} written\n", in->name, written_count(*in), kKindWords[in->kind]);
   }

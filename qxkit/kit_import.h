@@ -13,8 +13,10 @@
 // duplicates, and the sums (a check's net amount is its gross less its deductions; its
 // lines add up to its gross and its deductions). A file with a refused row is written
 // not at all, and each refused row is reported with its row number and the reason; the
-// files whose rows all pass are written. When writing fails on the way, every file is
-// put back as it was.
+// files whose rows all pass are written. The writing is all or nothing (see
+// qxkit/change_journal.h): when it fails on the way, every file is put back as it was;
+// when the process is killed part way, the next qxkit import (or qxkit index check)
+// says so and puts the files back, and no two imports of a company run at once.
 #ifndef QX_QXKIT_KIT_IMPORT_H_
 #define QX_QXKIT_KIT_IMPORT_H_
 

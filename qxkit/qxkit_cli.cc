@@ -124,6 +124,10 @@ const char kImportUsage[] =
     "less its deductions, and its lines must add up to both. Dates are MM.DD.YY,\n"
     "MM/DD/YY or YYYY-MM-DD; amounts have at most two decimals. The check column of a\n"
     "checks file names each check for the lines of a check_lines file (it is not stored).\n"
+    "The writing is all or nothing: the files as they are go into the journal\n"
+    "AUSER/<module><company>CHANGE.SAV first; an import that fails puts them back, and one\n"
+    "cut short (killed, the machine stopped) is put back by the next qxkit import or qxkit\n"
+    "index check, which says so; then run it again. One import of a company runs at a time.\n"
     "\n"
     "Columns (the required ones before the bar):\n";
 

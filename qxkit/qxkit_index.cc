@@ -1,5 +1,9 @@
 #include "qxkit/qxkit_index.h"
 
+#include <set>
+
+#include "platform/platform.h"
+#include "qxkit/change_journal.h"
 #include "qxkit/index_check.h"
 #include "qxkit/index_files.h"
 #include "qxkit/index_rebuild.h"
@@ -151,6 +155,26 @@ int run_index_command(const std::vector<std::string>& args, std::string* out, st
   // The tool reports for itself: no message of the system waits for a key.
   message_line_flag() = 1;
   bool all_good = true;
+  // A change of qxkit (an import) that was cut short is put back first: the indexes
+  // are then checked or rebuilt against the files as they were before it.
+  std::set<std::string> companies;
+  const char* auser = platform().get_env("AUSER");
+  for (const IndexName& name : names) {
+    if (!auser || !companies.insert(std::string(name.module) + name.company).second) continue;
+    std::string folder = auser;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    kit::ChangeJournal journal;
+    std::string said, why;
+    bool busy = false;
+    const bool began = journal.begin(folder, name.module, name.company, &said, &busy, &why);
+    *out += said;
+    if (!began && busy) {
+      *out += "note: " + why + "; what it has begun may show below\n";
+    } else if (!began && platform().path_exists(journal.path().c_str())) {
+      *out += why + "\n";
+      all_good = false;
+    }
+  }
   for (const IndexName& name : names) {
     heap_reset();
     clear_open_file_table();
