@@ -34,7 +34,7 @@ struct Collector {
   UnionState& state;
   int16_t work = -1;
   int32_t lines = 0;
-  Status failure = kOk;  // a write that failed ends the collection
+  Status failure = kOk;  // a failed write or union lookup (shown) ends the collection
   UnionCache unions;
   char employee[kUnionEmployeeBytes] = {};
 };
@@ -71,13 +71,27 @@ bool code_in_range(const UnionOptions& o, char code) {
          letter <= static_cast<uint8_t>(o.highest_code[0]);
 }
 
+// Reads the record that a key of `index` gave. False for a record to pass over: a free
+// one (deleted after its key was found) or one that cannot be read (shown); a key
+// naming a record past the data file marks the index damaged (message 32) and ends
+// the collection with *failure set.
+bool read_keyed_record(int32_t record, int16_t handle, int16_t index, Status* failure) {
+  Status s = read_indexed_record(uf::kDataRecord, record, handle, index);
+  if (s == kIndexDamaged) *failure = s;
+  return s == kRecordInUse;
+}
+
 // Rules 1, 2, 4 and 5 for a line whose own values count (rule 3), and the line written
 // when it passes them.
 void take_line(Collector& c, UnionLine l) {
   if (c.failure != kOk || l.union_number == 0) return;
   const UnionOptions& o = c.state.options;
   const UnionInfo& u = c.unions.get(c.state.files, l.union_number);
-  if (!u.found || u.union_class < o.lowest_class || u.union_class > o.highest_class) return;
+  if (u.status != kOk && u.status != kKeyNotFound) {
+    c.failure = u.status;  // the union index or file failed (shown): the report would miss lines
+    return;
+  }
+  if (u.status != kOk || u.union_class < o.lowest_class || u.union_class > o.highest_class) return;
   l.code = u.code;
   if (!code_in_range(o, l.code)) return;
   if (l.kind == LineKind::kDeduction && u.deduction_type != l.type) return;
@@ -143,7 +157,10 @@ Status collect_audit(Collector& c) {
   for (;;) {
     int32_t check = 0;
     if (Status s = checks.next(&check); s != kOk || check == 0) return s;
-    if (record_op(uf::kDataRecord, &check, f.checks, kRecordGet) != kOk) continue;
+    if (!read_keyed_record(check, f.checks, f.check_index, &c.failure)) {
+      if (c.failure != kOk) return c.failure;
+      continue;
+    }
     double date = number(uf::kCheckDate, f.checks);
     if (date < o.first_date || date > o.last_date) continue;
     take_employee_number(c, f.checks);
@@ -187,7 +204,10 @@ Status collect_report(Collector& c) {
   for (;;) {
     int32_t employee = 0;
     if (Status s = employees.next(&employee); s != kOk || employee == 0) return s;
-    if (record_op(uf::kDataRecord, &employee, f.employees, kRecordGet) != kOk) continue;
+    if (!read_keyed_record(employee, f.employees, f.employee_index, &c.failure)) {
+      if (c.failure != kOk) return c.failure;
+      continue;
+    }
     take_employee_number(c, f.employees);
     int32_t first_deduction = whole(uf::kFirstPeriodDeduction, f.employees);
     int32_t first_pay = whole(uf::kFirstPeriodPay, f.employees);
@@ -204,8 +224,8 @@ UnionHeader header_of(const UnionState& state, int32_t count) {
   h.count = count;
   h.report = program_context().report_number;
   h.period = state.period;
-  h.hours_minutes = state.control.hours_minutes ? 1 : 0;
-  h.clock = state.control.clock ? 1 : 0;
+  h.hours_minutes = state.control.hours_minutes;
+  h.clock = state.control.clock;
   h.mode = state.mode;
   std::memcpy(h.union_list, state.union_list, sizeof h.union_list);
   return h;

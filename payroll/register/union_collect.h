@@ -10,6 +10,9 @@
 //      both its values (291, 292) are 0;
 //   4. the union's code letter lies outside the letter range;
 //   5. it is a deduction line of another deduction type than the union's (field 259).
+// A check, employee or union whose index key names a record past its data file marks
+// that index damaged (message 32) and ends the collection without a report, which would
+// miss its lines; a key whose record is free (deleted meanwhile) is passed over.
 #ifndef QX_PAYROLL_REGISTER_UNION_COLLECT_H_
 #define QX_PAYROLL_REGISTER_UNION_COLLECT_H_
 

@@ -63,9 +63,10 @@ UnionListResult edit_union_list(UnionState& state) {
       position = next_union_position(position, 0);
       continue;
     }
-    if (!read_union(state.files, e.number, nullptr)) {
-      show_message(kListLocation, kKeyNotFound, "");  // not in the union index
-      screen_header(kUnionShownScreen);               // the union shown before goes
+    if (Status found = read_union(state.files, e.number, nullptr); found != kOk) {
+      // Not in the union index; a damaged index has been shown for itself.
+      if (found == kKeyNotFound) show_message(kListLocation, kKeyNotFound, "");
+      screen_header(kUnionShownScreen);  // the union shown before goes
       continue;
     }
     show_screen_values(kUnionShownScreen, 0);

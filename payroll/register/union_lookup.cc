@@ -20,40 +20,48 @@ constexpr int16_t kWholeKey = INT16_MAX;  // index_find takes the index's own ke
 
 }  // namespace
 
-bool read_union(const UnionFiles& files, int number, UnionInfo* info) {
+Status read_union(const UnionFiles& files, int number, UnionInfo* info) {
   if (info) *info = UnionInfo{};
   std::vector<uint8_t> key(index_key_room(files.unions, files.union_index));
   std::snprintf(reinterpret_cast<char*>(key.data()), key.size(), "~~~%03d", number);
   int32_t record = 0;
-  if (index_find(key.data(), kUnionKeyLength, kFindEqual, files.union_index, &record) != kOk ||
-      record_op(uf::kDataRecord, &record, files.unions, kRecordGet) != kOk) {
+  Status s = index_find(key.data(), kUnionKeyLength, kFindEqual, files.union_index, &record);
+  if (s == kOk) {
+    s = read_indexed_record(uf::kDataRecord, record, files.unions, files.union_index);
+    if (s == kOk) s = kKeyNotFound;  // free: the union was deleted after its key was found
+    if (s == kRecordInUse) s = kOk;
+  } else if (s != kKeyNotFound) {
+    report_file_error(s, files.union_index);
+  }
+  if (s != kOk) {
     ignore_status(clear_record_buffer(uf::kDataRecord, files.unions));
-    return false;
+    if (info) info->status = s;
+    return s;
   }
   if (info) {
     char code[4];
     ignore_status(get_text_field(uf::kDataRecord, uf::kUnionCode, files.unions, code, sizeof code));
     double type = 0;
     ignore_status(get_number_field(uf::kDataRecord, uf::kUnionDeductionType, files.unions, &type));
-    info->found = true;
+    info->status = kOk;
     info->code = code[0];
     ignore_status(
         get_number_field(uf::kDataRecord, uf::kUnionClass, files.unions, &info->union_class));
     info->deduction_type = static_cast<int16_t>(type);
   }
-  return true;
+  return kOk;
 }
 
 void union_name(const UnionFiles& files, int number, char* name, size_t size) {
   name[0] = '\0';
-  if (read_union(files, number, nullptr)) {
+  if (read_union(files, number, nullptr) == kOk) {
     ignore_status(get_text_field(uf::kDataRecord, uf::kUnionName, files.unions, name, size));
   }
 }
 
 const UnionInfo& UnionCache::get(const UnionFiles& files, uint8_t number) {
   if (!looked_up_[number]) {
-    read_union(files, number, &info_[number]);
+    ignore_status(read_union(files, number, &info_[number]));  // the status kept in info
     looked_up_[number] = true;
   }
   return info_[number];

@@ -15,16 +15,21 @@ namespace qx {
 
 // What the report takes from a union record.
 struct UnionInfo {
-  bool found = false;
+  // kOk: the union is in the table; kKeyNotFound: it is not; any other: the union
+  // index or file failed (shown).
+  Status status = kKeyNotFound;
   char code = 0;               // field 350
   double union_class = 0;      // field 351
   int16_t deduction_type = 0;  // field 259
 };
 
-// Finds union `number` and reads its record into the union file's buffer. False when
-// the index does not hold it (or its record cannot be read): the buffer is then
-// cleared, so that its fields show blank. `info` (may be null) receives its fields.
-bool read_union(const UnionFiles& files, int number, UnionInfo* info);
+// Finds union `number` and reads its record into the union file's buffer: kOk; or
+// kKeyNotFound when the index does not hold it (or its record is free: the union was
+// deleted after its key was found); or the status of a failure, shown: a damaged union
+// index (a key naming a record past the union file marks it so, message 32), a record
+// that cannot be read. Unless kOk the buffer is cleared, so that its fields show
+// blank. `info` (may be null) receives its fields and the status.
+Status read_union(const UnionFiles& files, int number, UnionInfo* info);
 
 // The name of union `number` (field 242), empty when it is not in the union table.
 void union_name(const UnionFiles& files, int number, char* name, size_t size);

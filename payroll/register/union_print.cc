@@ -126,7 +126,7 @@ void read_line_employee(const Walk& w, const UnionLine& l) {
 void take_union(Walk& w, uint8_t union_number) {
   UnionPageValues& v = w.pages.page;
   v.union_number = union_number;
-  read_union(w.state.files, union_number, nullptr);
+  ignore_status(read_union(w.state.files, union_number, nullptr));  // blank when missing
 }
 
 // ---- The line values ----------------------------------------------------------

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "data/field_values.h"
+#include "data/index_format.h"
 #include "data/path_table.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
@@ -324,9 +326,11 @@ class UnionReportTest : public ::testing::Test {
     ASSERT_TRUE(testing::write_payroll(company_->folder(), p, &why)) << why;
     reset_context();
   }
-  void set_field(int file, int32_t record, int field, double value) {
+  void set_field(int file, int32_t record, int field, double value,
+                 int16_t record_type = uf::kDataRecord) {
     std::string why;
-    ASSERT_TRUE(testing::set_record_field(company_->folder(), file, record, field, value, &why))
+    ASSERT_TRUE(testing::set_record_field(company_->folder(), file, record, field, value, &why,
+                                          record_type))
         << why;
     reset_context();
   }
@@ -537,6 +541,9 @@ TEST_F(UnionReportTest, AFailedWriteEndsTheCollectionWithoutAWorkFile) {
 }
 
 TEST_F(UnionReportTest, TheWorkFileOfARun) {
+  // The hours flags of the control record go into the header as the bytes they are.
+  set_field(kEmployeeFile, 0, uf::kHoursMinutes, 2, uf::kControlRecord);
+  set_field(kEmployeeFile, 0, uf::kClock, 7, uf::kControlRecord);
   UnionState& s = open_report(UnionMode::kReport);
   s.period = UnionPeriod::kQuarter;
   s.union_list[0] = 1;
@@ -548,11 +555,100 @@ TEST_F(UnionReportTest, TheWorkFileOfARun) {
   EXPECT_EQ(b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24, 5);  // the lines and the end record
   EXPECT_EQ(b(5), 1);                                        // the report
   EXPECT_EQ(b(6), 2);                                        // the quarter
-  EXPECT_EQ(b(10), 1);                                       // Report mode
+  EXPECT_EQ(b(7), 0);
+  EXPECT_EQ(b(8), 2);   // control field 26
+  EXPECT_EQ(b(9), 7);   // control field 27
+  EXPECT_EQ(b(10), 1);  // Report mode
+  EXPECT_EQ(b(11), 0);
   EXPECT_EQ(b(12), 1);
   EXPECT_EQ(b(26), 255);
   EXPECT_EQ(b(30) | b(31) << 8, 24);                         // the program that wrote it
   EXPECT_EQ(bytes.substr(34 * 5), std::string(34, '\xFF'));  // the end record
+}
+
+// ---- Index keys -------------------------------------------------------------------------
+
+// Gives the last key of the index file at `path` (not open) the record number `record`.
+void set_last_key_record(const std::string& path, int32_t record) {
+  std::string bytes = testing::read_file(path);
+  auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+  IndexHeader h = decode_index_header(data);
+  size_t node_size = bytes.size() / static_cast<size_t>(h.capacity + 1);
+  auto node = [&](int32_t n) {
+    return NodeView(data + node_size * static_cast<size_t>(n), h.key_length);
+  };
+  NodeView v = node(h.root);
+  for (int level = 1; level < h.height; ++level) v = node(v.child(v.count()));
+  put_be32(v.key(v.count()) + h.key_length - kRecordNumberSize, static_cast<uint32_t>(record));
+  testing::write_file(path, bytes);
+}
+
+// A check, an employee or a union whose index key names a record far past its data
+// file: the index is damaged, and message 32 names it (not a short transfer of the
+// data file). The collection ends there with no work file, rather than listing a
+// report that misses the lines of that record.
+TEST_F(UnionReportTest, AKeyPastItsDataFileEndsTheCollectionWithMessage32) {
+  struct Case {
+    const char* name;
+    UnionMode mode;
+    int16_t index;
+  } cases[] = {
+      {"the last check", UnionMode::kAudit, kCheckIndex},
+      {"the last employee", UnionMode::kReport, kEmployeeNumberIndex},
+      {"union 255", UnionMode::kAudit, kUnionIndex},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char name[24];
+    std::snprintf(name, sizeof name, "QXPY01%02d.DAT", c.index);
+    const std::string index = company_->auser() + name;
+    const std::string sound = testing::read_file(index);
+    close_everything();
+    set_last_key_record(index, 0x00FFFFFF);
+    UnionState& s = open_report(c.mode);
+    fp_.clear_console_output();
+    message_line_flag() = 0;
+    fp_.add_console_input("\r");  // the message waits for a key
+    EXPECT_EQ(collected(s), std::vector<std::string>{});
+    EXPECT_TRUE(shown(58, kIndexDamaged)) << fp_.console_output();
+    EXPECT_FALSE(shown(58, kShortTransfer));
+    EXPECT_FALSE(std::filesystem::exists(work_file()));
+    close_everything();
+    EXPECT_EQ(
+        decode_index_header(reinterpret_cast<const uint8_t*>(testing::read_file(index).data()))
+            .damaged,
+        kDamagedMark);
+    testing::write_file(index, sound);
+  }
+}
+
+// An employee deleted after the walk found its key: its record is free and passed over
+// without a word, its chains not followed.
+TEST_F(UnionReportTest, AnEmployeeWhoseRecordIsFreeIsPassedOver) {
+  UnionState& s = open_report(UnionMode::kReport);
+  int16_t employees = s.files.employees;
+  const int32_t length = open_file_entry(employees).record_length;
+  int32_t crane = 0;
+  for (int32_t r = 1; crane == 0; ++r) {
+    int32_t record = r;
+    ASSERT_EQ(record_op(uf::kDataRecord, &record, employees, kRecordGet), kOk);
+    char number[16];
+    ignore_status(
+        get_text_field(uf::kDataRecord, uf::kEmployeeNumber, employees, number, sizeof number));
+    if (std::strncmp(number, "000103", 6) == 0) crane = r;
+  }
+  close_everything();
+  const std::string file = company_->auser() + "QXPY0101.DAT";
+  std::string bytes = testing::read_file(file);
+  bytes.replace(static_cast<size_t>(crane) * static_cast<size_t>(length), 6, 6, '\xFF');
+  testing::write_file(file, bytes);
+  UnionState& again = open_report(UnionMode::kReport);
+  fp_.clear_console_output();
+  message_line_flag() = 0;
+  EXPECT_EQ(collected(again),
+            (std::vector<std::string>{"000101 D5 u1 M 280", "000101 P1 u1 M 8000",
+                                      "000101 P4 u1 M 450", "000101 P3 u1 M 320"}));
+  EXPECT_EQ(fp_.console_output().find("58/"), std::string::npos) << fp_.console_output();
 }
 
 // ---- Printing -------------------------------------------------------------------------

@@ -20,12 +20,18 @@ double control_number(int16_t field, int16_t handle) {
   return v;
 }
 
+// A one-byte field as its byte (a wider one held within 0..255).
+uint8_t control_byte(int16_t field, int16_t handle) {
+  double v = control_number(field, handle);
+  return static_cast<uint8_t>(v >= 0 && v <= 255 ? v : 255);
+}
+
 void read_control_values(UnionState& state) {
   int16_t employees = state.files.employees;
   int32_t record = 0;
   ignore_status(record_op(uf::kControlRecord, &record, employees, kRecordGet));
-  state.control.hours_minutes = control_number(uf::kHoursMinutes, employees) != 0;
-  state.control.clock = control_number(uf::kClock, employees) != 0;
+  state.control.hours_minutes = control_byte(uf::kHoursMinutes, employees);
+  state.control.clock = control_byte(uf::kClock, employees);
   // A one-byte number; the decimal rounding takes it modulo 16, 7 to 15 as 6.
   double decimals = control_number(uf::kDecimals, employees);
   state.control.decimals = decimals >= 0 && decimals <= 255 ? static_cast<int>(decimals) : 0;

@@ -29,11 +29,12 @@ struct UnionFiles {
   int16_t period_pay = -1;
 };
 
-// Control fields 26, 27 and 29 of the payroll control record.
+// Control fields 26, 27 and 29 of the payroll control record; the first two are one
+// byte each, kept as they stand for the work file's header.
 struct UnionControl {
-  bool hours_minutes = false;  // hours are held as hours.minutes
-  bool clock = false;          // hours are shown as hours:minutes
-  int decimals = 2;            // decimals of amounts
+  uint8_t hours_minutes = 0;  // nonzero: hours are held as hours.minutes
+  uint8_t clock = 0;          // nonzero: hours are shown as hours:minutes
+  int decimals = 2;           // decimals of amounts
 };
 
 // The variables of screens 4 to 9.

@@ -47,13 +47,13 @@ bool write_payroll(const std::string& folder, const kit::Payroll& payroll, std::
 }
 
 bool set_record_field(const std::string& folder, int file, int32_t record, int field, double value,
-                      std::string* why) {
+                      std::string* why, int16_t record_type) {
   kit::CompanySession s;
   if (!open_session(&s, folder, {file}, why)) return false;
   int16_t h = s.handle(file);
-  Status st = record_op(kDataRecordType, &record, h, kRecordGet);
-  if (st == kOk) st = put_number_field(kDataRecordType, static_cast<int16_t>(field), value, h);
-  if (st == kOk) st = record_op(kDataRecordType, &record, h, kRecordPut);
+  Status st = record_op(record_type, &record, h, kRecordGet);
+  if (st == kOk) st = put_number_field(record_type, static_cast<int16_t>(field), value, h);
+  if (st == kOk) st = record_op(record_type, &record, h, kRecordPut);
   if (st != kOk) *why = fmt::format("record {} of file {}: status {}", record, file, st);
   s.close();
   return st == kOk;

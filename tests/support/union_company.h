@@ -22,10 +22,11 @@ namespace qx::testing {
 // message-line flag; the caller sets its own afterwards, and the files are closed.
 bool write_payroll(const std::string& folder, const kit::Payroll& payroll, std::string* why);
 
-// Sets field `field` of data record `record` of file `file` to `value`, through the
-// record layer (for the fields the writer leaves alone, such as detail field 279).
+// Sets field `field` of record `record` of file `file` to `value`, through the record
+// layer (for the fields the writer leaves alone, such as detail field 279); record
+// type 1 for a control record.
 bool set_record_field(const std::string& folder, int file, int32_t record, int field, double value,
-                      std::string* why);
+                      std::string* why, int16_t record_type = 2);
 
 }  // namespace qx::testing
 
