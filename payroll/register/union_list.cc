@@ -12,7 +12,7 @@ const char* skip_blanks(const char* p) {
 
 UnionEntry classify_union_entry(const char* text) {
   const char* p = skip_blanks(text);
-  if ((p[0] == 'Q' || p[0] == 'q') && *skip_blanks(p + 1) == '\0') return {UnionEntry::kQuit, 0};
+  if (p[0] == 'Q' && *skip_blanks(p + 1) == '\0') return {UnionEntry::kQuit, 0};
   int number = 0;
   int digits = 0;
   for (; *p >= '0' && *p <= '9'; ++p, ++digits) {

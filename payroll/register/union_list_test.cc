@@ -18,7 +18,8 @@ TEST(UnionListTest, WhatAnEntrySays) {
     int number;
   } cases[] = {
       {"Q", UnionEntry::kQuit, 0},
-      {"q", UnionEntry::kQuit, 0},
+      // Only an upper-case Q ends the list (the kit's field turns a typed q into Q).
+      {"q", UnionEntry::kInvalid, 0},
       {" 7 ", UnionEntry::kNumber, 7},
       {"007", UnionEntry::kNumber, 7},
       {"0", UnionEntry::kNumber, 0},
