@@ -1,12 +1,17 @@
 // The sort utility against GNU sort, side by side in one run: each iteration sorts a
-// fresh copy of a work file with the utility (timed) and the same keys, written as
-// fixed-width hexadecimal lines, with GNU sort (LC_ALL=C, --parallel=1). Counters:
-// ours_ms and gnu_ms per sort, ratio = ours / gnu, and the utility's calls through the
-// platform seam (reads, writes, all).
+// fresh copy of a work file with the utility (timed) and the same records, written as
+// fixed-width hexadecimal lines, with GNU sort (LC_ALL=C, --parallel=1) by the same
+// key. Counters: ours_ms and gnu_ms per sort, ratio = ours / gnu, and the utility's
+// calls through the platform seam (reads, writes, all).
+//
+// Forms: 0 the check register's work records and 1 the union report's (the key is the
+// whole record, so the final merge writes the records), 2 the direct deposit report's
+// (16-byte records by their first 8 bytes, so placement fetches each record by number).
 //
 //   build/release/bench/sort_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,13 +36,20 @@
 namespace qx {
 namespace {
 
-enum Form { kCheckRegister, kUnionReport };
+enum Form { kCheckRegister, kUnionReport, kDirectDeposit };
+
+struct FormSizes {
+  int record_length;
+  int key_length;
+};
+constexpr FormSizes kFormSizes[] = {{14, 14}, {34, 34}, {16, 8}};
 
 // Check register work records: check number text (10 bytes), record number high byte
 // first. Union report records: union letter, employee number, union number, pay or
-// deduction, type number, record number (34 bytes).
+// deduction, type number, record number (34 bytes). Direct deposit records: deposit
+// group, employee number, employee and check record numbers (16 bytes).
 std::string make_records(Form form, int64_t count, std::mt19937_64& rng) {
-  const int length = form == kCheckRegister ? 14 : 34;
+  const int length = kFormSizes[form].record_length;
   std::string out(static_cast<size_t>(length * (count + 1)), '\0');  // record 0: the header
   for (int64_t i = 1; i <= count; ++i) {
     uint8_t* r = reinterpret_cast<uint8_t*>(&out[static_cast<size_t>(i * length)]);
@@ -46,6 +58,13 @@ std::string make_records(Form form, int64_t count, std::mt19937_64& rng) {
       std::snprintf(text, sizeof text, "%09u", static_cast<unsigned>(rng() % 1000000000));
       std::memcpy(r, text, 10);
       put_be32(r + 10, static_cast<uint32_t>(rng() % 2000000));
+    } else if (form == kDirectDeposit) {
+      r[0] = static_cast<uint8_t>('A' + rng() % 5);
+      char employee[8];
+      std::snprintf(employee, sizeof employee, "%06u", static_cast<unsigned>(rng() % 100000));
+      std::memcpy(r + 1, employee, 7);
+      put_le32(r + 8, static_cast<uint32_t>(rng() % 100000));
+      put_le32(r + 12, static_cast<uint32_t>(rng() % 5000000));
     } else {
       r[0] = static_cast<uint8_t>('A' + rng() % 12);
       char employee[8];
@@ -83,16 +102,24 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool is_sorted_file(const std::string& path, int length) {
+// The records by their keys (the first key_length bytes), and the same records as
+// `original` in some order.
+bool is_sorted_file(const std::string& path, const std::string& original, FormSizes sizes) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (size_t at = 2 * static_cast<size_t>(length); at < bytes.size(); at += static_cast<size_t>(length)) {
-    if (bytes.compare(at - static_cast<size_t>(length), static_cast<size_t>(length), bytes, at,
-                      static_cast<size_t>(length)) > 0) {
-      return false;
-    }
+  if (bytes.size() != original.size()) return false;
+  const auto length = static_cast<size_t>(sizes.record_length);
+  const auto key = static_cast<size_t>(sizes.key_length);
+  for (size_t at = 2 * length; at < bytes.size(); at += length) {
+    if (bytes.compare(at - length, key, bytes, at, key) > 0) return false;
   }
-  return true;
+  auto records = [&](const std::string& b) {
+    std::vector<std::string> out;
+    for (size_t at = length; at < b.size(); at += length) out.push_back(b.substr(at, length));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  return records(bytes) == records(original);
 }
 
 // Args: form, records, large budget (0 default, else megabytes).
@@ -100,7 +127,8 @@ void BM_SortAgainstGnuSort(benchmark::State& state) {
   const Form form = static_cast<Form>(state.range(0));
   const int64_t count = state.range(1);
   const int64_t megabytes = state.range(2);
-  const int length = form == kCheckRegister ? 14 : 34;
+  const FormSizes sizes = kFormSizes[form];
+  const int length = sizes.record_length;
 
   testing::TempDir dir;
   FaultPlatform fp;
@@ -124,10 +152,16 @@ void BM_SortAgainstGnuSort(benchmark::State& state) {
   spec.first = 1;
   spec.end = static_cast<int32_t>(count + 1);
   spec.record_length = static_cast<int16_t>(length);
-  spec.key_length = static_cast<int16_t>(length);
+  spec.key_length = static_cast<int16_t>(sizes.key_length);
   uint8_t request[kSortSpecSize];
   encode_sort_spec(spec, request);
   const std::string request_bytes(reinterpret_cast<char*>(request), kSortSpecSize);
+  // GNU sort compares whole lines, or the key's hexadecimal digits when the key is
+  // shorter than the record.
+  std::vector<std::string> gnu_args = {"--parallel=1", "-o", dir.file("sorted.txt"), hex};
+  if (sizes.key_length < length) {
+    gnu_args.insert(gnu_args.begin(), "--key=1.1,1." + std::to_string(2 * sizes.key_length));
+  }
 
   const std::string cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
@@ -148,12 +182,10 @@ void BM_SortAgainstGnuSort(benchmark::State& state) {
     writes += fp.count(Call::kWriteAt) + fp.count(Call::kWrite);
     for (int c = 0; c < static_cast<int>(Call::kCount); ++c) calls += fp.count(static_cast<Call>(c));
     fp.clear_console_output();
-    if (!outcome.completed || !is_sorted_file(data, length)) sorted = false;
+    if (!outcome.completed || !is_sorted_file(data, records, sizes)) sorted = false;
 
     start = std::chrono::steady_clock::now();
-    testing::ChildProcess gnu_sort("/usr/bin/sort",
-                                   {"--parallel=1", "-o", dir.file("sorted.txt"), hex},
-                                   {"LC_ALL=C"});
+    testing::ChildProcess gnu_sort("/usr/bin/sort", gnu_args, {"LC_ALL=C"});
     gnu_sort.finish(600000);
     gnu += seconds_since(start);
   }
@@ -169,13 +201,15 @@ void BM_SortAgainstGnuSort(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SortAgainstGnuSort)
-    ->ArgNames({"union_report", "records", "mb"})
+    ->ArgNames({"form", "records", "mb"})
     ->Args({kCheckRegister, 100000, 0})
     ->Args({kCheckRegister, 100000, 256})
     ->Args({kCheckRegister, 1000000, 0})
     ->Args({kCheckRegister, 1000000, 256})
     ->Args({kUnionReport, 1000000, 0})
     ->Args({kUnionReport, 1000000, 256})
+    ->Args({kDirectDeposit, 1000000, 0})
+    ->Args({kDirectDeposit, 1000000, 256})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
