@@ -31,6 +31,7 @@ struct Failure {
   int32_t end_beyond = 0;  // records the specification claims beyond the file
   // A request file the utility could not open is not its own to delete.
   bool request_kept = false;
+  int64_t fetch_cache = kFetchCacheSize;
 };
 
 class SortFailureTest : public SortFixture, public ::testing::WithParamInterface<Failure> {};
@@ -46,7 +47,7 @@ TEST_P(SortFailureTest, LeavesTheFileAsItWas) {
   write_request({spec(work("DATA.DAT"), "PQXPY18", 1, f.records + 1 + f.end_beyond,
                       f.record_length, f.key_length, 0)});
   f.inject(fp_);
-  SortOutcome outcome = run();
+  SortOutcome outcome = run(0, f.fetch_cache);
   fp_.clear_faults();
   EXPECT_FALSE(outcome.completed);
   EXPECT_NE(console().find(f.shown), std::string::npos) << console();
@@ -65,6 +66,13 @@ auto fail_write(const char* path, int nth, int err = ENOSPC) {
   };
 }
 
+auto fail_reads_from(const char* path, int nth) {
+  return [=](FaultPlatform& fp) {
+    fp.only_paths_containing(path);
+    fp.fail(Call::kReadAt, nth, EBADF, true);
+  };
+}
+
 auto short_read(const char* path, int nth) {
   return [=](FaultPlatform& fp) {
     fp.only_paths_containing(path);
@@ -74,7 +82,8 @@ auto short_read(const char* path, int nth) {
 
 // With the default buffer a 14-byte whole-record key has runs of 1023 slots and a
 // 16-byte record with an 8-byte key runs of 1705; 64 KiB blocks hold 4681 records of
-// 14 bytes.
+// 14 bytes. A merge of 59 runs reads each through 888 slots of the read-ahead area: its
+// 60th read refills one of them.
 INSTANTIATE_TEST_SUITE_P(
     Phases, SortFailureTest,
     ::testing::Values(
@@ -86,12 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Write error (4).\r\n"},
         Failure{"TempTwoFullInPhaseFive", 16, 8, 1000, fail_write("SORT207", 1),
                 "Write error (4).\r\n"},
-        Failure{"ShortReadOfTempZeroInTheMerge", 14, 14, 3000, short_read("SORT007", 5),
+        Failure{"ShortReadOfTempZeroInTheMerge", 14, 14, 60000, short_read("SORT007", 60),
                 "\r\nRead fail. record "},
         Failure{"ShortReadOfTempTwoInPhaseSix", 16, 8, 1000, short_read("SORT207", 1),
                 "\r\nRead fail. record 0. sts=5.\r\n"},
         Failure{"ShortReadOfTempTwoInTheSecondBlockOfPhaseSix", 16, 8, 5000,
                  short_read("SORT207", 2), "\r\nRead fail. record 4096. sts=5.\r\n"},
+        Failure{"FileUnreadableInPhaseFive", 16, 8, 5000, fail_reads_from("DATA", 3 + 1),
+                "\r\nRead fail. record ", 0, false, 4096},
         Failure{"FileToSortEndsEarly", 14, 14, 3000, [](FaultPlatform&) {},
                 "\r\nRead fail. record 3001. sts=5.\r\n", 5},
         Failure{"FileFullCopyingOneRun", 14, 14, 1000, fail_write("DATA", 1),

@@ -59,6 +59,8 @@ SortJob::SortJob(const SortSpec& s, int16_t file_handle, const int16_t temp_hand
       slots(m.data + geometry.record_area),
       staging(m.staging),
       fetch_cache_limit(m.fetch_cache_limit),
+      read_ahead_limit(m.read_ahead_limit),
+      read_ahead(m.read_ahead),
       progress(p) {}
 
 }  // namespace qx

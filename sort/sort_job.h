@@ -54,6 +54,8 @@ struct SortJob {
   uint8_t* slots;   // the slot area
   std::vector<uint8_t>& staging;
   int64_t fetch_cache_limit;
+  int64_t read_ahead_limit;
+  std::vector<uint8_t>& read_ahead;
   // Slot numbers of the run in the slot area in sorted order (phase 2).
   std::vector<uint32_t> run_order;
   SortProgress& progress;

@@ -5,7 +5,10 @@
 // heap, for large work files; the sorted result is the same either way.
 //
 // Transfers are staged in a buffer of their own (kStagingSize, larger with the large
-// budget); it holds no slots, so it changes no run or merge count.
+// budget); it holds no slots, so it changes no run or merge count. In the same way a
+// merge of many runs reads them ahead through an area of its own (kReadAheadSize), and
+// placement fetches the records by number through a cache (kFetchCacheSize): fewer,
+// larger transfers, the same runs, merges and files.
 #ifndef QX_SORT_SORT_MEMORY_H_
 #define QX_SORT_SORT_MEMORY_H_
 
@@ -21,6 +24,9 @@ inline constexpr int64_t kStagingSize = 64 * 1024;
 inline constexpr int64_t kLargeStagingSize = 1024 * 1024;
 // Records of the file to sort held at once when the records are fetched by number.
 inline constexpr int64_t kFetchCacheSize = 4 * 1024 * 1024;
+// Shared by the runs of a merge whose shares of the slot area are smaller than their
+// shares of this.
+inline constexpr int64_t kReadAheadSize = 1024 * 1024;
 inline constexpr char kSortMemoryVariable[] = "QX_SORT_MEMORY";
 
 struct SortMemory {
@@ -29,6 +35,8 @@ struct SortMemory {
   bool large = false;  // from outside the heap
   std::vector<uint8_t> staging;
   int64_t fetch_cache_limit = kFetchCacheSize;
+  int64_t read_ahead_limit = kReadAheadSize;
+  std::vector<uint8_t> read_ahead;  // taken when a merge first needs it
 };
 
 // The budget the setting asks for, in bytes: 0 for the default.

@@ -39,11 +39,22 @@ class GroupMerge {
       : job_(job), source_(source), size_(static_cast<int>(group.size())) {
     const int64_t slot_size = job.geometry.slot_size;
     const int64_t descriptors = int64_t{kRunDescriptorSize} * size_;
-    const int64_t share = (job.geometry.slot_area - descriptors) / size_;
+    int64_t share = (job.geometry.slot_area - descriptors) / size_;
+    uint8_t* buffers = job.slots + descriptors;
+    // Many sequences leave each a share of a few slots, and a read per few slots;
+    // their shares of the read-ahead area are then larger. Which buffer a sequence
+    // reads into changes only the size of its reads, not the order of the slots.
+    if (const int64_t ahead = job.read_ahead_limit / size_ / slot_size * slot_size; ahead > share) {
+      if (static_cast<int64_t>(job.read_ahead.size()) < job.read_ahead_limit) {
+        job.read_ahead.resize(static_cast<size_t>(job.read_ahead_limit));
+      }
+      share = ahead;
+      buffers = job.read_ahead.data();
+    }
     buffer_slots_ = share / slot_size;
     cursors_.resize(static_cast<size_t>(size_));
     for (int j = 0; j < size_; ++j) {
-      uint8_t* buffer = job.slots + descriptors + share * j;
+      uint8_t* buffer = buffers + share * j;
       cursors_[static_cast<size_t>(j)] = RunCursor{group[static_cast<size_t>(j)].start,
                                                    group[static_cast<size_t>(j)].length, 0, buffer,
                                                    nullptr};

@@ -9,8 +9,10 @@
 //
 // In a merge each sequence has a 16-byte descriptor and an equal share of the rest of
 // the slot area as its buffer, refilled from the file with one read as it empties; the
-// smallest current slot is written next (see SlotOrder). The output is gathered into
-// blocks. The final merge of a whole-record key (W) writes the records, not the slots,
+// smallest current slot is written next (see SlotOrder). When the sequences are so many
+// that an equal share of the read-ahead area (SortMemory) is larger, that share is the
+// buffer instead: the same slots in the same order, in fewer reads. The output is
+// gathered into blocks. The final merge of a whole-record key (W) writes the records, not the slots,
 // into temporary file 2 in key order, from where they are copied into the file to sort.
 #ifndef QX_SORT_SORT_MERGE_H_
 #define QX_SORT_SORT_MERGE_H_

@@ -1,12 +1,12 @@
 #include "sort/sort_placement.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "services/print.h"
 #include "services/services.h"
 #include "services/signal_hold.h"
 #include "sort/block_io.h"
+#include "sort/fetch_records.h"
 
 namespace qx {
 namespace {
@@ -32,52 +32,6 @@ ItemStream slot_stream(SortJob& job, int16_t file) {
   const SortGeometry& g = job.geometry;
   if (file == kSlotArea) return ItemStream(job.slots, g.slot_size, g.count, job.run_order.data());
   return ItemStream(file, 0, g.slot_size, g.count, job.slots, g.slot_area);
-}
-
-// Records of the file to sort by number: all of them read at once in blocks when they
-// fit the cache, otherwise one read each into the record area.
-class RecordFetcher {
- public:
-  explicit RecordFetcher(SortJob& job) : job_(job) {
-    int64_t bytes = job.geometry.count * job.record_length();
-    if (bytes > job.fetch_cache_limit) return;
-    cache_.resize(static_cast<size_t>(bytes));
-    if (read_span(job.file, cache_.data(), job.record_offset(job.spec.first), bytes) != kOk) {
-      cache_.clear();  // read them singly, so a failure names its record
-    }
-  }
-
-  Status get(int32_t number, const uint8_t** record) {
-    if (number < job_.spec.first || number >= job_.spec.end) return kUnclassified;
-    if (!cache_.empty()) {
-      *record = cache_.data() + (int64_t{number} - job_.spec.first) * job_.record_length();
-      return kOk;
-    }
-    *record = job_.record_area;
-    return svc_read_block(job_.record_area, number, job_.record_length(), job_.file);
-  }
-
- private:
-  SortJob& job_;
-  std::vector<uint8_t> cache_;
-};
-
-// Phase 5: the records in the order of the sorted slots into temporary file 2.
-Status fetch_records(SortJob& job, ItemStream slots) {
-  job.progress.placement_phase(5);
-  RecordFetcher fetcher(job);
-  BlockWriter out(job.temp[2], 0, job.staging.data(), block_capacity(job));
-  const int slot_size = job.geometry.slot_size;
-  for (int64_t i = 0; i < job.geometry.count; ++i) {
-    const uint8_t* slot = slots.next();
-    if (!slot) return read_failed(slots.failed_item(), slots.status());
-    int32_t number = slot_record_number(slot, slot_size);
-    const uint8_t* record = nullptr;
-    if (Status s = fetcher.get(number, &record)) return read_failed(number, s);
-    if (Status s = out.put(record, job.record_length())) return write_failed(s);
-  }
-  if (Status s = out.flush()) return write_failed(s);
-  return kOk;
 }
 
 // Where the old records can be found again once the file has been written to: the

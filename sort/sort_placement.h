@@ -5,8 +5,8 @@
 //   W, merged       the final merge left the records in key order in temporary file 2;
 //                   they are copied into the file.
 //   otherwise       phase 5: for each sorted slot the record it names is read from the
-//                   file and appended to temporary file 2; phase 6: temporary file 2 is
-//                   copied into the file.
+//                   file and appended to temporary file 2 (sort/fetch_records.h);
+//                   phase 6: temporary file 2 is copied into the file.
 //
 // The copy is one pass over whole blocks. Should a write into the file fail part way,
 // the records already overwritten are put back from the slots and temporary file 2,

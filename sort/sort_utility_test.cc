@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------
 // Randomized sorts of each key form against the reference, with budgets that give one
 // run, the runs and merges of the default 20,480-byte buffer, and more runs than two
-// merge passes can take.
+// merge passes can take, and with a fetch cache far smaller than the file.
 
 struct KeyForm {
   const char* name;
@@ -222,8 +222,18 @@ struct KeyForm {
 
 void PrintTo(const KeyForm& form, std::ostream* os) { *os << form.name; }
 
+// The sort buffer's size (0: the default) and that of the cache that placement fetches
+// the records through.
+struct Memory {
+  const char* name;
+  int64_t budget;
+  int64_t fetch_cache;
+};
+
+void PrintTo(const Memory& memory, std::ostream* os) { *os << memory.name; }
+
 class SortRandomTest : public SortFixture,
-                       public ::testing::WithParamInterface<std::tuple<KeyForm, int64_t>> {};
+                       public ::testing::WithParamInterface<std::tuple<KeyForm, Memory>> {};
 
 // Records whose typed parts hold numbers of their type, with many ties.
 Records typed_records(std::mt19937& rng, const KeyForm& form, size_t count) {
@@ -286,8 +296,9 @@ KeyLess typed_less(const KeyForm& form) {
 }
 
 TEST_P(SortRandomTest, MatchesTheReferenceSort) {
-  const auto& [form, budget] = GetParam();
-  std::mt19937 rng(static_cast<unsigned>(budget) + static_cast<unsigned>(form.key_length));
+  const auto& [form, memory] = GetParam();
+  std::mt19937 rng(static_cast<unsigned>(memory.budget + memory.fetch_cache) +
+                   static_cast<unsigned>(form.key_length));
   const size_t count = 2000 + rng() % 500;
   Records records = form.types ? typed_records(rng, form, count)
                                : random_records(rng, count, static_cast<size_t>(form.record_length), 3);
@@ -300,7 +311,7 @@ TEST_P(SortRandomTest, MatchesTheReferenceSort) {
     for (size_t k = 0; k < form.lengths.size(); ++k) s.part_lengths[k] = form.lengths[k];
   }
   write_request({s});
-  SortOutcome outcome = run(budget);
+  SortOutcome outcome = run(memory.budget, memory.fetch_cache);
   ASSERT_TRUE(outcome.completed) << console();
   KeyLess less = form.types ? typed_less(form)
                             : bytes_at(static_cast<size_t>(form.key_offset),
@@ -317,13 +328,16 @@ const KeyForm kTypedParts{"TypedParts", 30, 27, -1, "DFIT", "D DA", {8, 4, 2, 13
 
 INSTANTIATE_TEST_SUITE_P(
     KeyForms, SortRandomTest,
-    ::testing::Combine(::testing::Values(kWholeRecord, kKeyOffset, kTypedParts),
-                       // 0: the default buffer; 400 bytes: more runs than F * F;
-                       // 1 MB: one run.
-                       ::testing::Values(int64_t{0}, int64_t{400}, int64_t{1} << 20)),
-    [](const ::testing::TestParamInfo<std::tuple<KeyForm, int64_t>>& p) {
-      return std::string(std::get<0>(p.param).name) + "Budget" +
-             std::to_string(std::get<1>(p.param));
+    ::testing::Combine(
+        ::testing::Values(kWholeRecord, kKeyOffset, kTypedParts),
+        ::testing::Values(Memory{"DefaultBudget", 0, kFetchCacheSize},
+                          Memory{"MoreRunsThanTwoMergePasses", 400, kFetchCacheSize},
+                          Memory{"OneRun", int64_t{1} << 20, kFetchCacheSize},
+                          // Records fetched in stretches of a few dozen from windows of
+                          // a few: many reads, each of several records.
+                          Memory{"SmallFetchCache", 0, 2048})),
+    [](const ::testing::TestParamInfo<std::tuple<KeyForm, Memory>>& p) {
+      return std::string(std::get<0>(p.param).name) + std::get<1>(p.param).name;
     });
 
 }  // namespace

@@ -100,10 +100,12 @@ class SortFixture : public ::testing::Test {
     return out;
   }
 
-  // Runs the utility with the default memory, or with a buffer of `budget` bytes.
-  SortOutcome run(int64_t budget = 0) {
-    if (budget == 0) return run_sort_requests();
-    SortMemory memory = sort_memory_of_size(budget);
+  // Runs the utility with the default memory, or with a buffer of `budget` bytes;
+  // records fetched by number go through a cache of `cache` bytes.
+  SortOutcome run(int64_t budget = 0, int64_t cache = kFetchCacheSize) {
+    if (budget == 0 && cache == kFetchCacheSize) return run_sort_requests();
+    SortMemory memory = sort_memory_of_size(budget == 0 ? kSortBudget : budget);
+    memory.fetch_cache_limit = cache;
     SortOutcome outcome = run_sort_requests(memory);
     release_sort_memory(&memory);
     return outcome;
