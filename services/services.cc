@@ -15,9 +15,6 @@
 namespace qx {
 namespace {
 
-// Share modes are locks on one byte that no record ever reaches.
-constexpr int64_t kShareModeByte = int64_t{1} << 40;
-
 // Upper-cases the letters a to z of the last path component, in place.
 void upper_case_file_name(char* name) {
   char* last = std::strrchr(name, '/');
@@ -238,6 +235,18 @@ Status svc_file_size(int16_t handle, int64_t* size) {
   if (bytes < 0) return kUnclassified;
   *size = bytes;
   return kOk;
+}
+
+Status svc_sync_file(int16_t handle) {
+  if (!file_handle(handle)) return kFileNotOpen;
+  int r = platform().sync_file(handle_slot(handle).fd);
+  return r < 0 ? translate_error(kServiceWriteBlock, -r) : kOk;
+}
+
+Status svc_truncate_file(int16_t handle, int64_t size) {
+  if (!file_handle(handle) || size < 0) return kFileNotOpen;
+  int r = platform().truncate_file(handle_slot(handle).fd, size);
+  return r < 0 ? translate_error(kServiceWriteBlock, -r) : kOk;
 }
 
 Status svc_seek(int16_t handle, int32_t offset) {

@@ -104,6 +104,15 @@ Status svc_write_at_serialised(const void* buffer, int64_t offset, int32_t lengt
                                int16_t handle);
 // The size of the open file in bytes into *size (0 on a failure).
 Status svc_file_size(int16_t handle, int64_t* size);
+// The file's data and size on the disk before it returns (a failure: the status of the
+// write that it stands for, 4 for a full disk).
+Status svc_sync_file(int16_t handle);
+// The file cut (or lengthened with zeros) to `size` bytes.
+Status svc_truncate_file(int16_t handle, int64_t size);
+
+// The byte whose lock stands for a share mode (services.cc): no record of a file may
+// reach it, so a file ends below it.
+inline constexpr int64_t kShareModeByte = int64_t{1} << 40;
 
 // The single entry point by function code: arguments in the order of the table of
 // services. A code outside 0 to 14 returns -1 and does nothing.

@@ -72,6 +72,7 @@ PayrollCompany::PayrollCompany(const std::string& folder, const CompanySize& siz
   dictionary = with_capacity(dictionary, 13, size.checks);
   dictionary = with_capacity(dictionary, 14, size.details);
   dictionary = with_capacity(dictionary, 16, size.period_deductions);
+  dictionary = with_capacity(dictionary, 17, size.period_pay);
   std::ofstream(kit_copy + "/dictionary.kit") << dictionary;
   std::string out, err;
   if (kit::run_qxkit({"install", "--kit", kit_copy, "--date", date, folder_}, &out, &err) != 0) {

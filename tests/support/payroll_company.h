@@ -46,13 +46,14 @@ struct CheckSpec {
   std::vector<DeductionLine> deductions;
 };
 
-// Capacities (data records) of the check and detail files, when the kit's are too
-// small; the kit's own when 0.
+// Capacities (data records) of the employee, check, detail and period-to-date files,
+// when the kit's are too small; the kit's own when 0.
 struct CompanySize {
   int32_t checks = 0;
   int32_t details = 0;
   int32_t employees = 0;
   int32_t period_deductions = 0;
+  int32_t period_pay = 0;
 };
 
 class PayrollCompany {
