@@ -10,7 +10,10 @@
 //   union      the union report Audit (QXPY24) of that period through the sort
 //   check_run  the check run (QXPY17) of the period at hand (its 2,000 checks ready,
 //              every earlier check printed), every form to a print file, with the
-//              default selection; the check file is put back between runs
+//              default selection (sort order 1: each employee's chain of checks); the
+//              check file is put back between runs
+//   check_run_by_date  the same run in sort order 4 (the check index) with the
+//              period's date as the selection's dates
 //   number_look_up  the check run's look-up of its starting number among the numbers
 //              of every check (outside the target: it reads the whole check file)
 //
@@ -313,6 +316,17 @@ void check_run_of_period(const Company& c, const std::string& file) {
   close_all();
 }
 
+// The same run in the order of the check index (sort order 4), for the period's date.
+void check_run_by_date(const Company& c, const std::string& file) {
+  CheckRun& run = open_check_run(c);
+  run.selection.sort_order = 4;
+  run.selection.first_date = run.selection.last_date = c.facts.last_period_date;
+  print_to_file(file);
+  ignore_status(build_selection_range(run));
+  print_selection(run);
+  close_all();
+}
+
 void number_look_up(const Company& c, const std::string&) {
   CheckRun& run = open_check_run(c);
   bool found = true;
@@ -320,7 +334,7 @@ void number_look_up(const Company& c, const std::string&) {
   std::snprintf(number, sizeof number, "%s", c.facts.next_check_number.c_str());
   Status s = check_number_in_use(run.files.checks, number, &found);
   if (s != kOk || found) {
-    std::fprintf(stderr, "the look-up of %s answered %d, found %d\n", number, s, found);
+    std::fprintf(stderr, "the look-up of %s answered %d, found %d\n", number, static_cast<int>(s), found);
   }
   close_all();
 }
@@ -341,7 +355,7 @@ std::string print_file(const Company& c, std::string name) {
   return c.folder + name + ".PRN";
 }
 
-// Times the report on one company; the check file is put back before every run.
+// Times the report on one company; the check file is put back before every check run.
 void time_report(benchmark::State& st, const std::string& name, Report report, bool history,
                  bool one_period_is_the_run) {
   Companies& all = companies();
@@ -350,7 +364,7 @@ void time_report(benchmark::State& st, const std::string& name, Report report, b
   const std::string file = print_file(c, name);
   double total = 0;
   for (auto _ : st) {
-    c.restore_checks();
+    if (one_period_is_the_run) c.restore_checks();
     const auto t0 = std::chrono::steady_clock::now();
     report(c, file);
     total += since(t0);
@@ -377,6 +391,7 @@ PERIOD_BENCH(Register, register_of_period, false)
 PERIOD_BENCH(Deposit, deposit_audit_of_period, false)
 PERIOD_BENCH(Union, union_audit_of_period, false)
 PERIOD_BENCH(CheckRun, check_run_of_period, true)
+PERIOD_BENCH(CheckRunByDate, check_run_by_date, true)
 
 void BM_NumberLookUp_TenYears(benchmark::State& st) {
   time_report(st, "NumberLookUp", number_look_up, true, true);

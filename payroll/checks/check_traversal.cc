@@ -9,6 +9,7 @@
 #include "data/key_index.h"
 #include "data/record_file.h"
 #include "payroll/chain_guard.h"
+#include "payroll/check_date_skip.h"
 #include "payroll/checks/check_fields.h"
 #include "payroll/checks/check_number.h"
 #include "payroll/checks/check_selection.h"
@@ -138,10 +139,13 @@ bool take_entry(CheckRun& run, int32_t record, int32_t* first, int32_t* last) {
 
 void traverse_selection(CheckRun& run, CheckVisitor visit) {
   std::vector<uint8_t> key = run.start_key;
+  // Sort order 4 walks the check index: only the keys of the selection's dates, as the
+  // check filter takes no other check (the employee indexes have no date: every key).
+  const CheckDateSkip dates(run.walk_file, run.walk_index, run.selection.first_date,
+                            run.selection.last_date);
   for (;;) {
     int32_t found = 0;
-    if (Status s = index_find(key.data(), run.key_length, kFindGreater, run.walk_index, &found);
-        s != kOk) {
+    if (Status s = dates.find_next(key.data(), run.key_length, &found); s != kOk) {
       if (s != kKeyNotFound) report_file_error(s, run.walk_index);
       return;
     }

@@ -1,6 +1,7 @@
 // The walk of the check run over its selection: the sort order's index from the start
 // key to the end key, each employee that passes the filter, and the chain of its checks
-// (order 4: the one check of the index entry). Each check the verdict takes is handed to
+// (order 4: the one check of the index entry, the keys of checks outside the selection's
+// dates passed over without being read, payroll/check_date_skip.h). Each check the verdict takes is handed to
 // the visitor under the record lock of its check record, read again once the lock is
 // granted, so that what is printed is the check as it stands and a check another
 // station has printed meanwhile is passed over.

@@ -10,6 +10,7 @@
 #include "data/key_index.h"
 #include "data/path_table.h"
 #include "data/record_file.h"
+#include "payroll/check_date_skip.h"
 #include "payroll/index_key_room.h"
 #include "payroll/payroll_bytes.h"
 #include "payroll/payroll_fields.h"
@@ -140,9 +141,12 @@ Status collect_records(const DepositState& state, int16_t work, int32_t* count) 
   int16_t length = 0;
   Status s = build_key_range(state, key.data(), high.data(), &length);
   if (s != kOk) return s;
+  // Audit: only the keys of the options' dates, whose checks alone can be selected (the
+  // employee index of the Report has no date: every key).
+  const CheckDateSkip dates(w.data, w.index, state.options.first_date, state.options.last_date);
   for (;;) {
     int32_t found = 0;
-    if (Status st = index_find(key.data(), length, kFindGreater, w.index, &found); st != kOk) {
+    if (Status st = dates.find_next(key.data(), length, &found); st != kOk) {
       return end_of_walk(st, w.index);
     }
     if (compare_bytes(key.data(), high.data(), static_cast<size_t>(length)) > 0) return kOk;

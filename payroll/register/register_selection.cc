@@ -7,6 +7,7 @@
 #include "data/field_values.h"
 #include "data/key_index.h"
 #include "data/record_file.h"
+#include "payroll/check_date_skip.h"
 #include "payroll/index_key_room.h"
 #include "payroll/payroll_bytes.h"
 #include "payroll/payroll_fields.h"
@@ -81,10 +82,13 @@ Status walk_selected_checks(RegisterState& state, CheckVisitor visit) {
   int16_t length = 0;
   Status s = build_key_range(state, key.data(), high.data(), &length);
   if (s != kOk) return s;
+  // Only the keys of the selection's dates: their checks are the ones it can list.
+  const CheckDateSkip dates(f.checks, f.check_index, state.options.first_date,
+                            state.options.last_date);
   state.walk_ended = false;
   while (!state.walk_ended) {
     int32_t check = 0;
-    if (Status found = index_find(key.data(), length, kFindGreater, f.check_index, &check);
+    if (Status found = dates.find_next(key.data(), length, &check);
         found != kOk) {
       return end_of_walk(found, f.check_index);
     }

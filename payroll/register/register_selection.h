@@ -27,7 +27,9 @@ bool check_selected(const RegisterState& state);
 // Reads the checks of the check index in key order from the run's low key to its high
 // key and calls visit with the number of each check that is selected, its record in
 // the check file's record buffer. The key's first field (the employee number) runs
-// over all its values; the dates are those of the selection. A check that cannot be
+// over all its values; the dates are those of the selection, and the keys of other
+// dates are passed over without their checks being read (payroll/check_date_skip.h),
+// as the selection would leave those checks out. A check that cannot be
 // read has been shown by the record layer and is passed over, as is one deleted since
 // its key was found; a damaged or unreadable index ends the walk with its status shown
 // for the index, a damaged one also when it names a check past the check file's end. A

@@ -153,7 +153,8 @@ void collect_details(Collector& c, int32_t first, LineKind kind) {
 Status collect_audit(Collector& c) {
   const UnionFiles& f = c.state.files;
   const UnionOptions& o = c.state.options;
-  IndexWalk checks(f.checks, f.check_index);
+  // Only the keys of the options' dates: the lines of other checks are all left out.
+  IndexWalk checks(f.checks, f.check_index, o.first_date, o.last_date);
   for (;;) {
     int32_t check = 0;
     if (Status s = checks.next(&check); s != kOk || check == 0) return s;

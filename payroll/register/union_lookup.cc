@@ -17,6 +17,7 @@ namespace uf = union_fields;
 
 constexpr int16_t kUnionKeyLength = 6;
 constexpr int16_t kWholeKey = INT16_MAX;  // index_find takes the index's own key length
+constexpr double kEveryDate = -1;         // a date range that passes no key over
 
 }  // namespace
 
@@ -67,11 +68,15 @@ const UnionInfo& UnionCache::get(const UnionFiles& files, uint8_t number) {
   return info_[number];
 }
 
-IndexWalk::IndexWalk(int16_t data, int16_t index)
-    : index_(index), key_(index_key_room(data, index), 0) {}
+IndexWalk::IndexWalk(int16_t data, int16_t index) : IndexWalk(data, index, kEveryDate, kEveryDate) {}
+
+IndexWalk::IndexWalk(int16_t data, int16_t index, double first_date, double last_date)
+    : index_(index),
+      key_(index_key_room(data, index), 0),
+      dates_(data, index, first_date, last_date) {}
 
 Status IndexWalk::next(int32_t* record) {
-  Status s = index_find(key_.data(), kWholeKey, kFindGreater, index_, record);
+  Status s = dates_.find_next(key_.data(), kWholeKey, record);
   if (s == kKeyNotFound) return kOk;
   if (s != kOk) report_file_error(s, index_);
   return s;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "payroll/check_date_skip.h"
 #include "payroll/register/union_state.h"
 
 namespace qx {
@@ -52,11 +53,16 @@ class IndexWalk {
  public:
   // The index open on `index` over the data file open on `data`.
   IndexWalk(int16_t data, int16_t index);
+  // The check index open on `index` over the check file open on `data`, for the checks
+  // dated first_date to last_date: the keys of other dates are passed over
+  // (payroll/check_date_skip.h).
+  IndexWalk(int16_t data, int16_t index, double first_date, double last_date);
   Status next(int32_t* record);
 
  private:
   int16_t index_;
   std::vector<uint8_t> key_;
+  CheckDateSkip dates_;
 };
 
 }  // namespace qx
