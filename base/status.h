@@ -85,6 +85,7 @@ inline constexpr Status kCheckNotWrittenOut = 450;  // did not reach the printer
 inline constexpr Status kCheckNotMarked = 451;     // printed, but not marked printed
 inline constexpr Status kCheckNumberInUse = 452;
 inline constexpr Status kJournalDamaged = 470;     // not a posting journal, or damaged
+inline constexpr Status kProgramNotInstalled = 510;  // chosen at the module menu
 
 // The message numbers above, each once: the kit's check requires a message for each.
 inline constexpr Status kShownMessages[] = {
@@ -98,6 +99,7 @@ inline constexpr Status kShownMessages[] = {
     kLinkRefused, kPrintFileRefused, kReadOnlyFileSystem, kIsAFolder, kNoPermission,
     kPrinterWriteFailed, kPrintFileWriteFailed, kPrinterOpenFailed,
     kCheckNotWrittenOut, kCheckNotMarked, kCheckNumberInUse, kJournalDamaged,
+    kProgramNotInstalled,
 };
 
 // Statuses that are no message.

@@ -21,7 +21,7 @@ namespace {
 constexpr int16_t kPromptRow = 22;
 constexpr int16_t kAnswerFlags = 1;
 constexpr int16_t kFieldFlags = 65;  // upper-case input
-constexpr int16_t kClosedMenuLocation = 21;
+constexpr int16_t kMenuLocation = 21;
 constexpr int kPromptSize = 256;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -82,18 +82,36 @@ void ask_for_number() {
   chain_to("MAINMENU");
 }
 
-// A program jump; returns when it does not fit (the menu asks again).
-void jump(const char* typed, int16_t type) {
+ProgramJumpCheck g_jump_check = nullptr;
+
+// What a program jump that returns came to: no form fits it (or its number is above
+// 99), or it was answered with a message. A jump taken chains and does not return.
+enum class Jump { kUnknown, kAnswered };
+
+Jump jump(const char* typed, int16_t type) {
   ProgramJump j;
-  if (!parse_program_jump(typed, program_context().module, &j)) return;
+  if (!parse_program_jump(typed, program_context().module, &j)) return Jump::kUnknown;
   if (type == kClosedSubMenu) {
-    show_message(kClosedMenuLocation, kNoProgramJumps, "");
-    return;
+    show_message(kMenuLocation, kNoProgramJumps, "");
+    return Jump::kAnswered;
   }
-  if (j.number > 99) return;
+  if (j.number > 99) return Jump::kUnknown;
+  if (type == kModuleMenu && g_jump_check != nullptr) {
+    char text[kJumpCheckTextSize] = "";
+    if (Status s = g_jump_check(j, text); s != kOk) {
+      show_message(kMenuLocation, s, text);
+      return Jump::kAnswered;
+    }
+  }
   char reference[16];
   format_to_buffer(reference, "P%4.4s%02d", j.module, j.number);
   chain_to(reference);
+}
+
+// The module menu answers a choice it does not know with message 62; the other menus
+// ask again without a word.
+void refuse_unknown(int16_t type) {
+  if (type == kModuleMenu) show_message(kMenuLocation, kInvalidEntry, "");
 }
 
 void show_help() {
@@ -159,7 +177,7 @@ int16_t menu(const char* const* items, int16_t count, int16_t type) {
       continue;
     }
     if (typed[0] == 'P' && (!item_p || !begins(item_p, typed))) {
-      jump(typed, type);
+      if (jump(typed, type) == Jump::kUnknown) refuse_unknown(type);
       continue;
     }
     for (int16_t i = 1; i <= count; ++i) {
@@ -171,7 +189,10 @@ int16_t menu(const char* const* items, int16_t count, int16_t type) {
       int value = leading_number(typed);
       if (value <= 99) return static_cast<int16_t>(count + value);
     }
+    refuse_unknown(type);
   }
 }
+
+void set_program_jump_check(ProgramJumpCheck check) { g_jump_check = check; }
 
 }  // namespace qx

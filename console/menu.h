@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "base/status.h"
+
 namespace qx {
 
 // Menu types.
@@ -21,6 +23,9 @@ inline constexpr int kMenuFieldLength = 15;
 // items[1] to items[count] are the item texts (items[0] is not used). Returns the item
 // chosen (1 to count), count + n for an accepted number n (0 to 99), or 0 for Quit in
 // the sub-menus. Quit in the other menus and program jumps chain and do not return.
+// The module menu (type 2) answers a choice it does not know, a jump that fits no form
+// or names a number above 99 included, with message 62; the other menus ask again
+// without a word.
 int16_t menu(const char* const* items, int16_t count, int16_t type);
 
 // How a typed selection that begins with "P" names a program: the module code (4
@@ -32,6 +37,14 @@ struct ProgramJump {
   int number;
 };
 bool parse_program_jump(const char* typed, const char* current_module, ProgramJump* jump);
+
+// The module menu's look at a program jump before it chains, installed by the module
+// menu program: 0 lets the jump go on; any other status is shown as a message, with
+// the text the check left (at most kJumpCheckTextSize bytes with its NUL), and the
+// menu asks again. Only menus of type 2 ask it.
+inline constexpr int kJumpCheckTextSize = 80;
+using ProgramJumpCheck = Status (*)(const ProgramJump& jump, char* text);
+void set_program_jump_check(ProgramJumpCheck check);
 
 }  // namespace qx
 

@@ -13,6 +13,7 @@
 #include "services/environment.h"
 #include "services/fatal_exit.h"
 #include "services/keys.h"
+#include "services/messages.h"
 #include "services/print.h"
 #include "services/program_context.h"
 #include "services/services.h"
@@ -46,9 +47,51 @@ const ProgramTableEntry* entry_named(const ProgramTableEntry* table, const char*
 
 // ---- QXPY00: the payroll module's menu ----------------------------------------
 
+constexpr int16_t kModuleMenuLocation = 21;
+
+// Whether the executable is where the launcher looks for it: in the program's folder
+// (the current directory when it has none), then in APROGS.
+bool executable_found(const char* directory, const char* executable) {
+  char path[512];
+  format_to_buffer(path, "%s%s", directory, executable);
+  if (platform().path_exists(path)) return true;
+  const char* programs = env_or_empty("APROGS");
+  if (programs[0] == '\0') return false;
+  format_to_buffer(path, "%s%s", programs, executable);
+  return platform().path_exists(path);
+}
+
+// Whether program `number` of the payroll module runs in this installation: 0; 62 when
+// the module has no such program; 510, with the program and its executable in `text`,
+// when the company's program locations leave it out or its group's executable is
+// nowhere the launcher looks. So a choice that would end in a load error is answered
+// at the menu.
+Status program_installed(int number, char* text) {
+  char name[8];
+  format_to_buffer(name, "QXPY%02d", number);
+  const ProgramTableEntry* e = entry_named(module_menu_programs(), name);
+  if (e == nullptr) return kInvalidEntry;
+  if (number == 0) return kOk;
+  char executable[16];
+  format_to_buffer(executable, "QXPY%.2s02.EXE", e->group);
+  format_to_buffer(text, kJumpCheckTextSize, "%s (%s)", name, executable);
+  char directory[kDirectorySize] = {};
+  if (find_program_directory("QXPY", static_cast<int16_t>(number), directory) == 1) {
+    return kProgramNotInstalled;
+  }
+  return executable_found(directory, executable) ? kOk : kProgramNotInstalled;
+}
+
+// The menu's look at a jump: programs of this module must be installed.
+Status check_jump(const ProgramJump& jump, char* text) {
+  if (std::strcmp(jump.module, "QXPY") != 0) return kOk;
+  return program_installed(jump.number, text);
+}
+
 int16_t module_menu() {
   set_program_context("Payroll Menu", "QXPY", kVersion, 0);
   program_start_up();
+  set_program_jump_check(check_jump);
   const std::vector<OfferedProgram> offer = programs_on_offer();
   const char* items[kMaxOffered + 1] = {nullptr};
   const auto count = static_cast<int16_t>(offer.size());
@@ -67,8 +110,14 @@ int16_t module_menu() {
     print_at(kHintRow, kListColumn, 0, "Type the first letters of a choice, or P and a number.");
     int16_t choice = menu(items, count, kModuleMenu);
     if (choice < 1 || choice > count) continue;
+    const int number = offer[static_cast<size_t>(choice - 1)].number;
+    char text[kJumpCheckTextSize] = "";
+    if (Status s = program_installed(number, text); s != kOk) {
+      show_message(kModuleMenuLocation, s, text);
+      continue;
+    }
     char reference[8];
-    format_to_buffer(reference, "P%02d", offer[static_cast<size_t>(choice - 1)].number);
+    format_to_buffer(reference, "P%02d", number);
     chain_to(reference);
   }
 }
