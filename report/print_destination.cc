@@ -13,7 +13,6 @@
 #include "services/print.h"
 #include "services/services.h"
 #include "services/signal_hold.h"
-#include "values/form_entry.h"
 
 namespace qx {
 
@@ -50,6 +49,18 @@ void confirm(const char* text) {
 
 void invalid_entry() { show_message(kDialogueLocation, kInvalidEntry, ""); }
 
+// The printer number of the answer: its digits, with blanks before or after them; an
+// empty answer is printer 0. -1 for anything else (a letter, a sign): "A" is no
+// printer, not printer 0.
+int32_t printer_number(const char* answer) {
+  const char* p = answer;
+  while (*p == ' ') ++p;
+  int32_t n = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) n = n * 10 + (*p - '0');
+  while (*p == ' ') ++p;
+  return *p == '\0' ? n : -1;
+}
+
 // Asks for the printer number while there is more than one printer to choose from.
 // Returns the number, or -1 when the user cancelled.
 int16_t ask_printer_number(char* answer) {
@@ -63,8 +74,7 @@ int16_t ask_printer_number(char* answer) {
       continue;
     }
     if (k == kSelectionCancelled) return -1;
-    // Read as a decimal number: blanks and a sign before the digits count.
-    int32_t n = leading_decimal(answer);
+    int32_t n = printer_number(answer);
     if (n < 0 || n > highest) {
       invalid_entry();
       continue;

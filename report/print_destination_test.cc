@@ -275,12 +275,16 @@ TEST_F(PrinterDestinationTest, APrinterInUseElsewhereIsShownAndWaitedFor) {
   EXPECT_EQ(read("LPT1.OUT"), "line      \r\n\r\n\r\n\r\n");
 }
 
-TEST_F(PrinterDestinationTest, PrinterNumberIsReadAsADecimalNumber) {
+// Only a listed printer number is taken (blanks around it do not matter, an empty
+// answer is printer 0); a letter, a sign or a number above the highest is refused
+// with message 62. "A" and "0X" were once taken as printer 0.
+TEST_F(PrinterDestinationTest, OnlyAListedPrinterNumberIsTaken) {
   struct Case {
     const char* typed;
     bool accepted;
-  } cases[] = {{"", true}, {"0", true}, {" 0", true}, {"-0", true}, {"0X", true},
-               {"9", false}, {" 9", false}, {"-1", false}};
+  } cases[] = {{"", true},    {"0", true},   {" 0", true},  {"0 ", true},  {"A", false},
+               {"0X", false}, {"-0", false}, {"+0", false}, {"9", false},  {" 9", false},
+               {"-1", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.typed + "'");
     forget_messages();
