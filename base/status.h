@@ -78,6 +78,10 @@ inline constexpr Status kPrintFileRefused = 423;
 inline constexpr Status kReadOnlyFileSystem = 424;
 inline constexpr Status kIsAFolder = 425;
 inline constexpr Status kNoPermission = 426;
+// A file name whose folder does not exist, and a name longer than the system can open
+// (the platform's path limits).
+inline constexpr Status kFolderNotFound = 520;
+inline constexpr Status kNameTooLong = 521;
 inline constexpr Status kPrinterWriteFailed = 435;
 inline constexpr Status kPrintFileWriteFailed = 436;
 inline constexpr Status kPrinterOpenFailed = 437;
@@ -97,6 +101,7 @@ inline constexpr Status kShownMessages[] = {
     kVariableNotInFile, kInvalidEntry, kTextNotAllowed, kMissingCompanyFile, kNoWindowFree,
     kWorkingDateNotSet, kUnionAlreadyListed, kNoProgramJumps, kForeignWorkFile, kLeftoverWorkFile,
     kLinkRefused, kPrintFileRefused, kReadOnlyFileSystem, kIsAFolder, kNoPermission,
+    kFolderNotFound, kNameTooLong,
     kPrinterWriteFailed, kPrintFileWriteFailed, kPrinterOpenFailed,
     kCheckNotWrittenOut, kCheckNotMarked, kCheckNumberInUse, kJournalDamaged,
     kProgramNotInstalled,

@@ -1,7 +1,9 @@
-// Small text helpers of the dialogue: a run of one character, and upper case.
+// Small text helpers of the dialogue: a run of one character, upper case, and a long
+// text shown by its end.
 #ifndef QX_BASE_TEXT_HELPERS_H_
 #define QX_BASE_TEXT_HELPERS_H_
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qx {
@@ -15,6 +17,11 @@ const char* fill_string(int ch, int count);
 char* upper_case_string(char* text);
 // A letter a to z as A to Z; every other value as it is.
 int16_t upper_case_char(int16_t ch);
+
+// `text` as it fits in `width` characters (at least 4), into out (size bytes): whole
+// when it fits, else "..." and its last width - 3 characters, since the end of a file
+// name tells most ("...payroll_office_2026/REGISTER.TXT"). Returns out.
+const char* shown_tail(const char* text, int width, char* out, size_t size);
 
 }  // namespace qx
 

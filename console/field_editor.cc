@@ -33,8 +33,10 @@ struct Field {
   int16_t column;
   int16_t flags;
   int length;
+  int width;   // the columns on the screen: the length, or fewer for a long field
+  int offset;  // a long field: the first character in view
   char* caller_text;
-  char buffer[kFieldLengthLimit + 1];
+  char buffer[kLongFieldLimit + 1];
   int text_length;
   int cursor;
   bool insert;
@@ -56,6 +58,10 @@ bool is_printable(int16_t key) { return key >= 32 && key <= 126; }
 bool starts_with_command_mark(const char* text) { return text[0] == ';' || text[0] == '@'; }
 
 void beep() { print("\a"); }
+
+// A long field whose text does not fit in its columns: the view moves with the cursor,
+// and the field is shown whole after each key instead of character by character.
+bool scrolls(const Field& f) { return f.width < f.length; }
 
 void copy_caller_text(Field& f) {
   std::memset(f.buffer, 0, sizeof f.buffer);
@@ -83,15 +89,34 @@ void clear_message_line() {
   if (console_state().depth == 0) blank_line(kMessageLineRow);
 }
 
+// A long field's view: the offset moves so that the cursor is in view and no more of
+// the field than needed lies past the text's end; then the text in view, with flags |
+// 8, and fill characters to the field's last column.
+void show_view(Field& f) {
+  if (f.cursor < f.offset) f.offset = f.cursor;
+  if (f.cursor - f.offset >= f.width) f.offset = f.cursor - f.width + 1;
+  int last_start = f.text_length - f.width + 1;
+  if (f.offset > last_start) f.offset = last_start > 0 ? last_start : 0;
+  int shown = f.text_length - f.offset;
+  if (shown > f.width) shown = f.width;
+  print_at(f.row, f.column, f.flags | kFieldAttribute, "%.*s", shown, f.buffer + f.offset);
+  set_attributes_if_changed(kFieldAttribute);
+  print("%s", fill_string(fill_character(), f.width - shown));
+}
+
 // The text from the field start, then fill characters to the end of the field, with
 // the attributes in force.
-void reprint_whole_field(const Field& f) {
+void reprint_whole_field(Field& f) {
+  if (scrolls(f)) {
+    show_view(f);
+    return;
+  }
   move_cursor(f.row, f.column);
   print("%s%s", f.buffer, fill_string(fill_character(), f.length - f.text_length));
 }
 
 void place_cursor(const Field& f) {
-  int offset = f.cursor < f.length ? f.cursor : f.length - 1;
+  int offset = f.cursor - f.offset < f.width ? f.cursor - f.offset : f.width - 1;
   move_cursor(f.row, static_cast<int16_t>(f.column + (offset > 0 ? offset : 0)));
   if (f.length != 0) set_attributes_if_changed(f.flags | kFieldAttribute);
 }
@@ -108,10 +133,10 @@ void type_character(Field& f, int16_t key) {
                  static_cast<size_t>(f.text_length - f.cursor + 1));
     f.buffer[f.cursor] = ch;
     ++f.text_length;
-    print("%s", f.buffer + f.cursor);
+    if (!scrolls(f)) print("%s", f.buffer + f.cursor);
   } else {
     f.buffer[f.cursor] = ch;
-    print("%c", ch);
+    if (!scrolls(f)) print("%c", ch);
   }
   ++f.cursor;
   if (f.cursor > f.text_length) {
@@ -125,6 +150,7 @@ void close_gap(Field& f) {
   std::memmove(f.buffer + f.cursor, f.buffer + f.cursor + 1,
                static_cast<size_t>(f.text_length - f.cursor));
   --f.text_length;
+  if (scrolls(f)) return;
   move_cursor(f.row, static_cast<int16_t>(f.column + f.cursor));
   print("%s%c", f.buffer + f.cursor, fill_character());
 }
@@ -132,8 +158,10 @@ void close_gap(Field& f) {
 void backspace(Field& f) {
   if (f.cursor == 0) return;
   if (f.cursor == f.text_length) {
-    move_cursor(f.row, static_cast<int16_t>(f.column + f.cursor - 1));
-    print("%c", fill_character());
+    if (!scrolls(f)) {
+      move_cursor(f.row, static_cast<int16_t>(f.column + f.cursor - 1));
+      print("%c", fill_character());
+    }
     --f.cursor;
     cut_at_cursor(f);
     return;
@@ -148,6 +176,10 @@ void delete_at_cursor(Field& f) {
 }
 
 void blank_to_end(Field& f) {
+  if (scrolls(f)) {  // blanks to the end of thousands of columns would be a name's part
+    cut_at_cursor(f);
+    return;
+  }
   for (int i = f.cursor; i < f.length; ++i) f.buffer[i] = ' ';
   f.text_length = f.length;
   f.buffer[f.length] = '\0';
@@ -156,8 +188,8 @@ void blank_to_end(Field& f) {
 
 void restore(Field& f) {
   copy_caller_text(f);
-  reprint_whole_field(f);
   f.cursor = 0;
+  reprint_whole_field(f);
 }
 
 void run_calculator(Field& f) {
@@ -179,8 +211,8 @@ void run_calculator(Field& f) {
   f.text_length = static_cast<int>(strnlen(result, static_cast<size_t>(f.length)));
   std::memcpy(f.buffer, result, static_cast<size_t>(f.text_length));
   set_attributes_if_changed(f.flags | kFieldAttribute);
-  reprint_whole_field(f);
   f.cursor = f.text_length;
+  reprint_whole_field(f);
 }
 
 void run_abort_prompt() {
@@ -189,7 +221,7 @@ void run_abort_prompt() {
 
 // Shows `text` in the field with the caller's flags, blanks after it.
 void show_final_text(const Field& f, const char* text) {
-  print_at(f.row, f.column, f.flags, "%-*.*s", f.length, f.length, text);
+  print_at(f.row, f.column, f.flags, "%-*.*s", f.width, f.width, text);
 }
 
 int16_t accept(Field& f, int16_t key) {
@@ -216,18 +248,18 @@ int16_t previous_field(Field& f, int16_t key) {
 void show_field(Field& f, int16_t given_length) {
   char fill = fill_character();
   if (given_length < 0) {
-    print_at(f.row, f.column, kFieldAttribute, "%s", fill_string(fill, f.length));
+    print_at(f.row, f.column, kFieldAttribute, "%s", fill_string(fill, f.width));
     return;
   }
   copy_caller_text(f);
   if (f.text_length > 0) {
-    print_at(f.row, f.column, f.flags | kFieldAttribute, "%s", f.buffer);
-    if (f.text_length < f.length) {
+    print_at(f.row, f.column, f.flags | kFieldAttribute, "%.*s", f.width, f.buffer);
+    if (f.text_length < f.width) {
       set_attributes_if_changed(kFieldAttribute);
-      print("%s", fill_string(fill, f.length - f.text_length));
+      print("%s", fill_string(fill, f.width - f.text_length));
     }
   } else {
-    print_at(f.row, f.column, kFieldAttribute, "%s", fill_string(fill, f.length));
+    print_at(f.row, f.column, kFieldAttribute, "%s", fill_string(fill, f.width));
   }
 }
 
@@ -292,11 +324,8 @@ bool act_on_key(Field& f, int16_t key, int16_t* result) {
   }
 }
 
-}  // namespace
-
-int16_t edit_field(int16_t row, int16_t column, int16_t flags, int16_t length, char* text) {
-  if (length > kFieldLengthLimit || length < -kFieldLengthLimit) return kFieldRefused;
-  if (length != 0 && !text) return kFieldRefused;
+// The field editor behind both: `width` 0 shows the whole length.
+int16_t edit(int16_t row, int16_t column, int16_t flags, int16_t length, int width, char* text) {
   Field f{};
   f.flags = flags;
   f.caller_text = text;
@@ -314,6 +343,7 @@ int16_t edit_field(int16_t row, int16_t column, int16_t flags, int16_t length, c
   }
   f.column = column;
   f.length = length < 0 ? -length : length;
+  f.width = width > 0 && width < f.length ? width : f.length;
   if (length != 0) show_mode(f);
   if (length != 0) show_field(f, length);
   f.cursor = 0;
@@ -333,7 +363,24 @@ int16_t edit_field(int16_t row, int16_t column, int16_t flags, int16_t length, c
     }
     int16_t result;
     if (act_on_key(f, key, &result)) return result;
+    if (scrolls(f)) show_view(f);
   }
+}
+
+}  // namespace
+
+int16_t edit_field(int16_t row, int16_t column, int16_t flags, int16_t length, char* text) {
+  if (length > kFieldLengthLimit || length < -kFieldLengthLimit) return kFieldRefused;
+  if (length != 0 && !text) return kFieldRefused;
+  return edit(row, column, flags, length, 0, text);
+}
+
+int16_t edit_long_field(int16_t row, int16_t column, int16_t flags, int16_t width, int16_t length,
+                        char* text) {
+  if (length <= 0 || length > kLongFieldLimit || width <= 0 || width > kFieldLengthLimit || !text) {
+    return kFieldRefused;
+  }
+  return edit(row, column, flags, length, width, text);
 }
 
 void set_calculator_hook(CalculatorHook hook) { g_calculator = hook; }

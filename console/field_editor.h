@@ -19,6 +19,11 @@
 // Escape never (the field shows the caller's text again). Home and End move the
 // cursor to the field's start and to the end of its text.
 //
+// edit_long_field edits the same way a text of up to `length` characters (at most
+// kLongFieldLimit) in `width` columns of the screen: the view moves sideways with the
+// cursor, and Blank to End cuts the text at the cursor instead of filling the rest of
+// the field with blanks. File names are asked for with it.
+//
 // Ctrl-C at the first position runs the calculator and Ctrl-Z the abort prompt,
 // through hooks that their code installs; until then those keys leave the field as it
 // is.
@@ -30,6 +35,7 @@
 namespace qx {
 
 inline constexpr int kFieldLengthLimit = 80;
+inline constexpr int kLongFieldLimit = 4095;
 
 inline constexpr int16_t kFieldAccepted = 0;
 inline constexpr int16_t kFieldUnchanged = -45;
@@ -40,6 +46,10 @@ inline constexpr int16_t kFieldRefused = -100;
 
 // REQUIRES: text holds at least |length| + 1 bytes.
 int16_t edit_field(int16_t row, int16_t column, int16_t flags, int16_t length, char* text);
+// REQUIRES: text holds at least length + 1 bytes; 0 < width <= 80, length > 0. Other
+// arguments are refused (kFieldRefused).
+int16_t edit_long_field(int16_t row, int16_t column, int16_t flags, int16_t width, int16_t length,
+                        char* text);
 
 // The calculator: `result` is an empty text of 80 bytes (and a NUL) that receives the
 // value handed back; `length` is the field's length.

@@ -84,12 +84,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int16_t row = static_cast<int8_t>(data[1]);
   int16_t column = data[2];
   int16_t flags = data[3];
+  // Bit 1 of byte 7: a long field of up to 1020 characters in at most 63 columns, its
+  // text as long as the field or shorter.
+  const bool long_field = (data[7] & 2) != 0;
+  int16_t width = static_cast<int16_t>(data[0] & 0x3F);
+  if (long_field) length = static_cast<int16_t>((data[0] << 2) | (data[5] & 3));
   size_t capacity = static_cast<size_t>(length < 0 ? -length : length) + 1;
   std::unique_ptr<char[]> text(new char[capacity]);
   std::memset(text.get(), 'T', capacity - 1);
-  text[capacity - 1] = '\0';
+  text[long_field ? (data[6] * capacity / 256) : capacity - 1] = '\0';
   try {
-    for (int call = 0; call < 64; ++call) edit_field(row, column, flags, length, text.get());
+    for (int call = 0; call < 64; ++call) {
+      if (long_field) {
+        edit_long_field(row, column, flags, width, length, text.get());
+      } else {
+        edit_field(row, column, flags, length, text.get());
+      }
+    }
   } catch (const ProcessExit&) {
   }
   return 0;

@@ -194,6 +194,62 @@ TEST(FieldEditorTest, OverlongFieldIsRefused) {
   EXPECT_EQ(std::strlen(text), 80u);
 }
 
+// A long field keeps the whole text of a name longer than its columns; the view
+// follows the cursor, and the keys work on the whole text.
+TEST(FieldEditorTest, ALongFieldTakesMoreThanItShows) {
+  const std::string name = std::string(70, 'A') + ".TXT";  // 74 characters in 10 columns
+  {
+    ConsoleHarness h;
+    char text[kLongFieldLimit + 1] = "";
+    h.type(name + "\r");
+    EXPECT_EQ(edit_long_field(5, 10, 0, 10, kLongFieldLimit, text), 0);
+    EXPECT_EQ(text, name);
+    EXPECT_EQ(h.terminal().text(5, 10, 11), "AAAAAAAAAA ");  // shown from its start
+  }
+  {
+    // While typing, the view shows the end, and room for the next character after it.
+    ConsoleHarness h;
+    char text[kLongFieldLimit + 1] = "";
+    h.type(name);
+    EXPECT_THROW(edit_long_field(5, 10, 0, 10, kLongFieldLimit, text), ProcessExit);
+    EXPECT_EQ(h.terminal().text(5, 10, 11), "AAAAA.TXT_ ");
+  }
+  struct Case {
+    const char* name;
+    std::string initial, typed, want;
+  } cases[] = {
+      {"Left from the end and a character inserted", name,
+       std::string(keys::kInsert) + repeat(keys::kRight, 74) + repeat(keys::kLeft, 4) + "B\r",
+       std::string(70, 'A') + "B.TXT"},
+      {"Backspace in the middle, beyond the first view", name,
+       repeat(keys::kRight, 40) + keys::kBackspace + keys::kDown, std::string(69, 'A') + ".TXT"},
+      {"Blank to End cuts the text at the cursor", name,
+       repeat(keys::kRight, 30) + keys::kF7 + keys::kDown, std::string(30, 'A')},
+      {"typed over in change mode", "ABC", "XY" + std::string(keys::kDown), "XYC"},
+  };
+  for (const Case& c : cases) {
+    ConsoleHarness h;
+    char text[kLongFieldLimit + 1] = "";
+    std::strcpy(text, c.initial.c_str());
+    h.type(c.typed);
+    EXPECT_EQ(edit_long_field(5, 10, 0, 10, kLongFieldLimit, text), 0) << c.name;
+    EXPECT_EQ(text, c.want) << c.name;
+  }
+  {
+    // A full field beeps at a further character and keeps what it has.
+    ConsoleHarness h;
+    char text[kLongFieldLimit + 1] = "";
+    h.type(std::string(13, 'x') + "\r");
+    EXPECT_EQ(edit_long_field(5, 10, 0, 10, 12, text), 0);
+    EXPECT_EQ(text, std::string(12, 'x'));
+    EXPECT_EQ(h.terminal().bells(), 1);
+  }
+  char text[8] = "";
+  EXPECT_EQ(edit_long_field(5, 10, 0, 0, 5, text), kFieldRefused);
+  EXPECT_EQ(edit_long_field(5, 10, 0, 81, 5, text), kFieldRefused);
+  EXPECT_EQ(edit_long_field(5, 10, 0, 10, kLongFieldLimit + 1, text), kFieldRefused);
+}
+
 TEST(FieldEditorTest, AcceptClearsTheMessageLine) {
   ConsoleHarness h;
   print_at(23, 0, 2, "a message");

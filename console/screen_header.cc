@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "base/format.h"
 #include "base/text_helpers.h"
 #include "data/screen_formats.h"
 #include "services/company_file.h"
 #include "services/console_state.h"
 #include "services/environment.h"
 #include "services/heap.h"
+#include "services/message_line.h"
 #include "services/print.h"
 #include "services/program_context.h"
 #include "services/screen_bios.h"
@@ -22,6 +24,25 @@ constexpr int16_t kHeaderFlags = 4;
 constexpr int16_t kTitleFlags = 1;
 constexpr int kScreenWidth = 80;
 constexpr int kDescriptorTitleSize = kCompanyRecordSize - kProductTitleOffset;
+constexpr int16_t kMessageLineRow = 23;
+constexpr int16_t kMessageLineFlags = 2;
+constexpr int kKeptLineSize = 80;  // 79 columns and the NUL: column 79 would wrap
+
+// The line kept for the message line of the next screen (keep_for_message_line).
+char* kept_message_line() {
+  static char line[kKeptLineSize] = "";
+  return line;
+}
+
+void show_kept_message_line() {
+  char* line = kept_message_line();
+  if (!line[0]) return;
+  blank_line(kMessageLineRow);
+  print_at(kMessageLineRow, 0, kMessageLineFlags, "%s", line);
+  set_attributes(0);
+  message_line_flag() = 1;
+  line[0] = '\0';
+}
 
 // Closes windows 9 down to 1 without repainting them.
 void drop_windows() {
@@ -100,10 +121,15 @@ const char* product_title(const char* module) {
   return title;
 }
 
+void keep_for_message_line(const char* text) {
+  format_to_buffer(kept_message_line(), kKeptLineSize, "%s", text);
+}
+
 int16_t screen_header(int16_t mode) {
   set_attributes(0);
   if (mode == kHeaderResetAndDraw || mode == kHeaderResetOnly) reset_screen();
   if (mode == kHeaderResetAndDraw || mode == kHeaderDrawOnly) draw_header();
+  if (mode == kHeaderResetAndDraw) show_kept_message_line();
   if (mode > 0) blank_screen_area(mode);
   return 0;
 }

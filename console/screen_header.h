@@ -18,6 +18,13 @@ inline constexpr int16_t kHeaderDrawOnly = -2;
 // of data/screen_formats.h). Returns 0.
 int16_t screen_header(int16_t mode);
 
+// Keeps a line for the message line (row 23) that outlives the next screen reset: the
+// end of a report says where its output went, and the program then draws its screen
+// anew, which clears the screen. The next screen_header of mode 0 shows it after the
+// header, once, and sets the message-line flag, so that the next field accepted
+// clears it. "" forgets it.
+void keep_for_message_line(const char* text);
+
 // The product title of the module: the fixed ones of UTIL and QXBU, otherwise the one
 // in the company descriptor.
 const char* product_title(const char* module);

@@ -33,6 +33,12 @@ enum OpenFlag : int {
 // may take more away): print files and work files hold the payroll.
 inline constexpr int kCreatedFileMode = 0660;
 
+// The path limits of the file calls: a path of at most kPathLimit characters (its NUL
+// not counted), each folder or file name in it at most kNameLimit. A longer name
+// fails with ENAMETOOLONG.
+inline constexpr int kPathLimit = 4095;
+inline constexpr int kNameLimit = 255;
+
 enum class LockKind { kRead, kWrite, kUnlock };
 
 // Result of Platform::read_console_byte besides a byte value 0..255.

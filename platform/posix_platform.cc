@@ -22,6 +22,10 @@
 extern char** environ;
 
 namespace qx {
+
+static_assert(kPathLimit == PATH_MAX - 1 && kNameLimit == NAME_MAX,
+              "the path limits of platform.h are this system's");
+
 namespace {
 
 int neg_errno() { return -errno; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/text_helpers.h"
 #include "console/field_editor.h"
 #include "console/help.h"
 #include "platform/platform.h"
@@ -24,6 +25,13 @@ constexpr int16_t kUpperCase = 64;
 constexpr int16_t kHelp = -1;
 constexpr int16_t kWaitForever = 32767;
 constexpr int kPrinterRetryPauseMs = 10;
+// The file name: a long field from column 10 to 78 of row 22, taking names as long as
+// the system can open.
+constexpr int16_t kFileNameColumn = 10;
+constexpr int16_t kFileNameWidth = 69;
+// A name on a line of its own in a message window, and in the confirmation line.
+constexpr int kWindowNameWidth = 60;
+constexpr int kSelectedNameWidth = 64;  // "File %s Selected." in 79 columns
 
 constexpr char kDestinationPrompt[] =
     "Select- Screen,Printer,Compressed,Aux Port,File,Mode   (S,P,C,A,F,Mode(0-9))";
@@ -40,6 +48,13 @@ int16_t ask(const char* prompt, int16_t column, int16_t flags, int16_t length, c
   print_at(kPromptRow, 0, 0, "%s", prompt);
   int16_t k = edit_field(kPromptRow, column, flags, length, text);
   return k == kFieldEscape ? int16_t{kSelectionCancelled} : k;
+}
+
+// The same with the long field of a file name.
+int16_t ask_name(const char* prompt, char* text) {
+  blank_line(kPromptRow);
+  print_at(kPromptRow, 0, 0, "%s", prompt);
+  return edit_long_field(kPromptRow, kFileNameColumn, 0, kFileNameWidth, kPathLimit, text);
 }
 
 void confirm(const char* text) {
@@ -169,11 +184,31 @@ Overwrite ask_overwrite() {
   }
 }
 
-// Whether the named file may be written: it is no file of the installation's, and it
-// does not exist or the user lets it be replaced. False asks for another name.
-bool may_write(char* name) {
-  if (Status s = check_print_file_name(name); s != kOk) {
+// A name refused by its check, shown with what the message speaks of: the folder
+// that does not exist, or the name; on a line of their own in the window, by their
+// end when they are longer.
+void show_refusal(Status s, const char* name) {
+  if (s != kFolderNotFound && s != kNameTooLong) {
     show_message(kDialogueLocation, s, name);
+    return;
+  }
+  char folder[kPrintFileNameSize];
+  print_file_folder(name, folder, sizeof folder);
+  char shown[kWindowNameWidth + 1];
+  shown_tail(s == kFolderNotFound ? folder : name, kWindowNameWidth, shown, sizeof shown);
+  show_message(kDialogueLocation, s, shown);
+}
+
+// Whether the named file may be written: a name at all, no file of the installation's,
+// in a folder that exists, and a file that does not exist or that the user lets be
+// replaced. False asks for another name.
+bool may_write(char* name) {
+  if (name[std::strspn(name, " ")] == '\0') {
+    invalid_entry();
+    return false;
+  }
+  if (Status s = check_print_file_name(name); s != kOk) {
+    show_refusal(s, name);
     return false;
   }
   int16_t handle = -1;
@@ -192,7 +227,7 @@ Step file_dialogue() {
   PrintState& p = print_state();
   for (;;) {
     char answer[kPrintFileNameSize] = "";
-    int16_t k = ask("File Name", 10, 0, kPrintFileNameSize - 1, answer);
+    int16_t k = ask_name("File Name", answer);
     if (k == kHelp) {
       show_help('F');
       continue;
@@ -211,8 +246,10 @@ Step file_dialogue() {
       continue;
     }
     ignore_status(svc_close_file(handle));
+    char shown[kSelectedNameWidth + 1];
     char text[80];
-    format_to_buffer(text, "File %s Selected.", p.print_file_name);
+    format_to_buffer(text, "File %s Selected.",
+                     shown_tail(p.print_file_name, kSelectedNameWidth, shown, sizeof shown));
     confirm(text);
     print_file_handle() = kNoPrintFile;
     return Step::kDone;

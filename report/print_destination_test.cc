@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "base/format.h"
+#include "console/screen_header.h"
 #include "platform/platform.h"
 #include "report/print_device.h"
 #include "report/print_file_check.h"
@@ -15,6 +19,7 @@
 #include "report/print_line.h"
 #include "report/print_set.h"
 #include "report/print_state.h"
+#include "services/message_line.h"
 #include "services/services.h"
 #include "services/station_record.h"
 #include "tests/support/ansi_station.h"
@@ -106,6 +111,31 @@ TEST_F(PrintDestinationTest, FileGetsExactlyTheReportsBytes) {
   EXPECT_EQ(testing::read_file(print_file("PAYLIST.PRN")), expected_file("paylist.expected"));
 }
 
+// After the report the message line says where it went and how many pages it has,
+// and says it again once the program has drawn its screen anew (which clears it).
+TEST_F(PrintDestinationTest, TheEndOfAReportSaysWhereItWentAndHowManyPages) {
+  load_layout({{1, "Lines", 10, 4, 0, {set_header(1, 'N', 1), text_item(1, 1, 1, "line")}}}, 1);
+  console().type("F\r" + prints_.path() + "pages.prn\r");
+  ASSERT_EQ(select_destination(), 0);
+  start_print();
+  for (int line = 0; line < 6; ++line) {  // a page and a half, as a program breaks them
+    if (line == 4) end_page();
+    print_set(1, 0, 'N');
+  }
+  finish_report();
+  stop_print();
+  const std::string said = "Printed 2 pages to " + prints_.path() + "PAGES.PRN";
+  EXPECT_EQ(console().terminal().text(23, 0, 80), said + std::string(80 - said.size(), ' '));
+  const std::string printed = testing::read_file(print_file("PAGES.PRN"));
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 8);  // two pages of four lines
+
+  screen_header(kHeaderResetAndDraw);  // the program's screen drawn anew
+  EXPECT_EQ(console().terminal().text(23, 0, said.size()), said);
+  EXPECT_EQ(message_line_flag(), 1);  // the next field accepted clears it
+  screen_header(kHeaderResetAndDraw);  // said once
+  EXPECT_EQ(console().terminal().text(23, 0, 80), std::string(80, ' '));
+}
+
 TEST_F(PrintDestinationTest, AnExistingFileIsKeptWhenTheAnswerIsN) {
   testing::write_file(print_file("OLD.PRN"), "kept");
   std::string old_name = print_file("OLD.PRN");
@@ -172,6 +202,62 @@ TEST_F(PrintDestinationTest, NamesOfTheInstallationsFilesAreNoPrintFiles) {
   EXPECT_EQ(testing::read_file(data.file("QXPY0113.DAT")), "the checks");
   EXPECT_EQ(testing::read_file(prints_.file("VICTIM.TXT")), "another clerk's file");
   EXPECT_TRUE(std::filesystem::is_empty(dir_.file("WORK")));
+}
+
+// The file name is taken whole, up to what the system can open: a name of a long
+// folder or of 74 letters makes that file, not one cut at 50 letters. A name that does
+// not fit, a folder that does not exist (or is a file) and an empty answer are refused
+// with their messages, and the question is asked again; nothing is made.
+TEST_F(PrintDestinationTest, NamesAsLongAsTheSystemTakesAndFoldersThatAreMissing) {
+  write("UTMESSAG.DAT", testing::numbered_message_file(kNameTooLong));
+  const std::string folder = prints_.file("reports_for_the_payroll_office_2026/");
+  std::filesystem::create_directory(folder);
+  testing::write_file(prints_.file("NOTES.TXT"), "notes");
+  const std::string letters = std::string(70, 'A') + ".TXT";
+  struct Case {
+    const char* name;
+    std::string typed;
+    Status refused;    // kOk: taken
+    std::string made;  // the file taken, or the text the refusal names
+  } cases[] = {
+      {"a long folder", folder + "register.txt", kOk, folder + "REGISTER.TXT"},
+      {"74 letters", prints_.file(letters), kOk, prints_.file(letters)},
+      {"a file name of 256 letters", prints_.file(std::string(256, 'B')), kNameTooLong,
+       "..." + std::string(57, 'B')},
+      {"a folder that does not exist", prints_.file("missing/REPORT.PRN"), kFolderNotFound,
+       prints_.file("missing/")},
+      {"a file named as a folder", prints_.file("NOTES.TXT/REPORT.PRN"), kFolderNotFound,
+       prints_.file("NOTES.TXT/")},
+      {"a missing folder of a long name, by its end",
+       folder + std::string(60, 'c') + "/REPORT.PRN", kFolderNotFound,
+       "..." + std::string(56, 'c') + "/"},
+      {"nothing typed", "", kInvalidEntry, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MessageCapture messages;
+    print_state() = PrintState{};
+    // F and the name; after a refusal (its message recorded, no key taken) the file
+    // question asked again is left for the screen.
+    console().type("F\r" + c.typed + "\r" +
+                   (c.refused != kOk ? std::string(testing::ansi_keys::kUp) + "S\r" : ""));
+    ASSERT_EQ(select_destination(), 0);
+    if (c.refused == kOk) {
+      EXPECT_EQ(print_destination(), kToFile);
+      EXPECT_EQ(print_state().print_file_name, c.made);
+      EXPECT_TRUE(std::filesystem::is_regular_file(c.made));
+      std::filesystem::remove(c.made);
+    } else {
+      EXPECT_EQ(print_destination(), kToScreen);
+      ASSERT_EQ(messages.shown().size(), 1u);
+      EXPECT_EQ(messages.shown()[0].number, c.refused);
+      if (c.refused != kInvalidEntry) EXPECT_EQ(messages.text_of(c.refused), c.made);
+    }
+  }
+  EXPECT_EQ(testing::read_file(prints_.file("NOTES.TXT")), "notes");
+  // The folder and NOTES.TXT: nothing was made for a refused name.
+  std::filesystem::directory_iterator entries(prints_.path());
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 2);
 }
 
 // With AUSER and AFILES unset the company's files lie in the current folder: print
@@ -318,6 +404,32 @@ TEST_F(PrinterDestinationTest, NoPageEndWithoutLinesAndNothingAfterACancel) {
   finish_report();
   EXPECT_EQ(read("LPT1.OUT"), "");
   EXPECT_EQ(console().output(), "");
+}
+
+// The end of a report on a printer names the printer, its device and where its output
+// landed, with the pages; a report that failed says at which page.
+TEST_F(PrinterDestinationTest, TheEndOfAReportNamesThePrinterAndWhereItPrinted) {
+  const std::string printer = dir_.file("LPT1.OUT");
+  struct Case {
+    bool full;  // the printer's file system is full
+    std::string keys;  // the destination, the printer, and the failure message's key
+    std::string said;
+  } cases[] = {
+      {false, "P\r1\r", "Printed 1 page on printer 1, LPT1 (" + printer + ")"},
+      {true, "P\r1\r\r", "Printing failed at page 1: printer 1, LPT1 (" + printer + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    console().type(c.keys);
+    ASSERT_EQ(select_destination(), 0);
+    if (c.full) fp().fail(Call::kWrite, 1, ENOSPC, true);
+    start_print();
+    print_set(1, 0, 'N');
+    finish_report();
+    stop_print();
+    fp().clear_faults();
+    EXPECT_EQ(console().terminal().text(23, 0, c.said.size() + 1), c.said + " ");
+  }
 }
 
 TEST_F(PrinterDestinationTest, AuxPortStringsFrameTheLines) {

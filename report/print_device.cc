@@ -7,6 +7,7 @@
 #include "report/print_failure.h"
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
+#include "report/print_outcome.h"
 #include "report/print_state.h"
 #include "services/console_state.h"
 #include "services/keys.h"
@@ -134,6 +135,8 @@ void printer_setup(int16_t printer, int16_t mode) {
 
 void start_print() {
   clear_print_failure();
+  print_state().pages_printed = 0;
+  print_state().stopped_by_user = false;
   resume_print();
 }
 
@@ -191,11 +194,13 @@ void stop_print() {
       if (p.line_on_page != 0) end_page();
       if (print_destination() == kToPrintMode) printer_setup(kSendModeEnd, p.print_mode);
       note_printer_close(svc_close_printer());
+      keep_print_outcome();
       break;
     case kToFile:
       // A report that was not finished keeps its lines.
       if (print_file_handle() != kNoPrintFile && print_file_handle() > 0)
         ignore_status(flush_print_file());
+      keep_print_outcome();
       break;
     case kToScreen:
       screen_header(kHeaderResetOnly);

@@ -1,6 +1,9 @@
 #include "report/print_failure.h"
 
+#include <cstring>
+
 #include "base/format.h"
+#include "base/text_helpers.h"
 #include "report/print_file_buffer.h"
 #include "report/print_state.h"
 #include "services/error_reason.h"
@@ -11,6 +14,7 @@ namespace qx {
 namespace {
 
 constexpr int kFailureTextSize = 128;
+constexpr int kWindowLineWidth = 60;
 
 bool keep_first(Status status) {
   PrintState& p = print_state();
@@ -55,8 +59,13 @@ void stop_at_print_file_failure(Status status) {
   if (!keep_first(status)) return;
   char reason[64];
   print_file_reason(status, reason, sizeof reason);
+  // The message's line holds 60 characters: a long name is shown by its end, so that
+  // the reason after it stays in view.
+  const int name_width = kWindowLineWidth - 2 - static_cast<int>(std::strlen(reason));
+  char name[kWindowLineWidth + 1];
+  shown_tail(print_state().print_file_name, name_width, name, sizeof name);
   char text[kFailureTextSize];
-  format_to_buffer(text, "%s: %s", print_state().print_file_name, reason);
+  format_to_buffer(text, "%s: %s", name, reason);
   show_message(kPrintWriteLocation, kPrintFileWriteFailed, text);
 }
 

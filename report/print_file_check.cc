@@ -1,8 +1,10 @@
 #include "report/print_file_check.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "base/format.h"
 #include "data/path_table.h"
 #include "platform/platform.h"
 #include "services/environment.h"
@@ -16,13 +18,34 @@ constexpr int kLastPathEntry = 255;  // a path-table index is one byte
 constexpr size_t kResolvedSize = 4096;
 
 // The folder `prefix` names ("" the current one) with every link resolved, or "" when
-// it does not exist.
-std::string resolved_folder(const std::string& prefix) {
+// it cannot be resolved (with the errno in *error, when asked).
+std::string resolved_folder(const std::string& prefix, int* error = nullptr) {
   char buf[kResolvedSize];
-  if (platform().resolve_path(prefix.empty() ? "." : prefix.c_str(), buf, sizeof buf) < 0) {
-    return "";
+  int r = platform().resolve_path(prefix.empty() ? "." : prefix.c_str(), buf, sizeof buf);
+  if (error) *error = r < 0 ? -r : 0;
+  return r < 0 ? "" : buf;
+}
+
+// Whether the system can open a file of this name: the whole name within kPathLimit
+// characters, each folder or file name in it within kNameLimit.
+bool fits_path_limits(const char* name) {
+  if (std::strlen(name) > static_cast<size_t>(kPathLimit)) return false;
+  for (const char* part = name; *part;) {
+    const char* end = std::strchr(part, '/');
+    size_t length = end ? static_cast<size_t>(end - part) : std::strlen(part);
+    if (length > static_cast<size_t>(kNameLimit)) return false;
+    if (!end) break;
+    part = end + 1;
   }
-  return buf;
+  return true;
+}
+
+// What a folder that cannot be resolved means to the user: not there (or a file where
+// a folder is named), a name too long, or something the file services will say.
+Status folder_failure(int error) {
+  if (error == ENOENT || error == ENOTDIR) return kFolderNotFound;
+  if (error == ENAMETOOLONG) return kNameTooLong;
+  return kOk;
 }
 
 // True when `folder` is `top` or lies below it (both resolved).
@@ -69,18 +92,26 @@ bool folder_of_product_files(const std::string& folder) {
 
 Status check_print_file_name(char* name) {
   upper_case_file_name(name);
+  if (!fits_path_limits(name)) return kNameTooLong;
   if (platform().is_symbolic_link(name)) return kLinkRefused;
   const char* slash = std::strrchr(name, '/');
   const std::string prefix = slash ? std::string(name, static_cast<size_t>(slash - name) + 1) : "";
   const std::string base = slash ? slash + 1 : name;
-  const std::string folder = resolved_folder(prefix);
-  if (folder.empty()) return kOk;
+  int error = 0;
+  const std::string folder = resolved_folder(prefix, &error);
+  if (folder.empty()) return folder_failure(error);
   for (const char* variable : kDirectoryVariables) {
     const char* value = platform().get_env(variable);
     if (value && *value && inside(folder, resolved_folder(value))) return kPrintFileRefused;
   }
   if (product_file_name(base) && folder_of_product_files(folder)) return kPrintFileRefused;
   return kOk;
+}
+
+void print_file_folder(const char* name, char* out, size_t size) {
+  const char* slash = std::strrchr(name, '/');
+  const int length = slash ? static_cast<int>(slash - name) + 1 : 0;
+  format_to_buffer(out, size, "%.*s", length, name);
 }
 
 }  // namespace qx

@@ -12,18 +12,28 @@
 //   - a name of the product's files ("UT....DAT" and the module's own, "QXPY....DAT")
 //     in a folder that a path-table entry names, or in the current folder when AUSER,
 //     AFILES or APROGS is unset and so names it (kPrintFileRefused): the data files the
-//     dictionary leads to, the company's files and the work files.
+//     dictionary leads to, the company's files and the work files;
+//   - a name longer than the system can open (kNameTooLong): more than kPathLimit
+//     characters, or a folder or file name in it of more than kNameLimit
+//     (platform/platform.h);
+//   - a name whose folder does not exist, or is no folder (kFolderNotFound).
 #ifndef QX_REPORT_PRINT_FILE_CHECK_H_
 #define QX_REPORT_PRINT_FILE_CHECK_H_
+
+#include <cstddef>
 
 #include "base/status.h"
 
 namespace qx {
 
-// kOk when `name` may be a print file; kLinkRefused or kPrintFileRefused otherwise. The
-// name's last component is upper-cased in place first, as the file services do with
-// it. A name whose folder does not exist is left to the file services, which say so.
+// kOk when `name` may be a print file; kNameTooLong, kFolderNotFound, kLinkRefused or
+// kPrintFileRefused otherwise. The name's last component is upper-cased in place
+// first, as the file services do with it. A folder that cannot be looked into (the
+// user's rights) is left to the file services, which say so.
 Status check_print_file_name(char* name);
+
+// The folder part of `name` (up to its last '/', "" for none) into out (size bytes).
+void print_file_folder(const char* name, char* out, size_t size);
 
 }  // namespace qx
 

@@ -24,6 +24,7 @@ constexpr int16_t kLockKey = '!';
 // Abort print (the current program again) or the module menu: the report is ended,
 // every file closed, the console's work file deleted, and the program chained.
 [[noreturn]] void leave_report(bool to_module_menu) {
+  print_state().stopped_by_user = true;
   finish_report();
   stop_print();
   print_state().repetition_index = 0;

@@ -124,6 +124,7 @@ void end_page() {
     }
   }
   if (print_destination() == kToFile) ignore_status(flush_print_file());
+  if (p.line_on_page > 0) ++p.pages_printed;
   p.line_on_page = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "base/status.h"
 #include "data/layout_item.h"
 #include "data/print_layout.h"
+#include "platform/platform.h"
 #include "services/station_record.h"
 
 namespace qx {
@@ -21,7 +22,8 @@ inline constexpr uint8_t kToAuxPort = 'A';
 inline constexpr uint8_t kToFile = 'F';
 
 inline constexpr int16_t kNoPrintFile = 255;   // print file handle: no file open
-inline constexpr int kPrintFileNameSize = 51;  // 50 characters and the NUL
+// A print file's name: as long as the system can open (platform/platform.h), and the NUL.
+inline constexpr int kPrintFileNameSize = kPathLimit + 1;
 inline constexpr int kPrintLineSize = 246;     // a report width of 243 and the line end
 inline constexpr int kPrinterRecordSize = kStationRecordSize;
 
@@ -46,6 +48,10 @@ struct PrintState {
   Status write_failure = 0;
   // The printer the destination dialogue opened (0 when no number was asked).
   int16_t printer = 0;
+  // The report's pages ended since start_print, and whether the user stopped it (the
+  // stop dialogue's Abort or Module Menu): the end of the report says so.
+  int32_t pages_printed = 0;
+  bool stopped_by_user = false;
 
   // What start_print switched off for a report on the screen.
   bool screen_suspended = false;

@@ -23,6 +23,7 @@ constexpr Reason kReasons[] = {
     {ENOENT, "not found"},
     {ENOTDIR, "a folder in the path is missing"},
     {EISDIR, "is a folder"},
+    {ENAMETOOLONG, "name too long"},
     {EACCES, "access denied"},
     {EPERM, "not permitted"},
     {EROFS, "read-only file system"},

@@ -25,7 +25,8 @@ struct Row {
 // Besides the classic pairs, the rows of the file services know the causes that this
 // platform adds, each a status of its own: a link not followed (ELOOP), a read-only
 // file system, a folder where a file is wanted, an operation the user's rights forbid
-// (EPERM), and a quota used up, which is a full disk to the user who meets it.
+// (EPERM), a name longer than the system's path limits, and a quota used up, which is
+// a full disk to the user who meets it.
 constexpr Pair kOpenErrno[] = {{ENOENT, 1},
                                {EEXIST, 2},
                                {EACCES, 7},
@@ -37,6 +38,7 @@ constexpr Pair kOpenErrno[] = {{ENOENT, 1},
                                {EROFS, kReadOnlyFileSystem},
                                {EISDIR, kIsAFolder},
                                {EPERM, kNoPermission},
+                               {ENAMETOOLONG, kNameTooLong},
                                {-1, 0}};
 constexpr Pair kCloseErrno[] = {{EBADF, 12}, {-1, 0}};
 constexpr Pair kDeleteErrno[] = {{ENOENT, 1},
@@ -46,6 +48,7 @@ constexpr Pair kDeleteErrno[] = {{ENOENT, 1},
                                  {EROFS, kReadOnlyFileSystem},
                                  {EISDIR, kIsAFolder},
                                  {EPERM, kNoPermission},
+                                 {ENAMETOOLONG, kNameTooLong},
                                  {-1, 0}};
 constexpr Pair kCreateErrno[] = {{ENOENT, 1},
                                  {EEXIST, 2},
@@ -59,6 +62,7 @@ constexpr Pair kCreateErrno[] = {{ENOENT, 1},
                                  {EROFS, kReadOnlyFileSystem},
                                  {EISDIR, kIsAFolder},
                                  {EPERM, kNoPermission},
+                                 {ENAMETOOLONG, kNameTooLong},
                                  {-1, 0}};
 constexpr Pair kReadErrno[] = {{EBADF, 12}, {ENOSPC, 4}, {EACCES, 6}, {EAGAIN, 6}, {-1, 0}};
 constexpr Pair kWriteErrno[] = {{EBADF, 12}, {EFBIG, 4},  {ENOSPC, 4},

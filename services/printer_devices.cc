@@ -15,6 +15,9 @@ constexpr int kBrokenPipeSignal = 13;
 // refused as well while a job holds it.
 constexpr int64_t kPrinterLockByte = int64_t{1} << 40;
 
+// The file of the last spool job this process made, for the end of its report.
+char g_last_spool_file[512] = "";
+
 const char* setting_of(const char* device) {
   char name[64];
   format_to_buffer(name, "QXPRINTER_%s", device);
@@ -44,6 +47,7 @@ PrinterTarget open_spool_file(const char* dir, const char* device) {
     format_to_buffer(path, "%s/%s-%04d%02d%02d-%02d%02d%02d-%d.PRN", dir, device, t.year, t.month,
                      t.day, t.hour, t.minute, t.second, ++job);
     int fd = platform().open_file(path, kOpenWrite | kOpenCreate | kOpenExclusive);
+    if (fd >= 0) format_to_buffer(g_last_spool_file, "%s", path);
     if (fd != -EEXIST) return {fd, false};
   }
   return {-EEXIST, false};
@@ -102,6 +106,14 @@ PrinterTarget open_printer_device(const char* device) {
   return open_for_job(setting);
 }
 
+// A text from outside (a setting, a path): no byte of it steers the terminal.
+void make_printable(char* text) {
+  for (char* p = text; *p; ++p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (c < ' ' || c == 0x7F) *p = '?';
+  }
+}
+
 void describe_printer_device(const char* device, char* out, size_t size) {
   const char* setting = setting_of(device);
   if (setting) {
@@ -109,11 +121,26 @@ void describe_printer_device(const char* device, char* out, size_t size) {
   } else {
     format_to_buffer(out, size, "%s.PRN", device);
   }
-  // The setting comes from outside: no byte of it steers the terminal.
-  for (char* p = out; *p; ++p) {
-    auto c = static_cast<unsigned char>(*p);
-    if (c < ' ' || c == 0x7F) *p = '?';
+  make_printable(out);
+}
+
+void describe_printer_output_target(const char* device, char* out, size_t size) {
+  const char* setting = setting_of(device);
+  char path[kPathLimit + 1];
+  if (!setting) {
+    format_to_buffer(path, "%s.PRN", device);
+  } else if (std::strncmp(setting, "spool:", 6) == 0 && g_last_spool_file[0]) {
+    format_to_buffer(path, "%s", g_last_spool_file);
+  } else if (std::strncmp(setting, "spool:", 6) == 0 || std::strncmp(setting, "lp:", 3) == 0 ||
+             std::strncmp(setting, "command:", 8) == 0) {
+    format_to_buffer(out, size, "%s", setting);
+    make_printable(out);
+    return;
+  } else {
+    format_to_buffer(path, "%s", setting);
   }
+  if (platform().resolve_path(path, out, size) < 0) format_to_buffer(out, size, "%s", path);
+  make_printable(out);
 }
 
 }  // namespace qx

@@ -33,6 +33,11 @@ PrinterTarget open_printer_device(const char* device);
 // ("/dev/full", "lp:office"), or the default file ("LPT1.PRN").
 void describe_printer_device(const char* device, char* out, size_t size);
 
+// Where the output of `device` has landed, for the end of a report: a file or device
+// by its full name ("/home/pay/LPT1.PRN"), a spool setting by the last job's file
+// this process made there, a spooler command as its setting stands.
+void describe_printer_output_target(const char* device, char* out, size_t size);
+
 }  // namespace qx
 
 #endif  // QX_SERVICES_PRINTER_DEVICES_H_

@@ -226,6 +226,15 @@ bool describe_printer_failure(char* out, size_t size) {
   return true;
 }
 
+bool describe_printer_output(char* device, size_t device_size, char* target,
+                             size_t target_size) {
+  const PrinterState& p = printer();
+  if (!p.device[0]) return false;
+  format_to_buffer(device, device_size, "%s", p.device);
+  describe_printer_output_target(p.device, target, target_size);
+  return true;
+}
+
 void close_printer_handle_for_exit() { ignore_status(svc_close_printer()); }
 
 void forget_printer_handle(int16_t handle) {

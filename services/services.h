@@ -88,6 +88,12 @@ Status svc_write_printer(const void* data, int32_t count);
 // device, where its output goes and the reason, as "LPT1 (/dev/full): disk full".
 // False (and `out` left as it is) when nothing failed since the last open printer.
 bool describe_printer_failure(char* out, size_t size);
+// Where the output of the printer opened last (for a write or a job) has gone, as the
+// end of a report names it: its device ("LPT1") and where that lands (a file by its
+// full name, "/home/pay/LPT1.PRN"; a spool file by the job's own; a spooler command
+// as its setting stands). False when no printer was opened yet.
+bool describe_printer_output(char* device, size_t device_size, char* target,
+                             size_t target_size);
 Status svc_seek(int16_t handle, int32_t offset);
 // date: at least 10 bytes ("12/22/126"), time: at least 6 bytes ("13:45").
 Status svc_date_time(char* date, char* time);

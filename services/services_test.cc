@@ -229,11 +229,12 @@ TEST_F(ServicesTest, TheCauseOfAFailureIsToldApart) {
   int16_t h = create("CAUSES.DAT");
   ignore_status(svc_close_file(h));
   std::filesystem::create_directory(dir_.file("FOLDER.DAT"));
+  const std::string too_long = std::string(252, 'L') + ".DAT";  // 256: more than a name may have
   enum Op { kCreate, kOpen, kDelete, kWrite };
   struct Case {
     const char* name;
     Op op;
-    const char* file;
+    std::string file;
     Call call;  // kCount: no fault, the real file system answers
     int err;
     Status want;
@@ -251,6 +252,9 @@ TEST_F(ServicesTest, TheCauseOfAFailureIsToldApart) {
       {"another station holds it", kOpen, "CAUSES.DAT", Call::kLock, EAGAIN, kAccessDenied},
       {"a quota used up", kCreate, "NEW.DAT", Call::kOpen, EDQUOT, kDiskFull},
       {"a quota used up, write", kWrite, "CAUSES.DAT", Call::kWriteAt, EDQUOT, kDiskFull},
+      {"a name too long, create", kCreate, too_long, Call::kCount, 0, kNameTooLong},
+      {"a name too long, open", kOpen, too_long, Call::kCount, 0, kNameTooLong},
+      {"a name too long, delete", kDelete, too_long, Call::kCount, 0, kNameTooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
