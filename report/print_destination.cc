@@ -54,7 +54,8 @@ int16_t ask(const char* prompt, int16_t column, int16_t flags, int16_t length, c
 int16_t ask_name(const char* prompt, char* text) {
   blank_line(kPromptRow);
   print_at(kPromptRow, 0, 0, "%s", prompt);
-  return edit_long_field(kPromptRow, kFileNameColumn, 0, kFileNameWidth, kPathLimit, text);
+  int16_t k = edit_long_field(kPromptRow, kFileNameColumn, 0, kFileNameWidth, kPathLimit, text);
+  return k == kFieldEscape ? int16_t{kSelectionCancelled} : k;
 }
 
 void confirm(const char* text) {
