@@ -151,6 +151,11 @@ int FaultPlatform::rename_file(const char* from, const char* to) {
   return base_.rename_file(from, to);
 }
 
+int FaultPlatform::rename_new(const char* from, const char* to) {
+  if (const Fault* f = hit(Call::kRename, matches_path(from)); f && f->err) return -f->err;
+  return base_.rename_new(from, to);
+}
+
 int FaultPlatform::make_directory(const char* path) {
   if (const Fault* f = hit(Call::kMakeDirectory, matches_path(path)); f && f->err) {
     return -f->err;

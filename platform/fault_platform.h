@@ -107,6 +107,7 @@ class FaultPlatform : public Platform {
   int truncate_file(int fd, int64_t size) override;
   int remove_file(const char* path) override;
   int rename_file(const char* from, const char* to) override;
+  int rename_new(const char* from, const char* to) override;
   int make_directory(const char* path) override;
   int set_mode(const char* path, int mode) override;
   bool path_exists(const char* path) override { return base_.path_exists(path); }
@@ -151,6 +152,10 @@ class FaultPlatform : public Platform {
   int set_signal(int signal, SignalAction action, SignalHandler handler) override;
   int hold_signals(bool hold) override { return base_.hold_signals(hold); }
   [[noreturn]] void exit_process(int code) override;
+  int start_worker(void (*work)(void*), void* arg) override {
+    return base_.start_worker(work, arg);
+  }
+  void join_worker() override { base_.join_worker(); }
 
  private:
   struct Fault {

@@ -80,6 +80,9 @@ class Platform {
   virtual int truncate_file(int fd, int64_t size) = 0;
   virtual int remove_file(const char* path) = 0;
   virtual int rename_file(const char* from, const char* to) = 0;
+  // Renames `from` to `to` only while no file is called `to`: -EEXIST when one is, so
+  // that no file is ever replaced.
+  virtual int rename_new(const char* from, const char* to) = 0;
   virtual int make_directory(const char* path) = 0;  // 0, or -EEXIST when it exists
   // Sets the permission bits (and set-group-ID) of a file or folder, whatever the umask;
   // a symbolic link is not followed and fails with -ELOOP.
@@ -158,6 +161,15 @@ class Platform {
   // when they are let through. Faults of the program itself are never held.
   virtual int hold_signals(bool hold) = 0;
   [[noreturn]] virtual void exit_process(int code) = 0;
+
+  // A worker: work(arg) runs on a thread of its own beside the program's, one worker
+  // at a time. It takes none of the signals from outside, which keep coming to the
+  // program's own thread; what it shares with the program it guards itself. Its file
+  // transfers go to the POSIX platform itself (posix_platform()), as the wrappers of
+  // the tests serve one thread. 0 or -errno.
+  virtual int start_worker(void (*work)(void*), void* arg) = 0;
+  // Waits until the worker has returned; at once when none runs.
+  virtual void join_worker() = 0;
 };
 
 // The platform in use; the POSIX one unless a test installed another.

@@ -2,8 +2,10 @@
 // talks to the operating system.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -93,6 +95,15 @@ class PosixPlatform final : public Platform {
 
   int rename_file(const char* from, const char* to) override {
     return ::rename(from, to) < 0 ? neg_errno() : 0;
+  }
+
+  int rename_new(const char* from, const char* to) override {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return neg_errno();
+    // A file system that cannot rename without replacing: a second name, then the
+    // first one taken away; link refuses a name that exists.
+    if (::link(from, to) < 0) return neg_errno();
+    return ::unlink(from) < 0 ? neg_errno() : 0;
   }
 
   int make_directory(const char* path) override {
@@ -378,8 +389,43 @@ class PosixPlatform final : public Platform {
 
   [[noreturn]] void exit_process(int code) override { ::_exit(code); }
 
+  int start_worker(void (*work)(void*), void* arg) override {
+    if (worker_running_) return -EBUSY;
+    // The thread starts with every signal that can wait blocked, so that a signal from
+    // outside always reaches the program's own thread and its handler.
+    sigset_t all, before;
+    sigfillset(&all);
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigdelset(&all, s);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
+    worker_ = Worker{work, arg};
+    int r = ::pthread_create(&worker_thread_, nullptr, &PosixPlatform::run_worker, &worker_);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (r != 0) return -r;
+    worker_running_ = true;
+    return 0;
+  }
+
+  void join_worker() override {
+    if (!worker_running_) return;
+    ::pthread_join(worker_thread_, nullptr);
+    worker_running_ = false;
+  }
+
  private:
   static constexpr const char* kLifeLockVariable = "QX_LIFE_LOCK";
+
+  struct Worker {
+    void (*work)(void*);
+    void* arg;
+  };
+  static void* run_worker(void* w) {
+    auto* worker = static_cast<Worker*>(w);
+    worker->work(worker->arg);
+    return nullptr;
+  }
+  Worker worker_ = {};
+  pthread_t worker_thread_ = {};
+  bool worker_running_ = false;
 
   // The descriptor that a program before this one in the process left for its lock
   // for life, when it is still open on the file `want`; -1 otherwise.
