@@ -1,0 +1,50 @@
+// A print file (a report printed to destination F: text lines, form feeds, no printer
+// controls) drawn as a PDF or one page of it as a PNG picture, on letter paper:
+//
+//   portrait    10 characters an inch when the widest line fits 80 columns, else the
+//               compressed 16.67, at which 132 columns fit
+//   landscape   10 characters an inch up to 105 columns, 12 up to 132, else 16.67
+//   lines       6 an inch while the page length fits the paper, else 8, else closer
+//
+// Pages end at form feeds and at the page length. A byte that is not text is drawn as
+// a placeholder; a line longer than the paper is cut at its edge. The output is
+// written whole or not at all (printout/whole_file.h); an existing file of its name is
+// replaced.
+#ifndef QX_PRINTOUT_PRINT_FILE_DRAWING_H_
+#define QX_PRINTOUT_PRINT_FILE_DRAWING_H_
+
+#include <string>
+
+#include "printout/draw_outcome.h"
+#include "printout/page_setup.h"
+
+namespace qx {
+
+struct PrintFileLayout {
+  bool landscape = false;
+  int page_length = kDefaultPageLength;  // REQUIRES: 1 to 255
+};
+
+// The columns of the file's widest line (trailing blanks not counted, tabs to 8).
+DrawOutcome widest_line(const std::string& path, int* columns);
+
+// How a print file whose widest line has `columns` columns is laid out.
+PageSetup print_file_setup(int columns, const PrintFileLayout& layout);
+
+// Draws the print file `in` as the PDF `out`; *pages is set to its page count.
+DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
+                                const PrintFileLayout& layout, int* pages);
+
+// Why draw_print_file_png found no page of the number asked (*pages says how many).
+inline constexpr char kNoSuchPage[] = "no such page";
+
+// Draws page `number` (1 is the first) of the print file `in` as the PNG `out`, at
+// `dots_per_inch`; *width and *height are set to its size in pixels, *pages to the
+// pages read.
+DrawOutcome draw_print_file_png(const std::string& in, int number, const std::string& out,
+                                const PrintFileLayout& layout, double dots_per_inch,
+                                int* width, int* height, int* pages);
+
+}  // namespace qx
+
+#endif  // QX_PRINTOUT_PRINT_FILE_DRAWING_H_
