@@ -4,6 +4,7 @@
 
 #include "console/screen_header.h"
 #include "data/file_names.h"
+#include "data/print_layout.h"
 #include "report/print_failure.h"
 #include "report/print_file_buffer.h"
 #include "report/print_line.h"
@@ -144,6 +145,8 @@ void resume_print() {
   PrintState& p = print_state();
   p.key_check_on = 1;
   p.lock_key_count = 0;
+  // A printer that draws its pages (a pdf: destination) ends them where end_page does.
+  set_printer_page_length(print_layout_loaded() ? print_page().page_length : 0);
   switch (print_destination()) {
     case kToAuxPort:
       send_station_string(kStationAuxBefore);

@@ -18,7 +18,8 @@ if [ -n "${QX_PREBUILT:-}" ]; then
   bin=$(cd "$QX_PREBUILT" && pwd)
 else
   . "$root/scripts/install_packages.sh"
-  install_missing_packages cmake g++ ninja-build libgtest-dev libgmock-dev libfmt-dev
+  install_missing_packages cmake g++ ninja-build libgtest-dev libgmock-dev libfmt-dev \
+    libcairo2-dev libfreetype-dev fonts-dejavu-core
   build="$root/build/run"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BENCHMARKS=OFF \
     >/dev/null

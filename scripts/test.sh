@@ -8,7 +8,8 @@ root=$(pwd)
 
 . "$root/scripts/install_packages.sh"
 install_missing_packages cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux \
-  clang libclang-rt-dev libsqlite3-dev strace coreutils libfmt-dev
+  clang libclang-rt-dev libsqlite3-dev strace coreutils libfmt-dev libcairo2-dev libfreetype-dev \
+  fonts-dejavu-core poppler-utils
 
 # The layering first: it needs no build and fails at once.
 "$root/scripts/check_layers.sh"

@@ -18,6 +18,7 @@ struct HandleSlot {
   // Opened exclusively: no other station can hold the file open, so none can hold a
   // record of it locked either, and transfers need no lock test.
   bool exclusive = false;
+  bool pdf_job = false;  // the job file of a pdf: printer job (services/pdf_printer_job.h)
 };
 
 // REQUIRES: 0 <= handle < kHandleCount.

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "platform/platform.h"
+#include "services/pdf_printer_job.h"
 
 namespace qx {
 namespace {
@@ -84,9 +85,16 @@ bool one_word(const char* name) {
   return true;
 }
 
+// A new job of a pdf: setting, in a folder that must exist.
+PrinterTarget open_pdf_destination(const char* dir, const char* device, int16_t printer) {
+  if (!*dir) return {-EINVAL, false, "pdf: takes a folder"};
+  int fd = open_pdf_job(dir, device, printer);
+  return {fd, false, nullptr, fd >= 0};
+}
+
 }  // namespace
 
-PrinterTarget open_printer_device(const char* device) {
+PrinterTarget open_printer_device(const char* device, int16_t printer) {
   const char* setting = setting_of(device);
   if (!setting) {
     char path[32];
@@ -103,6 +111,7 @@ PrinterTarget open_printer_device(const char* device) {
     return open_command(command);
   }
   if (std::strncmp(setting, "command:", 8) == 0) return open_command(setting + 8);
+  if (std::strncmp(setting, "pdf:", 4) == 0) return open_pdf_destination(setting + 4, device, printer);
   return open_for_job(setting);
 }
 

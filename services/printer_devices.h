@@ -5,6 +5,7 @@
 //   lp:NAME                    the spooler command "lp -d NAME" (no shell involved);
 //                              NAME is one word, a setting with more is refused
 //   command:PROGRAM ARGS...    any spooler command, split at blanks (no shell involved)
+//   pdf:DIR                    a new PDF in DIR per job (services/pdf_printer_job.h)
 // Without the setting, output goes to the file "<device>.PRN" in the current
 // directory, so nothing printed is lost.
 //
@@ -16,6 +17,7 @@
 #define QX_SERVICES_PRINTER_DEVICES_H_
 
 #include <cstddef>
+#include <cstdint>
 
 namespace qx {
 
@@ -24,10 +26,12 @@ struct PrinterTarget {
   bool spawned = false;  // a pipe to a spooler command
   // Why the setting was refused before anything was opened (fd is then -EINVAL).
   const char* refusal = nullptr;
+  bool pdf = false;  // the job file of a pdf: job
 };
 
-// Opens the destination of `device` for writing.
-PrinterTarget open_printer_device(const char* device);
+// Opens the destination of `device` for writing, for a job of printer number
+// `printer` (whose language a PDF follows).
+PrinterTarget open_printer_device(const char* device, int16_t printer);
 
 // Where the output of `device` goes, as messages name it: the setting as it stands
 // ("/dev/full", "lp:office"), or the default file ("LPT1.PRN").

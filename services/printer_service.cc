@@ -3,11 +3,13 @@
 // close is returned to the caller and kept, with what it met, for its message.
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "base/format.h"
 #include "platform/platform.h"
 #include "services/error_reason.h"
 #include "services/handle_table.h"
+#include "services/pdf_printer_job.h"
 #include "services/printer_devices.h"
 #include "services/service_internal.h"
 #include "services/services.h"
@@ -16,6 +18,7 @@ namespace qx {
 namespace {
 
 constexpr int kDeviceNameSize = 21;
+constexpr int kDrawingReasonSize = 64;
 
 // What the last failed printer call met: an errno, a refused setting, or a spooler
 // command that ended with another exit status than 0.
@@ -24,6 +27,7 @@ struct PrinterFailure {
   int error = 0;
   const char* refusal = nullptr;
   int exit_status = 0;
+  char drawing[kDrawingReasonSize] = {};  // why a PDF could not be drawn, when it could not
 };
 
 struct PrinterState {
@@ -31,6 +35,8 @@ struct PrinterState {
   char device[kDeviceNameSize] = {};
   int8_t index = 0;
   int16_t highest = 5;
+  int16_t number = 0;       // the printer number of the open, whose language a PDF follows
+  int16_t page_length = 0;  // of the report being printed; 0 when not known
   PrinterFailure failure;
 };
 
@@ -62,11 +68,29 @@ Status failed_write(const char* device, int err) {
   return err == ENOSPC || err == EFBIG || err == EDQUOT ? kDiskFull : kPrinterNotAttached;
 }
 
+// A PDF of a pdf: job that could not be drawn or written: 4 for a full disk, 10
+// otherwise, with the file (without its folder, which the setting names) and the reason.
+Status failed_drawing(const char* device, const DrawOutcome& outcome) {
+  keep_failure(device, outcome.error);
+  PrinterFailure& f = printer().failure;
+  const size_t slash = outcome.file.rfind('/');
+  const std::string file = slash == std::string::npos ? outcome.file : outcome.file.substr(slash + 1);
+  char reason[48];
+  if (outcome.fault) {
+    format_to_buffer(reason, "%s", outcome.fault);
+  } else {
+    error_reason(outcome.error, reason, sizeof reason);
+  }
+  format_to_buffer(f.drawing, "%s: %s", file.c_str(), reason);
+  const int err = outcome.error;
+  return err == ENOSPC || err == EFBIG || err == EDQUOT ? kDiskFull : kPrinterNotAttached;
+}
+
 const char* standard_device() { return printer().device[0] ? printer().device : "PRN"; }
 
 // Opens `device` behind a free handle; 0, 9 or 10.
 Status open_device_handle(const char* device) {
-  PrinterTarget t = open_printer_device(device);
+  PrinterTarget t = open_printer_device(device, printer().number);
   if (t.fd < 0) return failed_open(device, t);
   int16_t h = free_handle();
   if (h < 0) {
@@ -76,6 +100,7 @@ Status open_device_handle(const char* device) {
     return kInvalidDevice;
   }
   handle_slot(h) = HandleSlot{true, true, t.spawned, t.fd, 0};
+  handle_slot(h).pdf_job = t.pdf;
   printer().handle = h;
   return kOk;
 }
@@ -94,7 +119,10 @@ Status use_standard_printer(const char* device, int16_t index) {
 // not take the job) is 10.
 Status close_printer_slot(HandleSlot& s, const char* device) {
   Status result = kOk;
-  if (s.fd >= 0) {
+  if (s.fd >= 0 && s.pdf_job) {
+    DrawOutcome finished = finish_pdf_job(s.fd);
+    if (!finished.ok()) result = failed_drawing(device, finished);
+  } else if (s.fd >= 0) {
     int r = platform().close_file(s.fd);
     if (r < 0) result = failed_write(device, -r);
     if (s.spawned) {
@@ -107,6 +135,7 @@ Status close_printer_slot(HandleSlot& s, const char* device) {
   }
   s.fd = -1;
   s.spawned = false;
+  s.pdf_job = false;
   return result;
 }
 
@@ -115,16 +144,23 @@ Status write_bytes(int16_t handle, const void* data, int32_t count) {
   HandleSlot& s = handle_slot(handle);
   const char* device = handle == kStandardPrinterHandle ? standard_device() : printer().device;
   if (handle == kStandardPrinterHandle && s.fd < 0) {
-    PrinterTarget t = open_printer_device(device);
+    PrinterTarget t = open_printer_device(device, printer().number);
     if (t.fd < 0) {
       keep_failure(device, -t.fd, t.refusal);
       return kPrinterNotAttached;
     }
     s.fd = t.fd;
     s.spawned = t.spawned;
+    s.pdf_job = t.pdf;
   }
   if (count <= 0) return kOk;
   if (s.fd < 0) return failed_write(device, EBADF);
+  if (s.pdf_job) {
+    // The drawing starts with the job's first bytes: the report has told its page
+    // length by then.
+    DrawOutcome started = start_pdf_drawing(printer().page_length);
+    if (!started.ok()) return failed_drawing(device, started);
+  }
   const auto* bytes = static_cast<const uint8_t*>(data);
   auto left = static_cast<size_t>(count);
   while (left > 0) {
@@ -141,6 +177,8 @@ Status write_bytes(int16_t handle, const void* data, int32_t count) {
 
 void set_highest_printer(int16_t n) { printer().highest = n; }
 
+void set_printer_page_length(int16_t lines) { printer().page_length = lines; }
+
 int16_t highest_printer() { return printer().highest; }
 
 Status svc_open_printer(int16_t n) {
@@ -149,6 +187,7 @@ Status svc_open_printer(int16_t n) {
   if (n < 0 || n > p.highest) return kInvalidDevice;
   if (p.handle != -1) ignore_status(svc_close_printer());
   p.failure = PrinterFailure{};
+  p.number = n;
   char device[kDeviceNameSize];
   switch (os_type()) {
     case kOsDosSharing:
@@ -215,7 +254,9 @@ bool describe_printer_failure(char* out, size_t size) {
   char target[64];
   describe_printer_device(f.device, target, sizeof target);
   char reason[64];
-  if (f.refusal) {
+  if (f.drawing[0]) {
+    format_to_buffer(reason, "%s", f.drawing);
+  } else if (f.refusal) {
     format_to_buffer(reason, "%s", f.refusal);
   } else if (f.error == 0) {
     format_to_buffer(reason, "spooler ended with status %d", f.exit_status);

@@ -94,6 +94,9 @@ bool describe_printer_failure(char* out, size_t size);
 // as its setting stands). False when no printer was opened yet.
 bool describe_printer_output(char* device, size_t device_size, char* target,
                              size_t target_size);
+// The page length of the report being printed, in lines, for a printer destination
+// that draws its pages (pdf:); 0 when not known (66 lines). Kept until set again.
+void set_printer_page_length(int16_t lines);
 Status svc_seek(int16_t handle, int32_t offset);
 // date: at least 10 bytes ("12/22/126"), time: at least 6 bytes ("13:45").
 Status svc_date_time(char* date, char* time);

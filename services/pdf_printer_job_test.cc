@@ -1,0 +1,138 @@
+// The printer destination pdf:DIR: each job one new PDF in the folder, named by its
+// start, console, device and a counter, never over another; the job's page length and
+// its printer's mode strings honoured; write failures coming back as a printer's do;
+// and a folder that cannot be written named in the failure.
+#include "services/pdf_printer_job.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/fault_platform.h"
+#include "services/environment.h"
+#include "services/heap.h"
+#include "services/services.h"
+#include "tests/support/pdf_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PdfPrinterJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!environment_checked()) environment_check();
+    set_os_type(kOsDosSharing);
+    heap_reset();
+    folder_ = dir_.file("pdf");
+    fs::create_directory(folder_);
+    setting_ = "pdf:" + folder_;
+    fp_.set_env("QXPRINTER_LPT1", setting_.c_str());
+    fp_.set_env("QXPRINTER_COM1", setting_.c_str());
+  }
+  void TearDown() override {
+    ignore_status(svc_close_printer());
+    set_printer_page_length(0);
+  }
+
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string failure() {
+    char text[160] = "";
+    EXPECT_TRUE(describe_printer_failure(text, sizeof text));
+    return text;
+  }
+  Status write(const std::string& bytes) {
+    return svc_write_printer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  }
+
+  FaultPlatform fp_;
+  testing::TempDir dir_;
+  std::string folder_, setting_;
+};
+
+TEST_F(PdfPrinterJobTest, EveryJobIsANewPdfDrawnAsThePrinterPrintsIt) {
+  set_printer_page_length(3);
+  ASSERT_EQ(svc_open_printer(1), kOk);  // printer 1: PCL
+  for (const char* bytes : {"\x1b(s16.67H", "LINE 1\r\n", "  LINE 2\r\n", "\r\n", "LINE 4\r\n",
+                            "\x1b(s10H"}) {
+    ASSERT_EQ(write(bytes), kOk);
+  }
+  ASSERT_EQ(svc_close_printer(), kOk);
+  std::vector<std::string> names = files();
+  ASSERT_EQ(names.size(), 1u);  // the PDF alone: the job file has gone
+  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(\d{8}-\d{6}-c\d\d-LPT1-\d+\.pdf)")))
+      << names[0];
+  const std::string pdf = folder_ + "/" + names[0];
+  ASSERT_EQ(testing::pdf_page_count(pdf), 2);  // three lines to a page
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(pdf, 1, 16.67)),
+            (std::vector<std::string>{"LINE 1", "  LINE 2"}));
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(pdf, 2, 16.67)),
+            (std::vector<std::string>{"LINE 4"}));
+
+  // The next job is a file of its own; one that printed nothing leaves nothing; an
+  // ESC/P printer's condensed mode is not drawn either.
+  ASSERT_EQ(svc_open_printer(1), kOk);
+  ASSERT_EQ(svc_close_printer(), kOk);
+  ASSERT_EQ(svc_open_printer(4), kOk);  // COM1: ESC/P
+  ASSERT_EQ(write("\x0f" "CONDENSED\r\n\x12"), kOk);
+  ASSERT_EQ(svc_close_printer(), kOk);
+  names = files();
+  ASSERT_EQ(names.size(), 2u);
+  const std::string& com1 = names[0].find("-COM1-") != std::string::npos ? names[0] : names[1];
+  EXPECT_NE(com1.find("-COM1-"), std::string::npos) << com1;
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(folder_ + "/" + com1, 1, 120.0 / 7)),
+            (std::vector<std::string>{"CONDENSED"}));
+}
+
+TEST_F(PdfPrinterJobTest, AFolderThatCannotBeWrittenIsNamed) {
+  const std::string missing = folder_ + "/missing";
+  fp_.set_env("QXPRINTER_LPT1", ("pdf:" + missing).c_str());
+  EXPECT_EQ(svc_open_printer(1), kInvalidDevice);
+  EXPECT_EQ(failure(), "LPT1 (pdf:" + missing + "): not found");
+
+  fp_.set_env("QXPRINTER_LPT1", setting_.c_str());
+  fp_.only_paths_containing(folder_);
+  fp_.fail(Call::kOpen, 1, EACCES);
+  EXPECT_EQ(svc_open_printer(1), kInvalidDevice);
+  EXPECT_EQ(failure(), "LPT1 (" + setting_ + "): access denied");
+  EXPECT_TRUE(files().empty());
+}
+
+// A write that fails comes back at once, as on any printer; what was written before it
+// is drawn. A PDF that cannot be begun stops the job before its first byte.
+TEST_F(PdfPrinterJobTest, WriteFailuresComeBackToTheProgram) {
+  fp_.only_paths_containing(".PRN");
+  ASSERT_EQ(svc_open_printer(1), kOk);
+  fp_.fail(Call::kWrite, 2, ENOSPC);
+  EXPECT_EQ(write("FIRST\r\n"), kOk);
+  EXPECT_EQ(write("SECOND\r\n"), kDiskFull);
+  EXPECT_EQ(failure(), "LPT1 (" + setting_ + "): disk full");
+  ASSERT_EQ(svc_close_printer(), kOk);
+  std::vector<std::string> names = files();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(folder_ + "/" + names[0], 1, 10)),
+            (std::vector<std::string>{"FIRST"}));
+
+  fp_.clear_faults();
+  fp_.only_paths_containing(".pdf.tmp");
+  fp_.fail(Call::kOpen, 1, ENOSPC);
+  ASSERT_EQ(svc_open_printer(1), kOk);
+  EXPECT_EQ(write("LOST\r\n"), kDiskFull);
+  EXPECT_NE(failure().find(".pdf.tmp: disk full"), std::string::npos) << failure();
+  ASSERT_EQ(svc_close_printer(), kOk);
+  EXPECT_EQ(files(), names);  // nothing printed: nothing more in the folder
+}
+
+}  // namespace
+}  // namespace qx
