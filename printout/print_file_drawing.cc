@@ -129,7 +129,7 @@ PageSetup print_file_setup(int columns, const PrintFileLayout& layout) {
   s.lines_per_inch = fitting_lines_per_inch(layout.page_length, height);
   // The margin of the columns the pitch is for, so that every file of one pitch stands
   // alike on the paper.
-  const int nominal = columns <= kNarrowColumns ? kNarrowColumns : std::max(columns, kWideColumns);
+  const int nominal = columns <= kNarrowColumns ? kNarrowColumns : kWideColumns;
   const double free = width - nominal * kPointsPerInch / s.chars_per_inch;
   s.left_margin = std::clamp(free / 2, 0.0, kPrinterLeftMargin);
   return s;

@@ -75,10 +75,11 @@ TEST_F(PdfPrinterJobTest, EveryJobIsANewPdfDrawnAsThePrinterPrintsIt) {
       << names[0];
   const std::string pdf = folder_ + "/" + names[0];
   ASSERT_EQ(testing::pdf_page_count(pdf), 2);  // three lines to a page
-  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(pdf, 1, 16.67)),
-            (std::vector<std::string>{"LINE 1", "  LINE 2"}));
-  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(pdf, 2, 16.67)),
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(pdf, 1)),
+            (std::vector<std::string>{"LINE 1", "LINE 2"}));
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(pdf, 2)),
             (std::vector<std::string>{"LINE 4"}));
+  EXPECT_NEAR(testing::pdf_word_width(pdf, 1, "LINE"), 4 * 72 / 16.67, 0.3);  // compressed
 
   // The next job is a file of its own; one that printed nothing leaves nothing; an
   // ESC/P printer's condensed mode is not drawn either.
@@ -91,8 +92,9 @@ TEST_F(PdfPrinterJobTest, EveryJobIsANewPdfDrawnAsThePrinterPrintsIt) {
   ASSERT_EQ(names.size(), 2u);
   const std::string& com1 = names[0].find("-COM1-") != std::string::npos ? names[0] : names[1];
   EXPECT_NE(com1.find("-COM1-"), std::string::npos) << com1;
-  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(folder_ + "/" + com1, 1, 120.0 / 7)),
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(folder_ + "/" + com1, 1)),
             (std::vector<std::string>{"CONDENSED"}));
+  EXPECT_NEAR(testing::pdf_word_width(folder_ + "/" + com1, 1, "CONDENSED"), 9 * 4.2, 0.3);
 }
 
 TEST_F(PdfPrinterJobTest, AFolderThatCannotBeWrittenIsNamed) {
@@ -121,7 +123,7 @@ TEST_F(PdfPrinterJobTest, WriteFailuresComeBackToTheProgram) {
   ASSERT_EQ(svc_close_printer(), kOk);
   std::vector<std::string> names = files();
   ASSERT_EQ(names.size(), 1u);
-  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(folder_ + "/" + names[0], 1, 10)),
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(folder_ + "/" + names[0], 1)),
             (std::vector<std::string>{"FIRST"}));
 
   fp_.clear_faults();

@@ -1,8 +1,8 @@
 #include "tests/support/pdf_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "tests/support/child_process.h"
@@ -26,26 +26,38 @@ int pdf_page_count(const std::string& pdf) {
   return -1;
 }
 
-std::string pdf_page_text(const std::string& pdf, int page, double chars_per_inch) {
-  char cell[32];
-  std::snprintf(cell, sizeof cell, "%.4f", 72 / chars_per_inch);
+std::string pdf_page_text(const std::string& pdf, int page) {
   const std::string n = std::to_string(page);
-  return output_of("/usr/bin/pdftotext",
-                   {"-layout", "-fixed", cell, "-f", n, "-l", n, pdf, "-"});
+  return output_of("/usr/bin/pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"});
+}
+
+double pdf_word_width(const std::string& pdf, int page, const std::string& word) {
+  const std::string n = std::to_string(page);
+  std::istringstream boxes(output_of("/usr/bin/pdftotext", {"-bbox", "-f", n, "-l", n, pdf, "-"}));
+  // <word xMin="18.000000" yMin="2.2" xMax="43.92" yMax="13.9">LINE</word>
+  const std::string tail = ">" + word + "</word>";
+  for (std::string line; std::getline(boxes, line);) {
+    if (line.size() < tail.size() || line.compare(line.size() - tail.size(), tail.size(), tail) != 0) {
+      continue;
+    }
+    auto number = [&line](const char* name) {
+      size_t at = line.find(name);
+      return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + std::strlen(name));
+    };
+    return number("xMax=\"") - number("xMin=\"");
+  }
+  return -1;
 }
 
 std::vector<std::string> printed_lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    line.erase(std::remove(line.begin(), line.end(), '\f'), line.end());
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (!line.empty()) lines.push_back(line);
+    std::istringstream words(line);
+    std::string joined;
+    for (std::string word; words >> word;) joined += (joined.empty() ? "" : " ") + word;
+    if (!joined.empty()) lines.push_back(joined);
   }
-  size_t margin = std::string::npos;
-  for (const std::string& l : lines) margin = std::min(margin, l.find_first_not_of(' '));
-  for (std::string& l : lines) l.erase(0, margin);
   return lines;
 }
 
