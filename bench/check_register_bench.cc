@@ -9,15 +9,20 @@
 //   no_output      the whole register printed to no destination: everything but the
 //                  writes of the print file
 //
+// And the plain run on printer 1 in compressed print with the printer set to pdf:DIR:
+// the job written as it prints and drawn as a PDF beside it, named at the close.
+//
 // Counters: checks_per_second of each run; for the plain run the shares of its time
 // (index, reads, formatting = no_output - index - reads, output = plain - no_output),
-// and sort_ratio = sorted / plain.
+// sort_ratio = sorted / plain, and for the PDF run pages_per_second and
+// pdf_ratio = pdf / plain (the target: at most 3).
 //
 //   build/release/bench/check_register_bench [--benchmark_filter=...]
 //   QX_REGISTER_CHECKS=20000 build/release/bench/check_register_bench   (a smaller company)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +43,7 @@
 #include "platform/fault_platform.h"
 #include "program/dispatcher.h"
 #include "program/program_start_up.h"
+#include "report/print_device.h"
 #include "report/print_state.h"
 #include "services/heap.h"
 #include "services/open_file_table.h"
@@ -46,6 +52,7 @@
 #include "services/station_record.h"
 #include "sort/sort_utility.h"
 #include "tests/support/payroll_company.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/temp_dir.h"
 #include "values/calendar.h"
 
@@ -281,6 +288,36 @@ void BM_RegisterPlain(benchmark::State& st) {
   }
 }
 
+// The PDF of the plain run: printer 1 opened as the destination dialogue opens it,
+// with the kit's compressed print (mode 0 of a PCL printer).
+void BM_RegisterPdf(benchmark::State& st) {
+  Company& c = company();
+  const std::string folder = c.dir.file("pdf");
+  std::filesystem::create_directory(folder);
+  const std::string setting = "pdf:" + folder;
+  c.fp.set_env("QXPRINTER_LPT1", setting.c_str());
+  int pages = 0;
+  time_runs(st, "pdf", [](Company&) {
+    RegisterState& state = open_register();
+    choose_destination(kToPrintMode, "");
+    print_state().print_mode = 0;
+    constexpr char kCompressed[] = "\x1b(s16.67H", kNormal[] = "\x1b(s10H";
+    std::memcpy(print_state().printer_record + 25, kCompressed, sizeof kCompressed);
+    std::memcpy(print_state().printer_record + 175, kNormal, sizeof kNormal);
+    ignore_status(svc_open_printer(1));
+    print_register(state);
+    close_all();
+  });
+  for (const auto& pdf : std::filesystem::directory_iterator(folder)) {
+    pages = testing::pdf_page_count(pdf.path());
+    std::filesystem::remove(pdf.path());
+  }
+  auto& s = seconds_per_run();
+  st.counters["pages"] = pages;
+  st.counters["pages_per_second"] = pages / s["pdf"];
+  if (s.count("plain")) st.counters["pdf_ratio"] = s["pdf"] / s["plain"];
+}
+
 // The sort path: the checks collected in the work file, the sort utility run as the
 // dispatcher runs it after start_sort, and the register printed from the sorted file.
 void BM_RegisterSorted(benchmark::State& st) {
@@ -316,6 +353,7 @@ BENCHMARK(BM_IndexSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RecordReads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RegisterNoOutput)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RegisterPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegisterPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RegisterSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

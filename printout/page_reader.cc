@@ -94,10 +94,12 @@ void PageReader::put(uint8_t code) {
   if (code != ' ') {
     touched_ = true;
     const double baseline = y_ + kBaselineInLine * print_.line_pitch;
-    if (x_ + cell <= page_.width + kEdgeSlack && baseline <= kLongestPage &&
+    const double bottom = y_ + print_.line_pitch;
+    if (x_ + cell <= page_.width + kEdgeSlack && bottom <= kLongestPage &&
         page_.marks.size() < kMarksPerPageLimit) {
       page_.marks.push_back(PageMark{static_cast<float>(x_), static_cast<float>(baseline),
                                      static_cast<float>(cell), code, print_.bold});
+      lowest_ = std::max(lowest_, bottom);
     }
   }
   x_ += cell;
@@ -129,12 +131,13 @@ void PageReader::start_page() {
   top_margin_ = std::clamp(free / 2, 0.0, kLargestTopMargin);
   x_ = setup_.left_margin;
   y_ = top_margin_;
+  lowest_ = 0;
   lines_ = 0;
   touched_ = false;
 }
 
 void PageReader::end_page() {
-  page_.height = std::clamp(y_ + top_margin_, paper_height(), kLongestPage);
+  page_.height = std::clamp(std::max(y_, lowest_) + top_margin_, paper_height(), kLongestPage);
   ++pages_;
   if (!sink_->page(page_)) stopped_ = true;
   start_page();

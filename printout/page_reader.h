@@ -71,6 +71,7 @@ class PageReader {
   double top_margin_ = 0;
   double x_ = 0;  // where the next character goes
   double y_ = 0;  // the top of the line being printed
+  double lowest_ = 0;  // the bottom of the lowest line with a mark
   int lines_ = 0;
   bool touched_ = false;  // a line feed or a mark since the page began
   int pages_ = 0;
