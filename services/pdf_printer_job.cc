@@ -30,6 +30,11 @@ PdfJob& job() {
   return j;
 }
 
+std::string& last_pdf() {
+  static std::string name;
+  return name;
+}
+
 // The jobs this station has started, for their names.
 int& jobs_started() {
   static int n = 0;
@@ -61,10 +66,13 @@ int open_pdf_job(const char* dir, const char* device, int16_t printer) {
     if (fd < 0) return fd;
     j.open = true;
     j.printer = printer;
+    last_pdf() = j.pdf_file;
     return fd;
   }
   return -EEXIST;
 }
+
+const char* last_pdf_job() { return last_pdf().c_str(); }
 
 DrawOutcome start_pdf_drawing(int16_t page_length) {
   PdfJob& j = job();

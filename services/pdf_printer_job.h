@@ -29,6 +29,10 @@ int open_pdf_job(const char* dir, const char* device, int16_t printer);
 // known, 66). Called before the job's first write; nothing when it runs already.
 DrawOutcome start_pdf_drawing(int16_t page_length);
 
+// The PDF of the job opened last by this process ("" before the first): where a
+// report's output went.
+const char* last_pdf_job();
+
 // The job file's descriptor `fd` has been written for the last time: it is closed,
 // and the PDF finished and named.
 DrawOutcome finish_pdf_job(int fd);

@@ -140,8 +140,10 @@ void describe_printer_output_target(const char* device, char* out, size_t size) 
     format_to_buffer(path, "%s.PRN", device);
   } else if (std::strncmp(setting, "spool:", 6) == 0 && g_last_spool_file[0]) {
     format_to_buffer(path, "%s", g_last_spool_file);
+  } else if (std::strncmp(setting, "pdf:", 4) == 0 && last_pdf_job()[0]) {
+    format_to_buffer(path, "%s", last_pdf_job());
   } else if (std::strncmp(setting, "spool:", 6) == 0 || std::strncmp(setting, "lp:", 3) == 0 ||
-             std::strncmp(setting, "command:", 8) == 0) {
+             std::strncmp(setting, "command:", 8) == 0 || std::strncmp(setting, "pdf:", 4) == 0) {
     format_to_buffer(out, size, "%s", setting);
     make_printable(out);
     return;

@@ -39,7 +39,8 @@ void describe_printer_device(const char* device, char* out, size_t size);
 
 // Where the output of `device` has landed, for the end of a report: a file or device
 // by its full name ("/home/pay/LPT1.PRN"), a spool setting by the last job's file
-// this process made there, a spooler command as its setting stands.
+// this process made there, a pdf setting by the last job's PDF, a spooler command as
+// its setting stands.
 void describe_printer_output_target(const char* device, char* out, size_t size);
 
 }  // namespace qx

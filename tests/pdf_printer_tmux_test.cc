@@ -74,6 +74,10 @@ TEST(PdfPrinterTerminalTest, TheRegisterInCompressedPrint) {
     type_entry(*s, "P");
     for (int field = 0; field < 8; ++field) type_entry(*s, "");  // layout 1, the options
     ASSERT_TRUE(choose(*s, destination, kMenu)) << s->screen_text();
+    // The end of the report names where it went: the job's PDF.
+    if (destination[0] == 'C') {
+      EXPECT_NE(s->row(23).find(".pdf)"), std::string::npos) << s->screen_text();
+    }
   }
   const std::string printed = testing::read_file(company.file("OUT.PRN"));
   const testing::RegisterOutput report = testing::read_register(printed);
