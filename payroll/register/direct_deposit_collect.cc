@@ -96,21 +96,33 @@ void field_text(int16_t field, int16_t handle, char (&text)[kDepositTextSize]) {
   ignore_status(get_text_field(kDataRecordType, field, handle, text, sizeof text));
 }
 
+// Reads the record that a key of `index` gave into the buffer of `data`. False for an
+// entry to pass over: a free record (deleted after its key was found) or one that
+// cannot be read (shown); a key naming a record past the data file marks the index
+// damaged (message 32) and sets *failure, which ends the collection.
+bool read_keyed_record(int32_t record, int16_t data, int16_t index, Status* failure) {
+  Status s = read_indexed_record(kDataRecordType, record, data, index);
+  if (s == kIndexDamaged) *failure = s;
+  return s == kRecordInUse;
+}
+
 // The records of one index entry read and the work record filled; false when the entry
-// is not selected or its records cannot be read (the record layer has shown why).
-bool take_entry(const DepositState& state, int32_t found, DepositRecord* r) {
+// is not selected or its records cannot be read (the record layer has shown why; an
+// index found damaged is also in *failure).
+bool take_entry(const DepositState& state, int32_t found, DepositRecord* r, Status* failure) {
   const DepositFiles& f = state.files;
   const DepositOptions& o = state.options;
   int32_t employee = found;
   if (state.mode == DepositMode::kAudit) {
-    int32_t check = found;
-    if (record_op(kDataRecordType, &check, f.checks, kRecordGet) != kOk) return false;
+    if (!read_keyed_record(found, f.checks, f.check_index, failure)) return false;
     double date = number(kCheckPeriodDate.number, f.checks);
     if (date < o.first_date || date > o.last_date) return false;
     r->check = found;
     employee = record_number(kCheckEmployeeRecord.number, f.checks);
+    if (record_op(kDataRecordType, &employee, f.employees, kRecordGet) != kOk) return false;
+  } else if (!read_keyed_record(found, f.employees, f.employee_index, failure)) {
+    return false;
   }
-  if (record_op(kDataRecordType, &employee, f.employees, kRecordGet) != kOk) return false;
   char number_text[kDepositTextSize], name[kDepositTextSize];
   field_text(kEmployeeNumber.number, f.employees, number_text);
   field_text(kEmployeeName.number, f.employees, name);
@@ -151,7 +163,10 @@ Status collect_records(const DepositState& state, int16_t work, int32_t* count) 
     }
     if (compare_bytes(key.data(), high.data(), static_cast<size_t>(length)) > 0) return kOk;
     DepositRecord r;
-    if (!take_entry(state, found, &r)) continue;
+    Status failure = kOk;
+    bool taken = take_entry(state, found, &r, &failure);
+    if (failure != kOk) return failure;
+    if (!taken) continue;
     uint8_t bytes[kDepositRecordSize];
     encode_deposit_record(r, bytes);
     s = svc_write_block(bytes, *count + 1, kDepositRecordSize, work);

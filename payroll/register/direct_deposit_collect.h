@@ -25,8 +25,9 @@ bool employee_selected(const DepositOptions& options, const char* number, const 
 // is entered again through "PQXPY23"); otherwise it is printed at once. Returns after
 // printing, or after a failure that has been shown (the work file then deleted): its
 // creation (location 96), a record or the header that cannot be written (location 0
-// with the file's name), an index that cannot be read (location 58), a sort that
-// cannot be started (location 80).
+// with the file's name), an index that cannot be read or that names a record past
+// its data file (location 58; message 32 for the latter, the index marked damaged), a
+// sort that cannot be started (location 80).
 Status collect_deposits(DepositState& state);
 
 }  // namespace qx

@@ -9,6 +9,7 @@
 #include <functional>
 #include <regex>
 
+#include "data/index_format.h"
 #include "data/path_table.h"
 #include "payroll/payroll_fields.h"
 #include "payroll/register/direct_deposit_collect.h"
@@ -29,6 +30,7 @@
 #include "services/station_record.h"
 #include "sort/sort_memory.h"
 #include "sort/sort_utility.h"
+#include "tests/support/index_file.h"
 #include "tests/support/payroll_company.h"
 #include "tests/support/register_output.h"
 #include "tests/support/shown_messages.h"
@@ -505,6 +507,46 @@ TEST_F(DepositTest, FailuresWhileCollectingLeaveNoWorkFile) {
     EXPECT_STREQ(next_program_name(), "QXPY2302.OVR");
     EXPECT_FALSE(work_file_left());
     EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
+  }
+}
+
+// A check (Audit) or an employee (Report) whose index key names a record far past its
+// data file: the index is damaged, message 32 names it (not a short transfer of the
+// data file) and marks it, and the collection ends there with no work file, rather
+// than printing a report without that record's line.
+TEST_F(DepositTest, AKeyPastItsDataFileEndsTheCollectionWithMessage32) {
+  struct Case {
+    const char* name;
+    DepositMode mode;
+    int16_t index;
+  } cases[] = {
+      {"the last check", DepositMode::kAudit, kCheckIndex},
+      {"the last employee", DepositMode::kReport, kEmployeeNumberIndex},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char name[24];
+    std::snprintf(name, sizeof name, "QXPY01%02d.DAT", c.index);
+    const std::string index = company_->auser() + name;
+    const std::string sound = testing::read_file(index);
+    close_everything();
+    testing::point_last_key_at(index, 0x00FFFFFF);
+    DepositState& state = open_deposit(c.mode);
+    fp_.clear_console_output();
+    message_line_flag() = 0;
+    fp_.script_console("\r", true);  // the message waits for a key
+    Status s = kOk;
+    EXPECT_NO_THROW(s = collect_deposits(state));  // no sort is started
+    EXPECT_EQ(s, kIndexDamaged);
+    EXPECT_TRUE(shown(58, kIndexDamaged)) << fp_.console_output();
+    EXPECT_FALSE(shown(58, kShortTransfer));
+    EXPECT_FALSE(work_file_left());
+    close_everything();
+    EXPECT_EQ(
+        decode_index_header(reinterpret_cast<const uint8_t*>(testing::read_file(index).data()))
+            .damaged,
+        kDamagedMark);
+    testing::write_file(index, sound);
   }
 }
 

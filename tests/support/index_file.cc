@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "data/index_file.h"
 #include "data/key_index.h"
 #include "services/open_file_table.h"
 #include "services/services.h"
+#include "tests/support/temp_dir.h"
 
 namespace qx::testing {
 
@@ -14,6 +16,20 @@ int32_t find_record(uint8_t* key, int16_t significant_length, int16_t mode, int1
   int32_t record = 0;
   Status st = index_find(key, significant_length, mode, index_handle, &record);
   return st == kOk ? record : -int32_t{st};
+}
+
+void point_last_key_at(const std::string& path, int32_t record) {
+  std::string bytes = read_file(path);
+  auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+  const IndexHeader h = decode_index_header(data);
+  const size_t node_size = bytes.size() / static_cast<size_t>(h.capacity + 1);
+  auto node = [&](int32_t n) {
+    return NodeView(data + static_cast<size_t>(n) * node_size, h.key_length);
+  };
+  NodeView v = node(h.root);
+  for (int level = 1; level < h.height; ++level) v = node(v.child(v.count()));
+  put_be32(v.key(v.count()) + h.key_length - kRecordNumberSize, static_cast<uint32_t>(record));
+  write_file(path, bytes);
 }
 
 std::string empty_index_file(int32_t node_size, int16_t key_length, int32_t capacity,

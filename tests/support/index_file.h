@@ -16,6 +16,10 @@ namespace qx::testing {
 // with its expectation (a model's answer, a table of cases).
 int32_t find_record(uint8_t* key, int16_t significant_length, int16_t mode, int16_t index_handle);
 
+// Makes the last key of the index file at `path` (not open) name record `record`, as a
+// damaged index may: a record far past the end of its data file.
+void point_last_key_at(const std::string& path, int32_t record);
+
 // The bytes of an empty index file: the header in record 0 and `capacity` free nodes.
 std::string empty_index_file(int32_t node_size, int16_t key_length, int32_t capacity,
                              int16_t max_height = 12);
