@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/field_values.h"
+#include "data/index_format.h"
 #include "data/record_file.h"
 #include "data/screen_formats.h"
 #include "payroll/checks/leave_dialogue.h"
@@ -31,6 +32,7 @@
 #include "services/station_record.h"
 #include "tests/support/ansi_station.h"
 #include "tests/support/console_harness.h"
+#include "tests/support/index_file.h"
 #include "tests/support/leave_records.h"
 #include "tests/support/payroll_company.h"
 #include "tests/support/shown_messages.h"
@@ -463,6 +465,26 @@ TEST_F(LeavePostingTest, AFailedWriteStopsTheRunAndTheRestPostsEachEmployeeOnce)
   EXPECT_EQ(rest.posted, 3);
   expect_posted_once(employees());
   EXPECT_EQ(journal().runs[0].run.state, kRunFinished);
+}
+
+// The employee number index's last key names a record far past the employee file: the
+// run stops there with message 32 naming the index (marked damaged), not a short
+// transfer of the employee file; the employees before it stay posted.
+TEST_F(LeavePostingTest, AKeyPastTheEmployeeFileStopsTheRunWithMessage32) {
+  add(five_staff());
+  const std::string index = company_->auser() + "QXPY0102.DAT";
+  testing::point_last_key_at(index, 0x00FFFFFF);
+  RunOutcome outcome = post(kSickLeave, options("3000", "3099"));
+  EXPECT_FALSE(outcome.finished);
+  EXPECT_EQ(outcome.failure, kIndexDamaged);
+  EXPECT_EQ(outcome.posted, 4);
+  EXPECT_TRUE(shown(58, kIndexDamaged)) << console_.output();
+  EXPECT_FALSE(shown(58, kShortTransfer));
+  close_files();
+  EXPECT_EQ(
+      decode_index_header(reinterpret_cast<const uint8_t*>(testing::read_file(index).data()))
+          .damaged,
+      kDamagedMark);
 }
 
 // Restart, asked about an unfinished run: that run is given up and a new one, with the

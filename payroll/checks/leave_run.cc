@@ -182,8 +182,11 @@ Status walk_and_post(LeaveRun& run, WalkKey key) {
     if (found == kKeyNotFound) return kOk;
     if (found != kOk) return report_file_error(found, f.number_index);
     if (past_last(key.data(), state.options.last_employee)) return kOk;
-    Status s = record_op(kDataRecord, &record, f.employees, kRecordGet);
-    if (s != kOk) return s;
+    // A key past the employee file is the index's damage (message 32, the run stops);
+    // a free record, deleted after its key was found, is passed over.
+    Status s = read_indexed_record(kDataRecord, record, f.employees, f.number_index);
+    if (s == kOk) continue;
+    if (s != kRecordInUse) return s;
     if (!employee_selected(read_leave_employee(run), state.options, run.anniversaries)) continue;
     s = post_employee(run, record);
     if (s != kOk) return s;
