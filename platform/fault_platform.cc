@@ -191,6 +191,11 @@ int FaultPlatform::hold_lock_for_life(const char* path, int64_t offset) {
 
 bool FaultPlatform::console_is_terminal() { return scripted_ ? false : base_.console_is_terminal(); }
 
+int FaultPlatform::console_columns() {
+  if (columns_ >= 0) return columns_;
+  return scripted_ ? 0 : base_.console_columns();
+}
+
 int FaultPlatform::console_raw_mode() { return scripted_ ? 0 : base_.console_raw_mode(); }
 
 int FaultPlatform::console_restore_mode() { return scripted_ ? 0 : base_.console_restore_mode(); }

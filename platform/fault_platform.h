@@ -131,6 +131,9 @@ class FaultPlatform : public Platform {
   int test_lock(int fd, LockKind kind, int64_t offset, int64_t len, bool* conflict) override;
   int hold_lock_for_life(const char* path, int64_t offset) override;
   bool console_is_terminal() override;
+  // The terminal's width: the one set, else the real terminal's (none while scripted).
+  int console_columns() override;
+  void set_console_columns(int columns) { columns_ = columns; }
   int console_raw_mode() override;
   int console_restore_mode() override;
   int read_console_byte(int timeout_ms) override;
@@ -178,6 +181,7 @@ class FaultPlatform : public Platform {
   std::string path_fragment_;
   std::map<int, std::string> fd_paths_;
   bool scripted_ = false;
+  int columns_ = -1;  // -1: not set
   bool then_timeout_ = false;
   std::deque<unsigned char> input_;
   bool capture_ = false;

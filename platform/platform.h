@@ -124,6 +124,9 @@ class Platform {
 
   // The console terminal (standard input and output).
   virtual bool console_is_terminal() = 0;
+  // The width of the terminal on standard output in columns, or 0 when it is unknown
+  // (no terminal).
+  virtual int console_columns() = 0;
   virtual int console_raw_mode() = 0;      // saves the mode first; idempotent
   virtual int console_restore_mode() = 0;  // safe to call from a signal handler
   // A byte 0..255, kConsoleTimeout after timeout_ms (negative: wait for ever),

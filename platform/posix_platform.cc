@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -220,6 +221,12 @@ class PosixPlatform final : public Platform {
   }
 
   bool console_is_terminal() override { return ::isatty(0) == 1; }
+
+  int console_columns() override {
+    struct winsize size {};
+    if (::ioctl(1, TIOCGWINSZ, &size) < 0) return 0;
+    return size.ws_col;
+  }
 
   int console_raw_mode() override {
     if (!::isatty(0)) return 0;

@@ -10,6 +10,7 @@
 #include "report/print_line.h"
 #include "report/print_outcome.h"
 #include "report/print_state.h"
+#include "report/screen_view.h"
 #include "services/console_state.h"
 #include "services/keys.h"
 #include "services/messages.h"
@@ -68,13 +69,15 @@ void start_screen_report() {
   }
   c.recording = 0;
   c.full_screen = 0;
+  start_screen_view();
 }
 
 void finish_screen_report() {
   PrintState& p = print_state();
   if (p.line_on_page != 0) {
-    print("\n\n%s", kContinuePrompt);
-    read_key(0);
+    char prompt[sizeof kContinuePrompt + 2];
+    format_to_buffer(prompt, "\n\n%s", kContinuePrompt);
+    pause_screen_view(prompt);
     blank_line(23);
   }
   if (p.screen_suspended) {

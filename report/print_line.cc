@@ -2,12 +2,13 @@
 
 #include <cstring>
 
-#include "console/abort_prompt.h"
+#include "base/format.h"
 #include "data/print_layout.h"
 #include "report/print_failure.h"
 #include "report/print_file_buffer.h"
 #include "report/print_keys.h"
 #include "report/print_state.h"
+#include "report/screen_view.h"
 #include "services/console_state.h"
 #include "services/keys.h"
 #include "services/messages.h"
@@ -41,8 +42,9 @@ void write_to_console_stream(const char* line) {
 }
 
 void pause_screen_page() {
-  print("%-79.79s", kContinuePrompt);
-  wait_for_continue_key();
+  char prompt[kScreenWidth + 4];
+  format_to_buffer(prompt, "%-79.79s", kContinuePrompt);
+  pause_screen_view(prompt);
   print("\r%40s\r", " ");
 }
 
@@ -61,7 +63,7 @@ void write_line(const char* line, int length) {
     case kToScreen: {
       uint8_t on_page = print_state().line_on_page;
       if (on_page % kScreenPauseLines == 0 && on_page != 0) pause_screen_page();
-      write_to_console_stream(line);
+      show_screen_line(line, length);  // cut at the terminal's width, with its line end
       break;
     }
   }
@@ -78,11 +80,6 @@ void discard_typed_keys() {
   while (key_waiting()) read_key(0);
 }
 
-void wait_for_continue_key() {
-  if (read_key(0) == kKeyAbort) abort_prompt(0);
-  discard_typed_keys();
-}
-
 void print_line(char* buffer) {
   act_on_noted_signal();  // between two lines nothing of the report is half written
   PrintState& p = print_state();
@@ -93,10 +90,8 @@ void print_line(char* buffer) {
   bool printer =
       destination == kToPrinter || destination == kToPrintMode || destination == kToAuxPort;
   if (printer && all_spaces(line, length)) length = 0;
-  if (destination != kToScreen) {
+  if (destination != kToScreen) {  // the screen view adds its own line end
     line[length++] = '\r';
-    line[length++] = '\n';
-  } else if (length != kScreenWidth || station_record()[kStationVideoMethod] == 0) {
     line[length++] = '\n';
   }
   line[length] = '\0';
@@ -109,8 +104,9 @@ void print_line(char* buffer) {
 void end_page() {
   PrintState& p = print_state();
   if (print_destination() == kToScreen) {
-    print("\n\n%-79.79s", kContinuePrompt);
-    wait_for_continue_key();
+    char prompt[kScreenWidth + 4];
+    format_to_buffer(prompt, "\n\n%-79.79s", kContinuePrompt);
+    pause_screen_view(prompt);
     print("\r");
   } else if (!print_layout_loaded()) {
     print_page().report_width = 1;

@@ -39,8 +39,10 @@ SampleInstallation::SampleInstallation(const std::string& date) : folder_(dir_.p
 }
 
 std::unique_ptr<TmuxSession> SampleInstallation::start(const std::vector<std::string>& argv,
-                                                       const std::vector<std::string>& env) const {
+                                                       const std::vector<std::string>& env,
+                                                       int columns) const {
   TmuxSession::Options o;
+  o.columns = columns;
   o.directory = folder_;
   o.env = {"AUSER=" + folder_ + "AUSER/", "AFILES=" + folder_ + "AFILES/",
            "APROGS=" + folder_ + "APROGS/", "TERMNO=0"};

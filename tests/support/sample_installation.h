@@ -33,10 +33,11 @@ class SampleInstallation {
   // A file of the work folder (the consoles' work files).
   std::string work(const std::string& name) const { return folder_ + "AUSER/WORK/" + name; }
 
-  // The program `argv[0]` of APROGS started with the other arguments, in tmux, with
-  // the variables `env` ("NAME=value") added.
+  // The program `argv[0]` of APROGS started with the other arguments, in tmux (a
+  // terminal of `columns`), with the variables `env` ("NAME=value") added.
   std::unique_ptr<TmuxSession> start(const std::vector<std::string>& argv,
-                                     const std::vector<std::string>& env = {}) const;
+                                     const std::vector<std::string>& env = {},
+                                     int columns = 80) const;
   const std::string& folder() const { return folder_; }
 
  private:
