@@ -334,6 +334,27 @@ TEST_F(RegisterTest, TotalsAgreeWithTheDetailRecordsOfTheListedChecks) {
   }
 }
 
+// A check reads across its line: the gross pay and the total deductions beside the
+// direct deposit and the net pay, each from the check's own field.
+TEST_F(RegisterTest, EachCheckLineShowsItsGrossPayDeductionsAndNetPay) {
+  add_sample();
+  RegisterOutput out = print(defaults());
+  ASSERT_EQ(out.checks.size(), expected_numbers(sample_, [](const CheckSpec&) { return true; }).size());
+  for (const CheckSpec& spec : sample_) {
+    if (spec.status == 0) continue;
+    SCOPED_TRACE(spec.number + " of " + spec.employee_number);
+    const testing::RegisterCheck* c = find_check(out, spec.number, spec.employee_number);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->gross_pay, spec.gross_pay);
+    EXPECT_EQ(c->total_deductions, spec.total_deductions);
+    EXPECT_EQ(c->net_pay, spec.net_pay);
+    EXPECT_NEAR(c->gross_pay - c->total_deductions, c->net_pay, 0.005);
+  }
+  const auto* recovery = find_check(out, "5092", "000104");
+  ASSERT_NE(recovery, nullptr);
+  EXPECT_EQ(recovery->gross_pay, -25.00);  // a negative amount keeps its sign
+}
+
 TEST_F(RegisterTest, ANegativeDirectDepositIsShownAndTotalledAsZero) {
   add_sample();
   RegisterOutput out = print(range("03.27.26", "03.27.26"));

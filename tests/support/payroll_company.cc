@@ -9,6 +9,7 @@
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
+#include "payroll/payroll_fields.h"
 #include "qxkit/qxkit_cli.h"
 #include "services/services.h"
 
@@ -190,6 +191,8 @@ int32_t PayrollCompany::add_check(const CheckSpec& spec) {
   for (int i = 0; i < 3; ++i) put_number(static_cast<int16_t>(264 + i), spec.hours[i], checks);
   put_number(270, spec.direct_deposit, checks);
   put_number(271, spec.net_pay, checks);
+  put_number(kCheckGrossPay.number, spec.gross_pay, checks);
+  put_number(kCheckTotalDeductions.number, spec.total_deductions, checks);
   put_number(276, 1, checks);
   put_number(277, spec.status, checks);
   int32_t record = 0;

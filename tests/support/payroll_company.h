@@ -41,6 +41,8 @@ struct CheckSpec {
   double hours[3] = {};             // fields 264, 265, 266
   double direct_deposit = 0;        // field 270
   double net_pay = 0;               // field 271
+  double gross_pay = 0;             // field 272
+  double total_deductions = 0;      // field 273
   uint8_t status = 1;               // field 277
   std::vector<PayLine> pay;
   std::vector<DeductionLine> deductions;

@@ -42,9 +42,11 @@ double printed_amount(const std::string& text) {
 }
 
 RegisterOutput read_register(const std::string& text) {
+  // Check number, period, employee number, name (18), four hours (12 each), direct
+  // deposit, gross pay (10 each), deductions (11) and net pay (10).
   static const std::regex check_heading(
-      "^(.{8}) ([0-9]{2}[./][0-9]{2}[./][0-9]{2}) (.{6}) .{25} .{12} .{12} .{12} .{12} "
-      "(.{12}) (.{12})");
+      "^(.{8}) ([0-9]{2}[./][0-9]{2}[./][0-9]{2}) (.{6}) .{18}.{12}.{12}.{12}.{12}"
+      "(.{10})(.{10})(.{11})(.{10})");
   static const std::regex detail_line("^ {10}([0-9]{2}) +(.{15})");
   static const std::regex type_line("^  ([0-9]{2}) +(.{15})");
   static const std::regex listed("^Checks listed: *([0-9]+)");
@@ -72,7 +74,9 @@ RegisterOutput read_register(const std::string& text) {
       c.date = m[2];
       c.employee = trimmed(m[3]);
       c.direct_deposit = printed_amount(m[4]);
-      c.net_pay = printed_amount(m[5]);
+      c.gross_pay = printed_amount(m[5]);
+      c.total_deductions = printed_amount(m[6]);
+      c.net_pay = printed_amount(m[7]);
       bool continued = !out.checks.empty() && out.checks.back().number == c.number &&
                        out.checks.back().date == c.date && out.checks.back().employee == c.employee;
       if (!continued) out.checks.push_back(c);

@@ -21,6 +21,8 @@ struct RegisterCheck {
   std::string date;
   std::string employee;
   double direct_deposit = 0;
+  double gross_pay = 0;
+  double total_deductions = 0;
   double net_pay = 0;
   std::vector<RegisterLine> pay;
   std::vector<RegisterLine> deductions;

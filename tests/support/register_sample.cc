@@ -89,6 +89,8 @@ CheckSpec period_check(int e, int period, int32_t employee_record) {
     c.deductions.push_back({6, 12.00});
     c.deductions.push_back({6, -12.00});
   }
+  c.gross_pay = cents(gross_of(c));
+  c.total_deductions = cents(deductions_of(c));
   c.net_pay = cents(gross_of(c) - deductions_of(c));
   c.direct_deposit = m.deposit < 0 ? c.net_pay : m.deposit;
   if (e == 4 && period == 2) c.direct_deposit = -50.00;  // a damaged field: counted as 0
@@ -133,12 +135,16 @@ std::vector<CheckSpec> add_register_sample(PayrollCompany& company) {
   manual.manual = true;
   manual.pay = {PayLine{1, {}, 250.00}};
   manual.deductions = {{1, 30.00}};
+  manual.gross_pay = 250.00;
+  manual.total_deductions = 30.00;
   manual.net_pay = 220.00;
   add(manual);
   // Two voided checks: the same check number text, told apart by their records.
   for (int e : {1, 5}) {
     CheckSpec voided = period_check(e, 1 + e % 2, records[e]);
     voided.number = "*VOIDED*";
+    voided.gross_pay = 0;
+    voided.total_deductions = 0;
     voided.net_pay = 0;
     voided.direct_deposit = 0;
     add(voided);
@@ -158,6 +164,8 @@ std::vector<CheckSpec> add_register_sample(PayrollCompany& company) {
   nothing.number = "5091";
   nothing.pay = {PayLine{1, {}, 100.00}};
   nothing.deductions = {{5, 100.00}};
+  nothing.gross_pay = 100.00;
+  nothing.total_deductions = 100.00;
   add(nothing);
   CheckSpec recovery;
   recovery.employee = records[3];
@@ -165,6 +173,7 @@ std::vector<CheckSpec> add_register_sample(PayrollCompany& company) {
   recovery.date = parse_date("03.31.26");
   recovery.number = "5092";
   recovery.pay = {PayLine{4, {}, -25.00}};
+  recovery.gross_pay = -25.00;
   recovery.net_pay = -25.00;
   add(recovery);
   // A check that is not to be listed (status 0).
