@@ -141,6 +141,11 @@ int FaultPlatform::truncate_file(int fd, int64_t size) {
   return base_.truncate_file(fd, size);
 }
 
+int FaultPlatform::reserve_file_space(int fd, int64_t offset, int64_t length) {
+  if (const Fault* f = hit(Call::kReserve, matches_fd(fd)); f && f->err) return -f->err;
+  return base_.reserve_file_space(fd, offset, length);
+}
+
 int FaultPlatform::remove_file(const char* path) {
   if (const Fault* f = hit(Call::kRemove, matches_path(path)); f && f->err) return -f->err;
   return base_.remove_file(path);

@@ -30,6 +30,7 @@ enum class Call {
   kFileSize,
   kSync,
   kTruncate,
+  kReserve,
   kRemove,
   kRename,
   kMakeDirectory,
@@ -105,6 +106,7 @@ class FaultPlatform : public Platform {
   int64_t file_size(int fd) override;
   int sync_file(int fd) override;
   int truncate_file(int fd, int64_t size) override;
+  int reserve_file_space(int fd, int64_t offset, int64_t length) override;
   int remove_file(const char* path) override;
   int rename_file(const char* from, const char* to) override;
   int rename_new(const char* from, const char* to) override;

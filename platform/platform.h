@@ -78,6 +78,9 @@ class Platform {
   virtual int64_t file_size(int fd) = 0;
   virtual int sync_file(int fd) = 0;
   virtual int truncate_file(int fd, int64_t size) = 0;
+  // Reserves room on the disk for bytes offset to offset + length of the file (the file
+  // grows to reach them): -ENOSPC when the disk has not that much room.
+  virtual int reserve_file_space(int fd, int64_t offset, int64_t length) = 0;
   virtual int remove_file(const char* path) = 0;
   virtual int rename_file(const char* from, const char* to) = 0;
   // Renames `from` to `to` only while no file is called `to`: -EEXIST when one is, so

@@ -92,6 +92,12 @@ class PosixPlatform final : public Platform {
     return ::ftruncate(fd, static_cast<off_t>(size)) < 0 ? neg_errno() : 0;
   }
 
+  int reserve_file_space(int fd, int64_t offset, int64_t length) override {
+    // posix_fallocate returns the error number itself.
+    const int r = ::posix_fallocate(fd, static_cast<off_t>(offset), static_cast<off_t>(length));
+    return r == 0 ? 0 : -r;
+  }
+
   int remove_file(const char* path) override { return ::unlink(path) < 0 ? neg_errno() : 0; }
 
   int rename_file(const char* from, const char* to) override {

@@ -132,39 +132,25 @@ Status write_free_records(int16_t h, int record_length, int64_t first, int64_t l
   return kOk;
 }
 
-// For a data file: each of its indexes with fewer nodes than the keys of `capacity`
-// records may need.
-void note_short_indexes(const IndexName& name, const std::vector<Description>& all,
-                        const Description& data, int64_t capacity, ResizeOutcome* out) {
-  for (int number : data.indexes) {
-    const Description* d = description_of(all, number);
-    if (!d) continue;
-    IndexName index = name;
-    index.number = static_cast<int16_t>(number);
-    index.text = name.text.substr(0, 6) + (number < 10 ? "0" : "") + number_text(number) + ".DAT";
-    index.folder.clear();
-    std::string path, why;
-    if (!stations_path(index, *d, &path, &why)) continue;
-    int16_t h = -1;
-    std::vector<char> name_buffer(path.begin(), path.end());
-    name_buffer.push_back('\0');
-    if (svc_open_file(name_buffer.data(), 0, &h) != kOk) continue;
-    uint8_t header[kIndexHeaderSize];
-    if (svc_read_block(header, 0, kIndexHeaderSize, h) == kOk) {
-      const int32_t nodes = get_be32s(header + kCapacityOffset);
-      const int64_t needed = index_nodes_needed(capacity, get_be16s(header + kNodeCapacityOffset));
-      if (needed > nodes) {
-        out->short_indexes.push_back(
-            {index.text, nodes, static_cast<int32_t>(std::min(needed, kLargestCapacity))});
-      }
-    }
-    ignore_status(svc_close_file(h));
+// The node capacity of the index at `path`, or 0 when its header cannot be read.
+int node_capacity_of(const std::string& path, int32_t* capacity) {
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  int16_t h = -1;
+  if (svc_open_file(name.data(), 0, &h) != kOk) return 0;
+  uint8_t header[kIndexHeaderSize];
+  int c = 0;
+  if (svc_read_block(header, 0, kIndexHeaderSize, h) == kOk) {
+    c = get_be16s(header + kNodeCapacityOffset);
+    *capacity = get_be32s(header + kCapacityOffset);
   }
+  ignore_status(svc_close_file(h));
+  return c;
 }
 
 // The resize proper, on the file open exclusively with its header lock held.
-bool enlarge(int16_t h, const std::string& path, int64_t capacity, ResizeOutcome* out,
-             std::string* why) {
+bool enlarge_open_file(int16_t h, const std::string& path, int64_t capacity, FileChange* out,
+                       std::string* why) {
   const int header_size = out->index ? kIndexHeaderSize : kFileHeaderSize;
   uint8_t header[kIndexHeaderSize] = {};
   if (Status st = svc_read_block(header, 0, header_size, h); st != kOk) {
@@ -190,7 +176,9 @@ bool enlarge(int16_t h, const std::string& path, int64_t capacity, ResizeOutcome
   // Records missing from the end of a short file count as in use and are never handed
   // out; they are written free with the new ones.
   const int64_t first = std::min<int64_t>(int64_t{out->old_capacity} + 1, size / out->record_length);
-  Status st = write_free_records(h, out->record_length, std::max<int64_t>(first, 1), capacity);
+  // The room on the disk first, so that a disk too small refuses the resize at once.
+  Status st = svc_reserve_file_space(h, (capacity + 1) * out->record_length);
+  if (st == kOk) st = write_free_records(h, out->record_length, std::max<int64_t>(first, 1), capacity);
   if (st == kOk) st = svc_sync_file(h);
   if (st == kOk) {
     put_be32(header + kCapacityOffset, static_cast<uint32_t>(capacity));
@@ -209,6 +197,83 @@ bool enlarge(int16_t h, const std::string& path, int64_t capacity, ResizeOutcome
     return false;
   }
   out->new_capacity = static_cast<int32_t>(capacity);
+  return true;
+}
+
+// One file enlarged: opened exclusively (refused while a station holds it), under its
+// header lock, with the signals from outside held back until it is done.
+// False with *why set when the file form does not allow the capacity.
+bool capacity_possible(const std::string& file, int record_length, bool index, int64_t capacity,
+                       std::string* why) {
+  const int64_t largest = largest_capacity(record_length);
+  if (capacity >= 1 && capacity <= largest) return true;
+  *why = "a capacity of " + number_text(capacity) + " is not possible for " + file +
+         ": it takes 1 to " + number_text(largest) + (index ? " nodes" : " records") + " of " +
+         number_text(record_length) + " bytes";
+  return false;
+}
+
+bool enlarge_file(const std::string& path, int record_length, bool index, int64_t capacity,
+                  FileChange* out, std::string* why) {
+  out->index = index;
+  out->record_length = record_length;
+  if (!capacity_possible(out->file, record_length, index, capacity, why)) return false;
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  int16_t h = -1;
+  if (Status st = svc_open_file(name.data(), kExclusive, &h); st != kOk) {
+    *why = open_failure(path, st);
+    return false;
+  }
+  // No station holds the file open now, so the header lock is at once to be had; it is
+  // taken all the same, as every change of a header takes it.
+  const Status locked = svc_lock_record(0, record_length, h);
+  platform().hold_signals(true);
+  const bool done = locked == kOk && enlarge_open_file(h, path, capacity, out, why);
+  platform().hold_signals(false);
+  if (locked != kOk) {
+    *why = "the header lock of " + path + " cannot be taken (status " + number_text(locked) + ")";
+  } else {
+    ignore_status(svc_unlock_record(0, record_length, h));
+  }
+  ignore_status(svc_close_file(h));
+  return done;
+}
+
+// The name of file `number` of the module and company of `n`.
+IndexName file_named(const IndexName& n, int number) {
+  IndexName f = n;
+  f.number = static_cast<int16_t>(number);
+  f.text = n.text.substr(0, 6) + (number < 10 ? "0" : "") + number_text(number) + ".DAT";
+  f.folder.clear();
+  return f;
+}
+
+// The data file's indexes that would be too small for the keys of `capacity` records,
+// enlarged.
+bool enlarge_short_indexes(const IndexName& n, const std::vector<Description>& all,
+                           const Description& data, int64_t capacity, ResizeOutcome* out,
+                           std::string* why) {
+  for (int number : data.indexes) {
+    const Description* d = description_of(all, number);
+    if (!d) continue;
+    const IndexName index = file_named(n, number);
+    std::string path;
+    if (!stations_path(index, *d, &path, why)) return false;
+    int32_t nodes = 0;
+    const int c = node_capacity_of(path, &nodes);
+    if (c < 2) continue;  // no index there to enlarge: the index tools say what is wrong
+    const int64_t needed = index_nodes_needed(capacity, c);
+    if (needed <= nodes) continue;
+    FileChange change;
+    change.file = index.text;
+    if (!enlarge_file(path, d->record_length, true, needed, &change, why)) {
+      *why = "its index " + index.text + " needs " + number_text(needed) +
+             " nodes, but: " + *why + "; " + n.text + " is as it was";
+      return false;
+    }
+    out->indexes.push_back(change);
+  }
   return true;
 }
 
@@ -231,7 +296,7 @@ bool resize_file(const std::string& name, int64_t capacity, ResizeOutcome* out, 
     *why = name + " is not the name of a data or index file (MMMMCCNN.DAT)";
     return false;
   }
-  out->file = n.text;
+  out->file.file = n.text;
   std::vector<Description> all;
   if (!read_descriptions(n, &all, why)) return false;
   const Description* d = description_of(all, n.number);
@@ -239,38 +304,12 @@ bool resize_file(const std::string& name, int64_t capacity, ResizeOutcome* out, 
     *why = "the data dictionary does not describe file " + number_text(n.number);
     return false;
   }
-  out->index = is_index(all, n.number);
-  out->record_length = d->record_length;
-  const int64_t largest = largest_capacity(d->record_length);
-  if (capacity < 1 || capacity > largest) {
-    *why = "a capacity of " + number_text(capacity) + " is not possible for " + n.text +
-           ": it takes 1 to " + number_text(largest) + (out->index ? " nodes" : " records") + " of " +
-           number_text(d->record_length) + " bytes";
-    return false;
-  }
+  const bool index = is_index(all, n.number);
   std::string path;
   if (!stations_path(n, *d, &path, why)) return false;
-  std::vector<char> name_buffer(path.begin(), path.end());
-  name_buffer.push_back('\0');
-  int16_t h = -1;
-  if (Status st = svc_open_file(name_buffer.data(), kExclusive, &h); st != kOk) {
-    *why = open_failure(path, st);
-    return false;
-  }
-  // No station holds the file open now, so the header lock is at once to be had; it is
-  // taken all the same, as every change of a header takes it.
-  Status locked = svc_lock_record(0, d->record_length, h);
-  platform().hold_signals(true);
-  const bool done = locked == kOk && enlarge(h, path, capacity, out, why);
-  platform().hold_signals(false);
-  if (locked != kOk) {
-    *why = "the header lock of " + path + " cannot be taken (status " + number_text(locked) + ")";
-  } else {
-    ignore_status(svc_unlock_record(0, d->record_length, h));
-  }
-  ignore_status(svc_close_file(h));
-  if (done && !out->index) note_short_indexes(n, all, *d, capacity, out);
-  return done;
+  if (!capacity_possible(n.text, d->record_length, index, capacity, why)) return false;
+  if (!index && !enlarge_short_indexes(n, all, *d, capacity, out, why)) return false;
+  return enlarge_file(path, d->record_length, index, capacity, &out->file, why);
 }
 
 }  // namespace qx

@@ -24,28 +24,31 @@ inline constexpr int64_t kLargestCapacity = 2147483647;
 // share mode.
 int64_t largest_capacity(int record_length);
 
-struct ResizeOutcome {
-  std::string file;  // the file's name, "QXPY0114.DAT"
+// One file enlarged.
+struct FileChange {
+  std::string file;  // its name, "QXPY0114.DAT"
   bool index = false;
   int record_length = 0;
   int32_t old_capacity = 0;
   int32_t new_capacity = 0;
-  // For a data file: its indexes that have fewer nodes than the keys of the new
-  // capacity may need, each "QXPY0115.DAT needs N nodes" with N.
-  struct IndexRoom {
-    std::string file;
-    int32_t capacity = 0;
-    int32_t needed = 0;
-  };
-  std::vector<IndexRoom> short_indexes;
+};
+
+struct ResizeOutcome {
+  FileChange file;
+  // For a data file: its indexes that had fewer nodes than the keys of the new capacity
+  // may need, enlarged first.
+  std::vector<FileChange> indexes;
 };
 
 // Enlarges the file `name` (MMMMCCNN.DAT, found through the data dictionary and the
-// path table of $AUSER as the stations find it) to `capacity` records or nodes. False
-// with *why set, the file as it was, when it cannot be: a name that is not a file of
-// the dictionary, a station holding the file, a capacity that is not above the file's
-// own or beyond what its form allows, a failed write (the file is cut back to its old
-// length).
+// path table of $AUSER as the stations find it) to `capacity` records or nodes. A data
+// file's indexes that would be too small for the keys of so many records are enlarged
+// first, each on its own in the same way (a larger index alone changes nothing the
+// stations see), so that an add never meets a full index where the file has room.
+// False with *why set, the file as it was, when it cannot be: a name that is not a file
+// of the dictionary, a station holding the file or one of those indexes, a capacity
+// that is not above the file's own or beyond what its form allows, a failed write (the
+// file is cut back to its old length).
 bool resize_file(const std::string& name, int64_t capacity, ResizeOutcome* out, std::string* why);
 
 // The nodes an index of node capacity C needs for `keys` keys: every node but the root

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "base/byte_order.h"
+#include "qxkit/file_resize.h"
 #include "qxkit/kit_format.h"
 #include "qxkit/record_image.h"
 
@@ -142,7 +143,7 @@ class DictionaryParser {
       f.record_length = static_cast<uint16_t>(v);
     if (index) {
       index_properties(s, &f);
-    } else if (number_property(s, "capacity", 1, 1000000, &v, true)) {
+    } else if (number_property(s, "capacity", 1, kLargestCapacity, &v, true)) {
       f.capacity = static_cast<int32_t>(v);
     }
     for (const Property& p : s.properties) {
@@ -174,7 +175,8 @@ class DictionaryParser {
       if (v % 2 != 0) error(s.find("node_capacity")->line, "node_capacity must be even");
       f->node_capacity = static_cast<uint16_t>(v);
     }
-    if (number_property(s, "nodes", 1, 1000000, &v, false)) f->capacity = static_cast<int32_t>(v);
+    if (number_property(s, "nodes", 1, kLargestCapacity, &v, false))
+      f->capacity = static_cast<int32_t>(v);
     if (number_property(s, "max_height", 1, 64, &v, false))
       f->max_height = static_cast<uint16_t>(v);
     if (const Property* p = s.find("key_kind")) {
@@ -317,6 +319,18 @@ class DictionaryParser {
                                     static_cast<long>(f->record_length), static_cast<long>(need)));
     }
     if (f->control.size() + f->data.size() > 32767) error(f->at.line, "too many fields");
+    check_file_size(*f, "records");
+  }
+
+  // Record numbers are 32-bit, and every record ends below the byte whose lock stands
+  // for a share mode.
+  void check_file_size(const FileDef& f, const char* what) {
+    const int64_t largest = largest_capacity(f.record_length);
+    if (f.capacity > largest) {
+      error(f.at.line, fmt::format("file {}: a capacity of {} is more than a file of {} {} of {} "
+                                   "bytes can hold",
+                                   f.number, f.capacity, largest, what, f.record_length));
+    }
   }
 
   // Record type 1 overlays record 0, whose first 16 bytes are the file header.
@@ -373,6 +387,12 @@ class DictionaryParser {
     int64_t keys = std::max<int64_t>(data.capacity, 1);
     // Every node but the root holds at least C/2 keys: nodes <= (n - 1) / (C/2) + 1.
     int64_t nodes_needed = (keys - 1) / std::max(half, 1) + 2;
+    if (nodes_needed > largest_capacity(f->record_length)) {
+      error(f->at.line, fmt::format("index {} would need {} nodes for {} records, more than a "
+                                    "file of nodes of {} bytes can hold",
+                                    f->number, nodes_needed, keys, f->record_length));
+      return;
+    }
     if (f->capacity == 0)
       f->capacity = static_cast<int32_t>(nodes_needed);
     else if (f->capacity < nodes_needed) {
@@ -380,6 +400,7 @@ class DictionaryParser {
                                     static_cast<long>(nodes_needed), static_cast<long>(keys)));
     }
     if (f->max_height == 0) f->max_height = static_cast<uint16_t>(height_bound(keys, half + 1) + 1);
+    check_file_size(*f, "nodes");
   }
 
   // The greatest height of a B-tree holding n keys whose nodes have at least t children.
@@ -503,20 +524,21 @@ std::vector<uint8_t> dictionary_image(const Dictionary& dict) {
   return image.take();
 }
 
-std::vector<uint8_t> data_file_image(const FileDef& file) {
-  RecordImage image(file.record_length, file.capacity + 1);
+namespace {
+
+std::vector<uint8_t> data_file_record_0(const FileDef& file) {
+  RecordImage image(file.record_length, 1);
   int offset = 0;
   for (const FieldDef& f : file.control) {
     put_initial(image.record(0) + offset, f);
     offset += f.length;
   }
   image.set_header(1, 0, file.capacity, 0);
-  for (int32_t n = 1; n <= file.capacity; ++n) image.free_record(n);
   return image.take();
 }
 
-std::vector<uint8_t> index_file_image(const FileDef& file) {
-  RecordImage image(file.record_length, file.capacity + 1);
+std::vector<uint8_t> index_file_record_0(const FileDef& file) {
+  RecordImage image(file.record_length, 1);
   uint8_t* h = image.record(0);
   put_be32(h + 0, 1);  // next-free hint
   put_be32(h + 4, 0);  // nodes in use
@@ -527,8 +549,27 @@ std::vector<uint8_t> index_file_image(const FileDef& file) {
   put_be16(h + 24, file.node_capacity);
   put_be16(h + 26, file.max_height);
   h[28] = 'N';  // not damaged
-  for (int32_t n = 1; n <= file.capacity; ++n) image.free_record(n);
   return image.take();
+}
+
+// Record 0 followed by the free records 1 to the capacity.
+std::vector<uint8_t> with_free_records(std::vector<uint8_t> record_0, const FileDef& file) {
+  record_0.resize(static_cast<size_t>(file.capacity + 1) * file.record_length, kFreeByte);
+  return record_0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> data_file_image(const FileDef& file) {
+  return with_free_records(data_file_record_0(file), file);
+}
+
+std::vector<uint8_t> index_file_image(const FileDef& file) {
+  return with_free_records(index_file_record_0(file), file);
+}
+
+std::vector<uint8_t> empty_file_record_0(const FileDef& file) {
+  return file.is_index ? index_file_record_0(file) : data_file_record_0(file);
 }
 
 }  // namespace qx::kit

@@ -89,6 +89,9 @@ std::vector<uint8_t> dictionary_image(const Dictionary& dict);
 std::vector<uint8_t> data_file_image(const FileDef& file);
 // An empty index: record 0 = the 32-byte index header, nodes 1 to capacity free.
 std::vector<uint8_t> index_file_image(const FileDef& file);
+// Record 0 alone of either, for a file whose free records are written without being
+// held in memory (a capacity may make a file of many gigabytes).
+std::vector<uint8_t> empty_file_record_0(const FileDef& file);
 
 }  // namespace qx::kit
 

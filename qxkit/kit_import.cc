@@ -13,6 +13,7 @@
 #include "qxkit/change_journal.h"
 #include "qxkit/company_session.h"
 #include "qxkit/csv_file.h"
+#include "qxkit/fill_warnings.h"
 #include "qxkit/kit_format.h"
 #include "qxkit/kit_sample.h"
 #include "qxkit/payroll_writer.h"
@@ -911,6 +912,7 @@ int import_csv_files(const Kit& kit, const std::string& folder,
   for (const Input* in : passed) {
     *out += fmt::format("{}: {} {} written\n", in->name, written_count(*in), kKindWords[in->kind]);
   }
+  *err += fill_warnings(folder, kit.module, kit.company);
   return all ? 0 : 1;
 }
 

@@ -84,24 +84,46 @@ bool set_mode(const std::string& path, int mode, std::string* error) {
   return true;
 }
 
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+// Writes `bytes` at `at`; false with *error set when the write fails.
+bool write_bytes(int fd, const std::string& path, const uint8_t* bytes, size_t size, int64_t at,
+                 std::string* error) {
+  size_t done = 0;
+  while (done < size) {
+    size_t chunk = std::min<size_t>(size - done, 1 << 20);
+    int64_t n = platform().write_at(fd, bytes + done, chunk, at + static_cast<int64_t>(done));
+    if (n <= 0) {
+      *error = fmt::format("cannot write {}: {}", path,
+                           n < 0 ? std::strerror(static_cast<int>(-n)) : "nothing written");
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool write_file(const PlannedFile& f, const std::string& path, std::string* error) {
   Platform& p = platform();
   int fd = p.open_file(path.c_str(), kOpenWrite | kOpenCreate | kOpenTruncate);
   if (fd < 0) {
     *error = fmt::format("cannot create {}: {}", path, std::strerror(-fd));
     return false;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    size_t chunk = std::min<size_t>(bytes.size() - done, 1 << 20);
-    int64_t n = p.write_at(fd, bytes.data() + done, chunk, static_cast<int64_t>(done));
-    if (n <= 0) {
-      p.close_file(fd);
-      *error = fmt::format("cannot write {}: {}", path,
-                           n < 0 ? std::strerror(static_cast<int>(-n)) : "nothing written");
-      return false;
+  bool written = write_bytes(fd, path, f.bytes.data(), f.bytes.size(), 0, error);
+  if (written && f.free_records > 0) {
+    // The free records in pieces of about 4 MB.
+    const int64_t per_piece = std::max<int64_t>(1, (int64_t{4} << 20) / f.record_length);
+    const std::vector<uint8_t> piece(static_cast<size_t>(per_piece * f.record_length), 0xFF);
+    const auto end = static_cast<int64_t>(f.bytes.size()) + f.free_records * f.record_length;
+    for (auto at = static_cast<int64_t>(f.bytes.size()); written && at < end;
+         at += per_piece * f.record_length) {
+      written = write_bytes(fd, path, piece.data(),
+                            static_cast<size_t>(std::min<int64_t>(end - at, per_piece * f.record_length)),
+                            at, error);
     }
-    done += static_cast<size_t>(n);
+  }
+  if (!written) {
+    p.close_file(fd);
+    return false;
   }
   int s = p.sync_file(fd);
   int c = p.close_file(fd);
@@ -189,7 +211,9 @@ bool plan_installation(const Kit& kit, const std::string& folder, bool relative,
   for (const FileDef& f : kit.dictionary.files) {
     std::string where = resolve(plan->path_entries[f.path - 1], dir);
     std::string name = fmt::format("{}{}{:02}.DAT", m, c, f.number);
-    add(where + name, f.is_index ? index_file_image(f) : data_file_image(f));
+    add(where + name, empty_file_record_0(f));
+    plan->files.back().free_records = f.capacity;
+    plan->files.back().record_length = f.record_length;
   }
   add(afiles + m + "SCFM.DAT", screen_map_image(kit.screens));
   add(afiles + m + "00PL.DAT", layout_file_image(kit.reports));
@@ -234,7 +258,7 @@ bool write_installation(const InstallPlan& plan, bool replace, std::string* erro
   };
   for (const PlannedFile& f : plan.files) {
     std::string temp = f.path + ".new~";
-    if (!write_file(temp, f.bytes, error) || !set_mode(temp, f.mode, error)) {
+    if (!write_file(f, temp, error) || !set_mode(temp, f.mode, error)) {
       p.remove_file(temp.c_str());
       discard();
       return false;

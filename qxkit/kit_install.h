@@ -42,6 +42,10 @@ struct PlannedFile {
   std::string path;
   std::vector<uint8_t> bytes;
   int mode = kSharedFileMode;
+  // After the bytes: this many free records (every byte 0xFF) of record_length bytes,
+  // written without being held in memory.
+  int64_t free_records = 0;
+  int record_length = 0;
 };
 
 struct PlannedFolder {

@@ -3,6 +3,8 @@
 #include <getopt.h>
 
 #include "platform/platform.h"
+#include "qxkit/file_resize.h"
+#include "qxkit/fill_warnings.h"
 #include "qxkit/kit_codes.h"
 #include "qxkit/kit_compile.h"
 #include "qxkit/kit_dump.h"
@@ -12,6 +14,7 @@
 #include "qxkit/kit_sample.h"
 #include "qxkit/kit_station.h"
 #include "qxkit/qxkit_index.h"
+#include "services/message_line.h"
 #include "values/calendar.h"
 
 namespace qx::kit {
@@ -30,6 +33,7 @@ const char kUsage[] =
     "  dump FILE...     show product files as readable text\n"
     "  index check|rebuild FILE...\n"
     "                   check index files against their data files, or rebuild them\n"
+    "  resize FILE CAPACITY  enlarge a data or index file that is full or nearly so\n"
     "  sample FOLDER    fill the company of an installation with a sample payroll\n"
     "  station FOLDER CONSOLE...  set consoles up from the kit's station definitions\n"
     "  import FOLDER CSV...       load types, employees and checks from CSV files\n"
@@ -155,6 +159,25 @@ constexpr option kAs = {"as", required_argument, nullptr, kAsOption};
 constexpr option kEmployees = {"employees", required_argument, nullptr, kEmployeesOption};
 constexpr option kSeed = {"seed", required_argument, nullptr, kSeedOption};
 constexpr option kPeriods = {"periods", required_argument, nullptr, kPeriodsOption};
+
+const char kResizeUsage[] =
+    "usage: qxkit resize FILE CAPACITY\n"
+    "\n"
+    "Enlarges a data file or an index file of the installation to CAPACITY records (an\n"
+    "index: nodes), the new ones free: for a file that is full or nearly so, for which a\n"
+    "station shows message 31 (\"File or index full\"). The file is named as on disk, for\n"
+    "example QXPY0114.DAT (module QXPY, company 01, file 14), and found as the stations\n"
+    "find it, through the data dictionary and the path table of the folder that AUSER\n"
+    "names: run qxkit with the stations' environment. The resize opens the file for\n"
+    "itself, so it is refused while a station holds it (leave the programs that use it\n"
+    "first), and holds its header lock throughout. The new records are written and put\n"
+    "on the disk first and the header takes the new capacity last, so a resize that is\n"
+    "cut short leaves the file as the stations saw it before; run it again then.\n"
+    "\n"
+    "CAPACITY goes up to what the file form allows: record numbers are 32-bit (at most\n"
+    "2147483647) and the file ends below 1 TiB. Each index needs room for the keys of its\n"
+    "data file's records: the indexes of a data file that would be too small for so many\n"
+    "records are enlarged first, each in the same way.\n";
 
 const char kCodesUsage[] =
     "usage: qxkit codes [--kit DIR] FOLDER [ENTRY=CODE...]\n"
@@ -449,6 +472,7 @@ int sample(const Command& command, const Options& o, std::string* out, std::stri
       "lines\n",
       n.checks, n.printed, n.manual, n.voided, n.to_print, n.lines);
   *out += fmt::format("  {} period-to-date records; every index checked sound\n", n.period_records);
+  *err += fill_warnings(o.operands[0], module, company);
   return 0;
 }
 
@@ -551,6 +575,31 @@ int codes(const Command& command, const Options& o, std::string* out, std::strin
   return 0;
 }
 
+int resize(const Command& command, const Options& o, std::string* out, std::string* err) {
+  int64_t capacity = 0;
+  if (o.operands.size() != 2 || !parse_number(o.operands[1], 1, kLargestCapacity, &capacity)) {
+    *err += fmt::format("qxkit resize: give the file and its new capacity (1 to {})\n",
+                        kLargestCapacity) +
+            command.usage;
+    return 2;
+  }
+  // The tool reports for itself: no message of the system waits for a key.
+  message_line_flag() = 1;
+  ResizeOutcome r;
+  std::string why;
+  if (!resize_file(o.operands[0], capacity, &r, &why)) {
+    *err += "qxkit resize: " + why + "\n";
+    return 1;
+  }
+  auto told = [out](const FileChange& c) {
+    *out += fmt::format("{}: enlarged from {} to {} {} of {} bytes\n", c.file, c.old_capacity,
+                        c.new_capacity, c.index ? "nodes" : "records", c.record_length);
+  };
+  for (const FileChange& i : r.indexes) told(i);
+  told(r.file);
+  return 0;
+}
+
 // The commands of qxkit, in the order of its usage text.
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
@@ -558,6 +607,7 @@ const std::vector<Command>& commands() {
       {"check", kCheckUsage, {kKit}, check},
       {"dump", kDumpUsage, {kKit, kDictionary, kAs, kAll}, dump},
       {"index", "", {}, nullptr, run_index_command},
+      {"resize", kResizeUsage, {}, resize},
       {"sample", kSampleUsage, {kKit, kEmployees, kSeed, kDate, kPeriods}, sample},
       {"station", kStationUsage, {kKit, kDate}, station},
       {"import", std::string(kImportUsage) + import_columns_text(), {kKit}, import},

@@ -249,6 +249,16 @@ Status svc_truncate_file(int16_t handle, int64_t size) {
   return r < 0 ? translate_error(kServiceWriteBlock, -r) : kOk;
 }
 
+Status svc_reserve_file_space(int16_t handle, int64_t size) {
+  if (!file_handle(handle) || size < 0) return kFileNotOpen;
+  const int fd = handle_slot(handle).fd;
+  const int64_t now = platform().file_size(fd);
+  if (now < 0) return kUnclassified;
+  if (size <= now) return kOk;
+  int r = platform().reserve_file_space(fd, now, size - now);
+  return r < 0 ? translate_error(kServiceWriteBlock, -r) : kOk;
+}
+
 Status svc_seek(int16_t handle, int32_t offset) {
   ensure_environment_checked();
   if (!file_handle(handle) || offset < 0) return translate_error(kServiceSeek, EBADF);

@@ -118,6 +118,8 @@ Status svc_file_size(int16_t handle, int64_t* size);
 Status svc_sync_file(int16_t handle);
 // The file cut (or lengthened with zeros) to `size` bytes.
 Status svc_truncate_file(int16_t handle, int64_t size);
+// Room on the disk reserved for the file up to `size` bytes: 4 when there is not so much.
+Status svc_reserve_file_space(int16_t handle, int64_t size);
 
 // The byte whose lock stands for a share mode (services.cc): no record of a file may
 // reach it, so a file ends below it.
