@@ -1,0 +1,234 @@
+// qxkit resize on the files of a real installation, run as its own process with the
+// stations' environment: a full data file and its indexes enlarged and then used, an
+// index alone, a resize refused while a second process holds the file as a station
+// does, and a resize killed or signalled part way through, which leaves the file as
+// the stations saw it before or resized whole.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "data/dictionary.h"
+#include "data/record_file.h"
+#include "platform/fault_platform.h"
+#include "services/heap.h"
+#include "services/message_line.h"
+#include "services/open_file_table.h"
+#include "services/program_context.h"
+#include "services/services.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace qx {
+namespace {
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int32_t capacity_in(const std::string& bytes) {
+  return bytes.size() < 12 ? -1 : get_be32s(reinterpret_cast<const uint8_t*>(bytes.data()) + 8);
+}
+
+// True when records first to last of the file's bytes are free: every byte 0xFF.
+bool all_free(const std::string& bytes, int record_length, int64_t first, int64_t last) {
+  const size_t from = static_cast<size_t>(first * record_length);
+  const size_t to = static_cast<size_t>((last + 1) * record_length);
+  if (bytes.size() < to) return false;
+  return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(to),
+                     [](char c) { return static_cast<uint8_t>(c) == 0xFF; });
+}
+
+class QxkitResizeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = dir_.path() + "inst/";
+    testing::ChildProcess install(testing::built_program("bin/qxkit"), {"install", folder_});
+    ASSERT_EQ(install.run_to_end(60000), 0) << install.output();
+    for (const char* v : {"AUSER", "AFILES", "APROGS"}) {
+      fp_.set_env(v, (folder_ + v + "/").c_str());
+      env_.push_back(std::string(v) + "=" + folder_ + v + "/");
+    }
+    auser_ = folder_ + "AUSER/";
+    message_line_flag() = 1;
+    set_program_context("Test", "QXPY", "02.01", 18);
+    heap_reset();
+    clear_open_file_table();
+  }
+  void TearDown() override {
+    close_files();
+    message_line_flag() = 0;
+  }
+  void close_files() {
+    for (int16_t h = 3; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
+    clear_open_file_table();
+    heap_reset();
+  }
+
+  int qxkit(const std::vector<std::string>& args) {
+    testing::ChildProcess p(testing::built_program("bin/qxkit"), args, env_, "", true);
+    const int code = p.run_to_end(120000);
+    output_ = p.output();
+    return code;
+  }
+
+  // Adds `count` employees through the record layer, with their three index keys;
+  // the status of the first add that fails, or 0.
+  Status add_employees(int first_number, int count) {
+    int16_t employees = -1, by_number = -1, by_name = -1, by_department = -1;
+    FileOpenEntry list[] = {{1, 0, 0, &employees}, {2, 0, 0, &by_number}, {3, 0, 0, &by_name},
+                            {4, 0, 0, &by_department}, {0, 0, 0, nullptr}};
+    if (open_company_files("QXPY", "01", list) != kOk) return kNotFound;
+    uint8_t* buffer = find_field(2, 0, employees)->data;
+    const int length = open_file_entry(employees).record_length;
+    Status s = kOk;
+    for (int i = 0; i < count && s == kOk; ++i) {
+      std::memset(buffer, 'A' + i % 26, static_cast<size_t>(length));
+      char number[8];
+      std::snprintf(number, sizeof number, "%06d", first_number + i);
+      std::memcpy(buffer, number, 6);
+      int32_t n = 0;
+      s = record_op(2, &n, employees, kRecordAdd);
+    }
+    close_files();
+    return s;
+  }
+
+  testing::TempDir dir_;
+  std::string folder_, auser_;
+  FaultPlatform fp_;
+  std::vector<std::string> env_;
+  std::string output_;
+};
+
+TEST_F(QxkitResizeTest, AFullDataFileAndItsIndexesAreEnlargedAndTakeTheNewRecords) {
+  const std::string file = auser_ + "QXPY0101.DAT";
+  ASSERT_EQ(add_employees(1, 300), kOk);
+  EXPECT_EQ(add_employees(301, 1), kFileFull);  // the kit's 300 records are all in use
+  const std::string before = bytes_of(file);
+  const int length = static_cast<int>(before.size() / 301);
+
+  ASSERT_EQ(qxkit({"resize", "QXPY0101.DAT", "1000"}), 0) << output_;
+  EXPECT_NE(output_.find("QXPY0101.DAT: enlarged from 300 to 1000 records"), std::string::npos)
+      << output_;
+  // The employee number index (20 keys a node) needs 999 / 10 + 2 nodes for 1000 keys.
+  EXPECT_NE(output_.find("QXPY0102.DAT: enlarged from 31 to 101 nodes"), std::string::npos)
+      << output_;
+  const std::string after = bytes_of(file);
+  EXPECT_EQ(after.size(), static_cast<size_t>(1001 * length));
+  EXPECT_EQ(capacity_in(after), 1000);
+  EXPECT_EQ(after.substr(12, before.size() - 12), before.substr(12)) << "the records in use moved";
+  EXPECT_TRUE(all_free(after, length, 301, 1000));
+
+  EXPECT_EQ(add_employees(301, 700), kOk);
+  EXPECT_EQ(add_employees(1001, 1), kFileFull);
+  EXPECT_EQ(qxkit({"index", "check", "QXPY0102.DAT", "QXPY0103.DAT", "QXPY0104.DAT"}), 0)
+      << output_;
+}
+
+TEST_F(QxkitResizeTest, AnIndexIsEnlargedAloneAndWhatCannotBeIsRefusedUnchanged) {
+  const std::string index = auser_ + "QXPY0115.DAT";
+  ASSERT_EQ(qxkit({"resize", "QXPY0115.DAT", "5000"}), 0) << output_;
+  std::string bytes = bytes_of(index);
+  EXPECT_EQ(capacity_in(bytes), 5000);
+  EXPECT_EQ(qxkit({"index", "check", "QXPY0115.DAT"}), 0) << output_;
+
+  struct Refused {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{"resize", "QXPY0115.DAT", "4000"}, 1, "only enlarges"},
+      {{"resize", "QXPY0199.DAT", "10"}, 1, "does not describe file 99"},
+      {{"resize", "REGISTER.TXT", "10"}, 1, "not the name of a data or index file"},
+      {{"resize", "QXPY0115.DAT", "0"}, 2, "new capacity"},
+      {{"resize", "QXPY0115.DAT", "2147483648"}, 2, "new capacity"},
+      {{"resize", "QXPY0115.DAT"}, 2, "new capacity"},
+  };
+  for (const Refused& c : cases) {
+    EXPECT_EQ(qxkit(c.args), c.code) << c.args[1] << " " << output_;
+    EXPECT_NE(output_.find(c.says), std::string::npos) << output_;
+    EXPECT_EQ(bytes_of(index), bytes);
+  }
+}
+
+TEST_F(QxkitResizeTest, AFileThatAStationHoldsIsNotResized) {
+  const std::string checks = auser_ + "QXPY0113.DAT";
+  const std::string before = bytes_of(checks);
+  {
+    // A second process with the check file open shared, as a station's program has it.
+    testing::ChildProcess station(testing::built_program("tests/lock_holder"), {checks, "0"});
+    ASSERT_TRUE(station.wait_for_line("ready"));
+    EXPECT_EQ(qxkit({"resize", "QXPY0113.DAT", "6000"}), 1) << output_;
+    EXPECT_NE(output_.find("QXPY0113.DAT is held by a station"), std::string::npos) << output_;
+    EXPECT_EQ(bytes_of(checks), before);
+    station.finish();
+  }
+  ASSERT_EQ(qxkit({"resize", "QXPY0113.DAT", "6000"}), 0) << output_;
+  EXPECT_EQ(capacity_in(bytes_of(checks)), 6000);
+  EXPECT_EQ(qxkit({"index", "check", "QXPY0115.DAT"}), 0) << output_;
+}
+
+// A resize of the detail file (95-byte records) from the kit's 30,000 records to
+// 1,200,000, cut short by a signal once the resize has begun to write.
+TEST_F(QxkitResizeTest, AResizeCutShortLeavesTheFileAsItWasOrResizedWhole) {
+  const std::string details = auser_ + "QXPY0114.DAT";
+  const std::string before = bytes_of(details);
+  const int length = static_cast<int>(before.size() / 30001);
+  constexpr int64_t kNew = 1200000;
+  struct Cut {
+    int signal;
+    bool finished;  // the signal waits until the resize is complete
+  } cuts[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGHUP, true}};
+  for (const Cut& cut : cuts) {
+    testing::ChildProcess p(testing::built_program("bin/qxkit"),
+                            {"resize", "QXPY0114.DAT", std::to_string(kNew)}, env_, "", true);
+    // The room is reserved first: the file has its new length before a record is written.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::error_code ec;
+    while (std::filesystem::file_size(details, ec) <= before.size() &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(p.pid(), cut.signal);
+    const int status = p.run_to_end(60000);
+    const std::string after = bytes_of(details);
+    if (capacity_in(after) == 30000) {
+      // As it was: the header and every record the stations use.
+      EXPECT_FALSE(cut.finished) << "signal " << cut.signal << ": " << p.output();
+      EXPECT_EQ(after.substr(0, before.size()), before);
+      EXPECT_EQ(status, 128 + cut.signal);
+    } else {
+      // Resized whole.
+      EXPECT_EQ(capacity_in(after), kNew) << p.output();
+      EXPECT_EQ(after.substr(16, before.size() - 16), before.substr(16));
+      EXPECT_TRUE(all_free(after, length, 30001, kNew));
+      EXPECT_EQ(after.size(), static_cast<size_t>((kNew + 1) * length));
+      if (cut.finished) {
+        EXPECT_TRUE(status == 128 + cut.signal || status == 0) << status;
+      }
+    }
+    // Whatever the signal left, the next resize (a larger one) completes.
+    ASSERT_EQ(qxkit({"resize", "QXPY0114.DAT", std::to_string(kNew + 1)}), 0) << output_;
+    const std::string done = bytes_of(details);
+    EXPECT_EQ(capacity_in(done), kNew + 1);
+    EXPECT_TRUE(all_free(done, length, 30001, kNew + 1));
+    // Back to the kit's file for the next cut.
+    std::ofstream(details, std::ios::binary | std::ios::trunc) << before;
+  }
+}
+
+}  // namespace
+}  // namespace qx
