@@ -74,8 +74,10 @@ TEST_F(ModuleMenuTerminalTest, AMissingExecutableLeadsThroughTheLaunchersMessage
   EXPECT_NE(unwrapped(*s).find("QAVIKC.EXE: cannot find AVIK0002.EXE"), std::string::npos)
       << s->screen_text();
   s->send_keys({"x"});
+  // The message's screen still shows the typed choice under the menu's prompt: wait
+  // for the message to go before reading the menu.
+  ASSERT_TRUE(s->wait_for_text_gone(kContinue)) << s->screen_text();
   ASSERT_TRUE(s->wait_for_text(kProductMenu)) << s->screen_text();
-  EXPECT_EQ(s->screen_text().find(kContinue), std::string::npos) << s->screen_text();
   // A program of the payroll module whose executable is missing: its module menu.
   type_entry(*s, "PQXPY24");
   ASSERT_TRUE(s->wait_for_text(kContinue)) << s->screen_text();
@@ -84,6 +86,7 @@ TEST_F(ModuleMenuTerminalTest, AMissingExecutableLeadsThroughTheLaunchersMessage
       std::string::npos)
       << s->screen_text();
   s->send_keys({"x"});
+  ASSERT_TRUE(s->wait_for_text_gone(kContinue)) << s->screen_text();
   EXPECT_TRUE(s->wait_for_text(kModuleMenu)) << s->screen_text();
   EXPECT_EQ(s->wait_for_exit(200), -1) << "the station ended";
 }

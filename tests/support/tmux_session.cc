@@ -132,6 +132,15 @@ bool TmuxSession::wait_for_text(const std::string& text, int timeout_ms) {
   return false;
 }
 
+bool TmuxSession::wait_for_text_gone(const std::string& text, int timeout_ms) {
+  int64_t deadline = now_ms() + timeout_ms;
+  do {
+    if (screen_text().find(text) == std::string::npos) return true;
+    pause_ms(kPollMs);
+  } while (now_ms() < deadline);
+  return false;
+}
+
 int TmuxSession::wait_for_exit(int timeout_ms) {
   int64_t deadline = now_ms() + timeout_ms;
   do {

@@ -59,6 +59,9 @@ class TmuxSession {
   std::vector<std::string> wait_for_settle(int quiet_ms = 200, int timeout_ms = 5000);
   // Waits until `text` appears on the screen; false when it does not in time.
   bool wait_for_text(const std::string& text, int timeout_ms = 5000);
+  // Waits until `text` is no longer on the screen (a message cleared, a screen
+  // replaced); false when it stays.
+  bool wait_for_text_gone(const std::string& text, int timeout_ms = 5000);
   // Waits until the program has ended; its exit status, or -1 when it still runs.
   int wait_for_exit(int timeout_ms = 5000);
   // The cursor's row and column.
