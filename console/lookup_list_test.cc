@@ -109,7 +109,7 @@ TEST_F(LookupListTest, TheWindowListsTheRecordsThatAnotherStationHasNotLocked) {
   holder->finish();
 }
 
-TEST_F(LookupListTest, UpAndDownWrapAtBothEnds) {
+TEST_F(LookupListTest, UpDownAndThePagesWrapAtBothEnds) {
   struct Case {
     const char* what;
     std::string typed;
@@ -123,6 +123,12 @@ TEST_F(LookupListTest, UpAndDownWrapAtBothEnds) {
       {"and up again", repeat(keys::kUp, 2) + "\r", "SORREL", 12},
       {"up on line 1 of the second page", repeat(keys::kDown, 7) + keys::kUp + "\r", "GRAPE ", 7},
       {"line feed chooses too", std::string(keys::kDown) + "\n", "BEAN  ", 2},
+      {"page down: the next page", std::string(keys::kPageDown) + "\r", "KALE  ", 9},
+      {"page down from the third line", repeat(keys::kDown, 2) + keys::kPageDown + "\r", "KALE  ",
+       9},
+      {"page down and up: the first page, its last line current",
+       std::string(keys::kPageDown) + keys::kPageUp + "\r", "GRAPE ", 7},
+      {"page up on the first page", std::string(keys::kPageUp) + "\r", "TARO  ", 13},
   };
   for (const Case& c : cases) {
     LookupCompany company(dir_.path(), kProduce);
