@@ -62,7 +62,12 @@ void PageReader::take(uint8_t byte) {
       x_ = std::max(setup_.left_margin, x_ - print_.cell);
       break;
     default:
-      put(printable(byte) ? byte : kUnknownByteMark);
+      if (printable(byte)) {
+        put(byte);
+      } else {
+        ++unknown_bytes_;
+        put(kUnknownByteMark);
+      }
   }
 }
 

@@ -40,6 +40,8 @@ class PageReader {
   void finish();
 
   int pages() const { return pages_; }
+  // The bytes drawn as placeholders so far.
+  int64_t unknown_bytes() const { return unknown_bytes_; }
   // True once the sink has asked for no more pages.
   bool stopped() const { return stopped_; }
 
@@ -75,6 +77,7 @@ class PageReader {
   int lines_ = 0;
   bool touched_ = false;  // a line feed or a mark since the page began
   int pages_ = 0;
+  int64_t unknown_bytes_ = 0;
   bool stopped_ = false;
 };
 

@@ -52,14 +52,15 @@ double fitting_lines_per_inch(int page_length, double paper_height) {
 
 // Reads the print file into `sink`.
 DrawOutcome read_pages(const std::string& in, const PageSetup& setup, PageSink* sink,
-                       int* pages) {
+                       PrintFileDrawing* drawn) {
   PageReader reader(setup, sink);
   DrawOutcome read = read_blocks(in, [&](const uint8_t* bytes, size_t n) {
     reader.read(bytes, n);
     return !reader.stopped();
   });
   if (read.ok()) reader.finish();
-  *pages = reader.pages();
+  drawn->pages = reader.pages();
+  drawn->unknown_bytes = reader.unknown_bytes();
   return read;
 }
 
@@ -136,8 +137,8 @@ PageSetup print_file_setup(int columns, const PrintFileLayout& layout) {
 }
 
 DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
-                                const PrintFileLayout& layout, int* pages) {
-  *pages = 0;
+                                const PrintFileLayout& layout, PrintFileDrawing* drawn) {
+  *drawn = PrintFileDrawing{};
   PageSetup setup;
   DrawOutcome outcome = setup_of(in, layout, &setup);
   if (!outcome.ok()) return outcome;
@@ -146,7 +147,7 @@ DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
   WholeFile file(out, Replace::kAllowed);
   if (outcome = file.open(); !outcome.ok()) return outcome;
   PdfPages pdf(platform(), file.fd(), out, *font);
-  outcome = read_pages(in, setup, &pdf, pages);
+  outcome = read_pages(in, setup, &pdf, drawn);
   DrawOutcome finished = pdf.finish();
   if (outcome.ok()) outcome = finished;
   if (outcome.ok()) outcome = file.commit();
@@ -155,18 +156,18 @@ DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
 
 DrawOutcome draw_print_file_png(const std::string& in, int number, const std::string& out,
                                 const PrintFileLayout& layout, double dots_per_inch,
-                                int* width, int* height, int* pages) {
-  *pages = 0;
+                                PrintFileDrawing* drawn) {
+  *drawn = PrintFileDrawing{};
   PageSetup setup;
   DrawOutcome outcome = setup_of(in, layout, &setup);
   if (!outcome.ok()) return outcome;
   OnePage one(number);
-  if (outcome = read_pages(in, setup, &one, pages); !outcome.ok()) return outcome;
+  if (outcome = read_pages(in, setup, &one, drawn); !outcome.ok()) return outcome;
   if (!one.found()) return drawing_failure(kNoSuchPage, in);
   const MonoFont* font = mono_font(&outcome);
   if (!font) return outcome;
-  *width = picture_width(one.kept(), dots_per_inch);
-  *height = picture_height(one.kept(), dots_per_inch);
+  drawn->width = picture_width(one.kept(), dots_per_inch);
+  drawn->height = picture_height(one.kept(), dots_per_inch);
   WholeFile file(out, Replace::kAllowed);
   if (outcome = file.open(); !outcome.ok()) return outcome;
   outcome = write_page_png(platform(), file.fd(), out, one.kept(), *font, dots_per_inch);

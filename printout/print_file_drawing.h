@@ -13,6 +13,7 @@
 #ifndef QX_PRINTOUT_PRINT_FILE_DRAWING_H_
 #define QX_PRINTOUT_PRINT_FILE_DRAWING_H_
 
+#include <cstdint>
 #include <string>
 
 #include "printout/draw_outcome.h"
@@ -25,25 +26,33 @@ struct PrintFileLayout {
   int page_length = kDefaultPageLength;  // REQUIRES: 1 to 255
 };
 
+// What a drawing of a print file made.
+struct PrintFileDrawing {
+  int pages = 0;              // the pages read (for a picture: up to the one drawn)
+  int64_t unknown_bytes = 0;  // bytes drawn as placeholders
+  int width = 0;              // a picture's size in pixels
+  int height = 0;
+};
+
 // The columns of the file's widest line (trailing blanks not counted, tabs to 8).
 DrawOutcome widest_line(const std::string& path, int* columns);
 
 // How a print file whose widest line has `columns` columns is laid out.
 PageSetup print_file_setup(int columns, const PrintFileLayout& layout);
 
-// Draws the print file `in` as the PDF `out`; *pages is set to its page count.
+// Draws the print file `in` as the PDF `out`.
 DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
-                                const PrintFileLayout& layout, int* pages);
+                                const PrintFileLayout& layout, PrintFileDrawing* drawn);
 
-// Why draw_print_file_png found no page of the number asked (*pages says how many).
+// Why draw_print_file_png found no page of the number asked (drawn->pages says how
+// many there are).
 inline constexpr char kNoSuchPage[] = "no such page";
 
 // Draws page `number` (1 is the first) of the print file `in` as the PNG `out`, at
-// `dots_per_inch`; *width and *height are set to its size in pixels, *pages to the
-// pages read.
+// `dots_per_inch`.
 DrawOutcome draw_print_file_png(const std::string& in, int number, const std::string& out,
                                 const PrintFileLayout& layout, double dots_per_inch,
-                                int* width, int* height, int* pages);
+                                PrintFileDrawing* drawn);
 
 }  // namespace qx
 

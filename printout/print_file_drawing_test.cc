@@ -43,9 +43,11 @@ TEST(PrintFileDrawingTest, ThePagesAndLinesOfAPrintFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file + std::string(c.layout.landscape ? " landscape" : ""));
     const std::string in = sample_print_file(c.file), out = dir.file("out.pdf");
-    int pages = 0;
-    DrawOutcome drawn = draw_print_file_pdf(in, out, c.layout, &pages);
+    PrintFileDrawing made;
+    DrawOutcome drawn = draw_print_file_pdf(in, out, c.layout, &made);
     ASSERT_TRUE(drawn.ok()) << drawn.file << " " << drawn.error;
+    const int pages = made.pages;
+    EXPECT_EQ(made.unknown_bytes, 0);
     const std::vector<std::string> expected =
         testing::print_file_pages(testing::read_file(in), c.layout.page_length);
     ASSERT_EQ(pages, static_cast<int>(expected.size()));
@@ -80,12 +82,12 @@ int dark_pixels(const std::string& png, int x0, int y0, int x1, int y1) {
 TEST(PrintFileDrawingTest, APageAsAPictureOfTheStatedSize) {
   testing::TempDir dir;
   const std::string out = dir.file("page.png");
-  int width = 0, height = 0, pages = 0;
+  PrintFileDrawing made;
   DrawOutcome drawn = draw_print_file_png(sample_print_file("check_register_range.txt"), 2, out,
-                                          {}, kDefaultDotsPerInch, &width, &height, &pages);
+                                          {}, kDefaultDotsPerInch, &made);
   ASSERT_TRUE(drawn.ok()) << drawn.file << " " << drawn.error;
-  EXPECT_EQ(width, 850);  // letter at 100 dots an inch
-  EXPECT_EQ(height, 1100);
+  EXPECT_EQ(made.width, 850);  // letter at 100 dots an inch
+  EXPECT_EQ(made.height, 1100);
   cairo_surface_t* s = cairo_image_surface_create_from_png(out.c_str());
   EXPECT_EQ(cairo_image_surface_get_width(s), 850);
   EXPECT_EQ(cairo_image_surface_get_height(s), 1100);
@@ -95,22 +97,31 @@ TEST(PrintFileDrawingTest, APageAsAPictureOfTheStatedSize) {
   EXPECT_EQ(dark_pixels(out, 0, 0, 20, 1100), 0);
 
   drawn = draw_print_file_png(sample_print_file("check_register_range.txt"), 99, out, {},
-                              kDefaultDotsPerInch, &width, &height, &pages);
+                              kDefaultDotsPerInch, &made);
   EXPECT_STREQ(drawn.fault, kNoSuchPage);
-  EXPECT_EQ(pages, 15);
+  EXPECT_EQ(made.pages, 15);
 }
 
 TEST(PrintFileDrawingTest, BytesThatAreNotTextAreDrawnAsPlaceholders) {
   testing::TempDir dir;
   std::string bytes = "TEXT BEFORE\r\n";
   std::mt19937 random(21);
-  for (int i = 0; i < 20000; ++i) bytes += static_cast<char>(random() % 256);
+  int64_t not_text = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const auto b = static_cast<uint8_t>(random() % 256);
+    if ((b < 0x20 || b > 0x7E) && std::string("\r\n\f\t\b").find(static_cast<char>(b)) == std::string::npos) {
+      ++not_text;
+    }
+    bytes += static_cast<char>(b);
+  }
   bytes += "\r\n" + std::string(300, 'L') + "\r\nTEXT AFTER\r\n";
   testing::write_file(dir.file("binary.prn"), bytes);
-  int pages = 0;
+  PrintFileDrawing made;
   DrawOutcome drawn =
-      draw_print_file_pdf(dir.file("binary.prn"), dir.file("binary.pdf"), {}, &pages);
+      draw_print_file_pdf(dir.file("binary.prn"), dir.file("binary.pdf"), {}, &made);
   ASSERT_TRUE(drawn.ok()) << drawn.file << " " << drawn.error;
+  const int pages = made.pages;
+  EXPECT_EQ(made.unknown_bytes, not_text);
   ASSERT_GT(pages, 1);
   ASSERT_EQ(testing::pdf_page_count(dir.file("binary.pdf")), pages);
   const std::string first = testing::pdf_page_text(dir.file("binary.pdf"), 1);
@@ -127,15 +138,15 @@ TEST(PrintFileDrawingTest, BytesThatAreNotTextAreDrawnAsPlaceholders) {
 TEST(PrintFileDrawingTest, AFolderThatCannotBeWrittenIsNamed) {
   testing::TempDir dir;
   const std::string in = sample_print_file("print_checks_sample.txt");
-  int pages = 0;
-  DrawOutcome drawn = draw_print_file_pdf(in, dir.file("missing/out.pdf"), {}, &pages);
+  PrintFileDrawing made;
+  DrawOutcome drawn = draw_print_file_pdf(in, dir.file("missing/out.pdf"), {}, &made);
   EXPECT_EQ(drawn.error, ENOENT);
   EXPECT_EQ(drawn.file, dir.file("missing/"));
 
   FaultPlatform fp;
   fp.only_paths_containing(".tmp");
   fp.fail(Call::kOpen, 1, EACCES);
-  drawn = draw_print_file_pdf(in, dir.file("out.pdf"), {}, &pages);
+  drawn = draw_print_file_pdf(in, dir.file("out.pdf"), {}, &made);
   EXPECT_EQ(drawn.error, EACCES);
   EXPECT_EQ(drawn.file, dir.path());
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
@@ -149,8 +160,8 @@ TEST(PrintFileDrawingTest, AnOutputIsWrittenWholeOrNotAtAll) {
   FaultPlatform fp;
   fp.only_paths_containing(".tmp");
   fp.fail(Call::kWrite, 3, ENOSPC);
-  int pages = 0;
-  DrawOutcome drawn = draw_print_file_pdf(in, out, {}, &pages);
+  PrintFileDrawing made;
+  DrawOutcome drawn = draw_print_file_pdf(in, out, {}, &made);
   EXPECT_EQ(drawn.error, ENOSPC);
   EXPECT_EQ(drawn.file, out);
   EXPECT_EQ(testing::read_file(out), "the PDF before");
@@ -158,8 +169,7 @@ TEST(PrintFileDrawingTest, AnOutputIsWrittenWholeOrNotAtAll) {
 
   fp.clear_faults();
   fp.fail(Call::kRename, 1, EXDEV);
-  int width = 0, height = 0;
-  drawn = draw_print_file_png(in, 1, out, {}, kDefaultDotsPerInch, &width, &height, &pages);
+  drawn = draw_print_file_png(in, 1, out, {}, kDefaultDotsPerInch, &made);
   EXPECT_EQ(drawn.error, EXDEV);
   EXPECT_EQ(testing::read_file(out), "the PDF before");
   EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
