@@ -13,6 +13,7 @@
 #include "qxkit/kit_install.h"
 #include "qxkit/kit_sample.h"
 #include "qxkit/kit_station.h"
+#include "qxkit/print_pictures.h"
 #include "qxkit/qxkit_index.h"
 #include "services/message_line.h"
 #include "values/calendar.h"
@@ -38,6 +39,8 @@ const char kUsage[] =
     "  station FOLDER CONSOLE...  set consoles up from the kit's station definitions\n"
     "  import FOLDER CSV...       load types, employees and checks from CSV files\n"
     "  codes FOLDER [ENTRY=CODE...]  show which programs ask for a code, or change codes\n"
+    "  pdf PRINTFILE [OUT.pdf]    draw a print file as a PDF\n"
+    "  png PRINTFILE PAGE OUT.png draw one page of a print file as a PNG picture\n"
     "\n"
     "qxkit <command> --help tells more.\n";
 
@@ -147,6 +150,9 @@ enum OptionCode {
   kEmployeesOption,
   kSeedOption,
   kPeriodsOption,
+  kLandscapeOption,
+  kLinesOption,
+  kDpiOption,
 };
 
 constexpr option kKit = {"kit", required_argument, nullptr, kKitOption};
@@ -159,6 +165,36 @@ constexpr option kAs = {"as", required_argument, nullptr, kAsOption};
 constexpr option kEmployees = {"employees", required_argument, nullptr, kEmployeesOption};
 constexpr option kSeed = {"seed", required_argument, nullptr, kSeedOption};
 constexpr option kPeriods = {"periods", required_argument, nullptr, kPeriodsOption};
+constexpr option kLandscape = {"landscape", no_argument, nullptr, kLandscapeOption};
+constexpr option kLines = {"lines", required_argument, nullptr, kLinesOption};
+constexpr option kDpi = {"dpi", required_argument, nullptr, kDpiOption};
+
+const char kPdfUsage[] =
+    "usage: qxkit pdf [--landscape] [--lines N] PRINTFILE [OUT.pdf]\n"
+    "\n"
+    "Draws a print file (a report printed to a file, destination F) as a PDF on letter\n"
+    "paper, in a monospaced font: at 10 characters an inch on a portrait page when its\n"
+    "widest line fits 80 columns, otherwise at the compressed 16.67, at which 132 columns\n"
+    "fit. Pages end at form feeds and at the page length. A byte that is not text is\n"
+    "drawn as a placeholder, and a line longer than the paper is cut at its edge. The PDF\n"
+    "is written whole or not at all (OUT.pdf.tmp until it is complete); a file OUT.pdf\n"
+    "that is there already is replaced. Without OUT.pdf it is the print file's name with\n"
+    "the extension .pdf.\n"
+    "\n"
+    "  --landscape   a landscape page instead: 10 characters an inch up to 105 columns,\n"
+    "                12 up to 132, else 16.67; 8 lines an inch where 6 would not fit\n"
+    "  --lines N     the page length, 1 to 255 lines (default 66; the check form has 33)\n";
+
+const char kPngUsage[] =
+    "usage: qxkit png [--landscape] [--lines N] [--dpi N] PRINTFILE PAGE OUT.png\n"
+    "\n"
+    "Draws page PAGE (1 is the first) of a print file as a PNG picture, laid out as qxkit\n"
+    "pdf lays it out, black on white: a letter page at 100 dots an inch is 850 x 1100\n"
+    "pixels (1100 x 850 in landscape). The picture is written whole or not at all.\n"
+    "\n"
+    "  --landscape   a landscape page (see qxkit pdf --help)\n"
+    "  --lines N     the page length, 1 to 255 lines (default 66)\n"
+    "  --dpi N       dots an inch, 20 to 600 (default 100)\n";
 
 const char kResizeUsage[] =
     "usage: qxkit resize FILE CAPACITY\n"
@@ -206,6 +242,9 @@ struct Options {
   std::string employees;
   std::string seed;
   std::string periods;
+  bool landscape = false;
+  std::string lines;
+  std::string dpi;
   std::vector<std::string> operands;
 };
 
@@ -254,6 +293,15 @@ void take_option(int code, const char* value, Options* o) {
       break;
     case kPeriodsOption:
       o->periods = value;
+      break;
+    case kLandscapeOption:
+      o->landscape = true;
+      break;
+    case kLinesOption:
+      o->lines = value;
+      break;
+    case kDpiOption:
+      o->dpi = value;
       break;
     default:
       break;
@@ -600,6 +648,52 @@ int resize(const Command& command, const Options& o, std::string* out, std::stri
   return 0;
 }
 
+// The layout options of pdf and png; false with err set when --lines is not a page
+// length.
+bool print_file_layout(const Options& o, const char* command, PrintFileLayout* layout,
+                       std::string* err) {
+  int64_t lines = kDefaultPageLength;
+  if (!o.lines.empty() && !parse_number(o.lines, 1, 255, &lines)) {
+    *err += fmt::format("qxkit {}: --lines takes a page length from 1 to 255\n", command);
+    return false;
+  }
+  layout->landscape = o.landscape;
+  layout->page_length = static_cast<int>(lines);
+  return true;
+}
+
+int pdf(const Command& command, const Options& o, std::string* out, std::string* err) {
+  if (o.operands.empty() || o.operands.size() > 2) {
+    *err += "qxkit pdf: give the print file and, if you like, the PDF\n" + command.usage;
+    return 2;
+  }
+  PrintFileLayout layout;
+  if (!print_file_layout(o, "pdf", &layout, err)) return 2;
+  const std::string& in = o.operands[0];
+  const std::string target = o.operands.size() == 2 ? o.operands[1] : pdf_name_for(in);
+  return print_file_to_pdf(in, target, layout, out, err);
+}
+
+int png(const Command& command, const Options& o, std::string* out, std::string* err) {
+  if (o.operands.size() != 3) {
+    *err += "qxkit png: give the print file, the page and the picture\n" + command.usage;
+    return 2;
+  }
+  PrintFileLayout layout;
+  if (!print_file_layout(o, "png", &layout, err)) return 2;
+  int64_t page = 0, dpi = 100;
+  if (!parse_number(o.operands[1], 1, 1000000, &page)) {
+    *err += "qxkit png: " + o.operands[1] + " is not a page number (1 is the first)\n";
+    return 2;
+  }
+  if (!o.dpi.empty() && !parse_number(o.dpi, 20, 600, &dpi)) {
+    *err += "qxkit png: --dpi takes a number from 20 to 600\n";
+    return 2;
+  }
+  return print_file_page_to_png(o.operands[0], static_cast<int>(page), o.operands[2], layout,
+                                static_cast<int>(dpi), out, err);
+}
+
 // The commands of qxkit, in the order of its usage text.
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
@@ -612,6 +706,8 @@ const std::vector<Command>& commands() {
       {"station", kStationUsage, {kKit, kDate}, station},
       {"import", std::string(kImportUsage) + import_columns_text(), {kKit}, import},
       {"codes", kCodesUsage, {kKit}, codes},
+      {"pdf", kPdfUsage, {kLandscape, kLines}, pdf},
+      {"png", kPngUsage, {kLandscape, kLines, kDpi}, png},
   };
   return table;
 }

@@ -6,6 +6,8 @@
 //   qxkit sample  [--kit DIR] [--employees N] [--seed S] [--date D] [--periods P] FOLDER
 //   qxkit station [--kit DIR] [--date D] FOLDER CONSOLE... | all
 //   qxkit import  [--kit DIR] FOLDER CSV...
+//   qxkit pdf     [--landscape] [--lines N] PRINTFILE [OUT.pdf]   (qxkit/print_pictures.h)
+//   qxkit png     [--landscape] [--lines N] [--dpi N] PRINTFILE PAGE OUT.png
 // Each command is an entry of one table (its name, help text, options and handler);
 // its options are read with getopt_long, in any order among the operands, as
 // --name VALUE or --name=VALUE, "--" ending them; --help or -h anywhere asks for its

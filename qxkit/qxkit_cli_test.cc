@@ -28,6 +28,8 @@ TEST(QxkitCliTest, EverySubcommandExplainsItself) {
       {{"import", "--help"}, "  employees        number name | street city"},
       {{"import", "--help"}, "sick_, vacation_, other_ + balance used rate maximum class;"},
       {{"index", "--help"}, "usage: qxkit index check INDEX-FILE..."},
+      {{"pdf", "--help"}, "usage: qxkit pdf [--landscape] [--lines N] PRINTFILE [OUT.pdf]"},
+      {{"png", "--help"}, "850 x 1100"},
   };
   std::string out, err;
   for (const Case& c : cases) {
