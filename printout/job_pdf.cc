@@ -37,11 +37,18 @@ DrawOutcome JobPdf::start() {
   int r = platform().start_worker(&JobPdf::work, this);
   if (r < 0) return file_failure(-r, pdf_.path());
   running_ = true;
+  running_once_ = true;
   return {};
 }
 
 DrawOutcome JobPdf::finish() {
   stop_worker();
+  // A drawing that has not come to its end (finish was reached from the worker itself,
+  // by a fault's exit) leaves no PDF.
+  if (running_once_ && !done_.load(std::memory_order_acquire)) {
+    pdf_.abandon();
+    return drawing_failure("the drawing did not end", pdf_.path());
+  }
   // A job that printed nothing makes no PDF.
   if (!drawn_.ok() || pages_ == 0) {
     pdf_.abandon();
@@ -88,6 +95,7 @@ void JobPdf::draw() {
   DrawOutcome finished = pdf.finish();
   if (drawn_.ok()) drawn_ = finished;
   pages_ = pdf.pages();
+  done_.store(true, std::memory_order_release);
 }
 
 }  // namespace qx

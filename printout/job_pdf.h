@@ -51,7 +51,9 @@ class JobPdf {
   WholeFile pdf_;
   int job_fd_ = -1;
   bool running_ = false;
-  std::atomic<bool> complete_{false};
+  bool running_once_ = false;
+  std::atomic<bool> complete_{false};  // the program has written the whole job
+  std::atomic<bool> done_{false};      // the worker has finished the PDF
   // Set by the worker, read after it has been joined.
   DrawOutcome drawn_;
   int pages_ = 0;
