@@ -157,6 +157,12 @@ Status put_record(int16_t record_type, int32_t n, int16_t handle, int32_t length
     return report_file_error(st, handle);
   }
   if (record_type != kDataRecords) return kOk;
+  // The record is written: a key that fails (the index then marks itself damaged and
+  // says so) fails the put, but the other indexes still follow the record.
+  Status first_failure = kOk;
+  auto note = [&](Status st) {
+    if (first_failure == kOk) first_failure = st;
+  };
   const OpenFileEntry& e = open_file_entry(handle);
   for (int16_t k = 0; k < kKeySlotCount && e.key_slots[k].index_file != 0; ++k) {
     const int16_t index = find_open_file(e.module, e.company, e.key_slots[k].index_file);
@@ -164,11 +170,15 @@ Status put_record(int16_t record_type, int32_t n, int16_t handle, int32_t length
     bool renew;
     if (Status st = slot_needs_keys(index, handle, all_keys, &renew); st != kOk) return st;
     if (!renew) continue;
-    if (!all_keys) ignore_status(update_keys(n, handle, k, kDeleteOldKey));
-    ignore_status(update_keys(n, handle, k, kInsertKey));
+    if (!all_keys) {
+      // An old key the index does not hold is no damage: the new key goes in all the same.
+      const Status old_key = update_keys(n, handle, k, kDeleteOldKey);
+      if (old_key != kKeyNotFound) note(old_key);
+    }
+    note(update_keys(n, handle, k, kInsertKey));
   }
   refresh_shadow_copies(record_type, handle);
-  return kOk;
+  return first_failure;
 }
 
 }  // namespace

@@ -199,6 +199,40 @@ TEST_F(RecordOpTest, ADamagedIndexFailsTheChangeButTheOtherIndexFollowsIt) {
   EXPECT_TRUE(free_to_lock({0, m}));
 }
 
+// A put whose key cannot be written fails: the record is in the data file, the index
+// marked damaged, and the caller must not count the change as done.
+TEST_F(RecordOpTest, APutWhoseKeysFailReportsTheFailure) {
+  open();
+  int32_t n = add("ADAMS", "E100", 40000);
+  ASSERT_EQ(record_op(2, &n, data_, kRecordGet), kOk);
+  int32_t day = 40500;
+  ASSERT_EQ(put_field(2, 3, &day, data_), kOk);
+  fp_.only_paths_containing("QXPY0115");
+  fp_.fail(Call::kWriteAt, 1, ENOSPC);
+  EXPECT_EQ(record_op(2, &n, data_, kRecordPut), kDiskFull);
+  fp_.clear_faults();
+  fp_.only_paths_containing("");
+  uint8_t damaged = 0;
+  ASSERT_EQ(svc_read_at(&damaged, 28, 1, by_day_), kOk);
+  EXPECT_EQ(damaged, 'Y');
+  ASSERT_EQ(record_op(2, &n, data_, kRecordGet), kOk);  // the record itself is written
+  int32_t written = 0;
+  ASSERT_EQ(get_field(2, 3, &written, data_), kOk);
+  EXPECT_EQ(written, 40500);
+  // From then on every put that needs the index is refused with its message.
+  forget_messages();
+  day = 40600;
+  ASSERT_EQ(put_field(2, 3, &day, data_), kOk);
+  EXPECT_EQ(record_op(2, &n, data_, kRecordPut), kIndexDamaged);
+  EXPECT_TRUE(shown(36, 32));
+  // A put of all keys fails as well, but the sound index still gets its key.
+  ASSERT_EQ(update_keys(n, data_, 0, 0), kOk);
+  ASSERT_EQ(by_code("E100"), -33);
+  EXPECT_EQ(record_op(2, &n, data_, kRecordPutAllKeys), kIndexDamaged);
+  EXPECT_EQ(by_code("E100"), n);
+  EXPECT_TRUE(free_to_lock({0, n}));
+}
+
 TEST_F(RecordOpTest, RecordNumbersAndLetters) {
   open();
   add("ADAMS", "E100", 40000);
