@@ -59,9 +59,10 @@ void visit_check(CheckRun& run, int32_t check, CheckVisitor visit) {
 }
 
 // A check of no net amount marked printed; a manual one whose field 274 is 0 has its
-// fields 272 and 273 negated first. A failed write has been shown by the record layer;
-// the check stays as it was for a later run.
-void mark_zero_net(const CheckRun& run, int32_t check) {
+// fields 272 and 273 negated first. A failed write has been shown by the record layer
+// and stops the run at this check, as any failed write of the run does: the check
+// stays unmarked for a later run.
+void mark_zero_net(CheckRun& run, int32_t check) {
   int16_t c = run.files.checks;
   const bool manual = [&] {
     char t[4];
@@ -73,8 +74,10 @@ void mark_zero_net(const CheckRun& run, int32_t check) {
     ignore_status(
         put_number_field(kDataRecord, f::kTotalDeductions, -number(f::kTotalDeductions, c), c));
   }
-  ignore_status(put_number_field(kDataRecord, f::kPrinted, 1, c));
-  ignore_status(record_op(kDataRecord, &check, c, kRecordPut));
+  if (put_number_field(kDataRecord, f::kPrinted, 1, c) != kOk ||
+      record_op(kDataRecord, &check, c, kRecordPut) != kOk) {
+    run.stopped = true;
+  }
 }
 
 // One check of the chain, its record in the check file's buffer.

@@ -20,7 +20,8 @@ using CheckVisitor = void (*)(CheckRun& run);
 // REQUIRES: build_selection_range has been run.
 // A check whose lock another station holds is passed over without a message; a check
 // of no net amount that a check form would mark is marked printed and written back
-// under its lock. The screen preview (run.preview) takes no lock and marks nothing.
+// under its lock (a write that fails stops the walk there). The screen preview
+// (run.preview) takes no lock and marks nothing.
 // A damaged index ends the walk with its message; a chain that leads back into itself
 // ends with the record layer's message of a damaged file.
 void traverse_selection(CheckRun& run, CheckVisitor visit);

@@ -639,13 +639,14 @@ TEST_F(PrintChecksTest, AChangeByAnotherStationBeforeTheLockIsSeen) {
   }
 }
 
-// Five employees with one ready check each.
-kit::Payroll five_checks() {
+// Five employees with one ready check each; the first of no net amount when asked.
+kit::Payroll five_checks(bool first_zero_net = false) {
   kit::Payroll payroll = base_payroll();
   for (int i = 0; i < 5; ++i) {
     kit::Employee e = testing::employee(std::to_string(8001 + i), "FIVE,EMPLOYEE");
-    e.checks.push_back(
-        testing::ready_check(kPeriod, {testing::hours_line(1, 10, 10)}, {deduction(1, 5)}));
+    kit::Check c =
+        testing::ready_check(kPeriod, {testing::hours_line(1, 10, 10)}, {deduction(1, 5)});
+    e.checks.push_back(i == 0 && first_zero_net ? zero_net(c) : c);
     payroll.employees.push_back(e);
   }
   return payroll;
@@ -658,25 +659,30 @@ std::vector<bool> printed_flags(const std::vector<CheckRecord>& records) {
 }
 
 // A write that fails belongs to the check in hand: the print file full at the third
-// check's form, the check file refusing the second check's mark. The run stops there;
-// what was printed before is marked, the check in hand and those after it are not.
+// check's form, the check file refusing the second check's mark, or the mark of a first
+// check of no net amount (the record layer's message). The run stops there; what was
+// printed before is marked, the check in hand and those after it are not.
 TEST_F(PrintChecksTest, AFailedWriteStopsTheRunAtTheCheckInHand) {
   struct Case {
     const char* name;
+    bool first_zero_net;
     const char* path;
     int nth_write;
     int forms;
     std::vector<bool> printed;
     int location, message;
   } cases[] = {
-      {"the print file", "FULL.PRN", 3, 2, {true, true, false, false, false}, 170, 450},
-      {"the check record", "QXPY0113.DAT", 2, 2, {true, false, false, false, false}, 171, 451},
+      {"the print file", false, "FULL.PRN", 3, 2, {true, true, false, false, false}, 170, 450},
+      {"the check record", false, "QXPY0113.DAT", 2, 2, {true, false, false, false, false}, 171,
+       451},
+      {"a check of no net amount", true, "QXPY0113.DAT", 1, 0, {false, false, false, false, false},
+       58, 4},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     use_company("full" + std::to_string(++n) + "/");
-    write(five_checks());
+    write(five_checks(c.first_zero_net));
     CheckRun& run = open_run(CheckChoice::kPrint);
     std::strcpy(run.selection.check_number, "     900");
     expect_messages();
@@ -689,7 +695,7 @@ TEST_F(PrintChecksTest, AFailedWriteStopsTheRunAtTheCheckInHand) {
     EXPECT_EQ(testing::read_check_forms(printed).size(), static_cast<size_t>(c.forms));
     std::vector<CheckRecord> after = checks();
     EXPECT_EQ(printed_flags(after), c.printed);
-    EXPECT_EQ(after[0].number, "     900");
+    if (!c.first_zero_net) EXPECT_EQ(after[0].number, "     900");
     for (size_t i = 1; i < after.size(); ++i) {
       if (!after[i].printed) {
         EXPECT_EQ(after[i].number, "        ") << i;
