@@ -100,11 +100,15 @@ void PageReader::put(uint8_t code) {
     touched_ = true;
     const double baseline = y_ + kBaselineInLine * print_.line_pitch;
     const double bottom = y_ + print_.line_pitch;
-    if (x_ + cell <= page_.width + kEdgeSlack && bottom <= kLongestPage &&
-        page_.marks.size() < kMarksPerPageLimit) {
+    const bool fits = x_ + cell <= page_.width + kEdgeSlack;
+    if (fits && bottom <= kLongestPage && page_.marks.size() < kMarksPerPageLimit) {
       page_.marks.push_back(PageMark{static_cast<float>(x_), static_cast<float>(baseline),
                                      static_cast<float>(cell), code, print_.bold});
       lowest_ = std::max(lowest_, bottom);
+    }
+    if (!fits && !line_cut_) {
+      line_cut_ = true;
+      ++cut_lines_;
     }
   }
   x_ += cell;
@@ -112,6 +116,7 @@ void PageReader::put(uint8_t code) {
 
 void PageReader::line_feed() {
   x_ = setup_.left_margin;
+  line_cut_ = false;
   y_ += print_.line_pitch;
   touched_ = true;
   if (++lines_ >= setup_.page_length) end_page();
@@ -135,6 +140,7 @@ void PageReader::start_page() {
   const double free = paper_height() - setup_.page_length * print_.line_pitch;
   top_margin_ = std::clamp(free / 2, 0.0, kLargestTopMargin);
   x_ = setup_.left_margin;
+  line_cut_ = false;
   y_ = top_margin_;
   lowest_ = 0;
   lines_ = 0;

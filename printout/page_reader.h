@@ -42,6 +42,8 @@ class PageReader {
   int pages() const { return pages_; }
   // The bytes drawn as placeholders so far.
   int64_t unknown_bytes() const { return unknown_bytes_; }
+  // The lines so far that ran past the paper's right edge and were cut there.
+  int64_t cut_lines() const { return cut_lines_; }
   // True once the sink has asked for no more pages.
   bool stopped() const { return stopped_; }
 
@@ -78,6 +80,8 @@ class PageReader {
   bool touched_ = false;  // a line feed or a mark since the page began
   int pages_ = 0;
   int64_t unknown_bytes_ = 0;
+  bool line_cut_ = false;  // the line being printed has lost characters at the edge
+  int64_t cut_lines_ = 0;
   bool stopped_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "printout/print_file_drawing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -61,10 +62,26 @@ DrawOutcome read_pages(const std::string& in, const PageSetup& setup, PageSink* 
   if (read.ok()) reader.finish();
   drawn->pages = reader.pages();
   drawn->unknown_bytes = reader.unknown_bytes();
+  drawn->cut_lines = reader.cut_lines();
   return read;
 }
 
-DrawOutcome setup_of(const std::string& in, const PrintFileLayout& layout, PageSetup* setup) {
+// True when `a` and `b` name one file (links and "." and ".." resolved).
+bool same_file(const std::string& a, const std::string& b) {
+  char resolved_a[kPathLimit + 1], resolved_b[kPathLimit + 1];
+  Platform& p = platform();
+  return p.resolve_path(a.c_str(), resolved_a, sizeof resolved_a) >= 0 &&
+         p.resolve_path(b.c_str(), resolved_b, sizeof resolved_b) >= 0 &&
+         std::strcmp(resolved_a, resolved_b) == 0;
+}
+
+// The layout of the print file `in`, to be drawn into `out`; an output that would
+// replace or truncate the print file is refused before anything is written.
+DrawOutcome setup_of(const std::string& in, const std::string& out, const PrintFileLayout& layout,
+                     PageSetup* setup) {
+  if (same_file(in, out) || same_file(in, WholeFile::temporary_of(out))) {
+    return drawing_failure(kOutputIsTheInput, out);
+  }
   int columns = 0;
   DrawOutcome outcome = widest_line(in, &columns);
   if (outcome.ok()) *setup = print_file_setup(columns, layout);
@@ -140,7 +157,7 @@ DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
                                 const PrintFileLayout& layout, PrintFileDrawing* drawn) {
   *drawn = PrintFileDrawing{};
   PageSetup setup;
-  DrawOutcome outcome = setup_of(in, layout, &setup);
+  DrawOutcome outcome = setup_of(in, out, layout, &setup);
   if (!outcome.ok()) return outcome;
   const MonoFont* font = mono_font(&outcome);
   if (!font) return outcome;
@@ -159,7 +176,7 @@ DrawOutcome draw_print_file_png(const std::string& in, int number, const std::st
                                 PrintFileDrawing* drawn) {
   *drawn = PrintFileDrawing{};
   PageSetup setup;
-  DrawOutcome outcome = setup_of(in, layout, &setup);
+  DrawOutcome outcome = setup_of(in, out, layout, &setup);
   if (!outcome.ok()) return outcome;
   OnePage one(number);
   if (outcome = read_pages(in, setup, &one, drawn); !outcome.ok()) return outcome;

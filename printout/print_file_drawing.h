@@ -9,7 +9,7 @@
 // Pages end at form feeds and at the page length. A byte that is not text is drawn as
 // a placeholder; a line longer than the paper is cut at its edge. The output is
 // written whole or not at all (printout/whole_file.h); an existing file of its name is
-// replaced.
+// replaced, unless it is the print file being drawn.
 #ifndef QX_PRINTOUT_PRINT_FILE_DRAWING_H_
 #define QX_PRINTOUT_PRINT_FILE_DRAWING_H_
 
@@ -30,6 +30,7 @@ struct PrintFileLayout {
 struct PrintFileDrawing {
   int pages = 0;              // the pages read (for a picture: up to the one drawn)
   int64_t unknown_bytes = 0;  // bytes drawn as placeholders
+  int64_t cut_lines = 0;      // lines cut at the paper's right edge
   int width = 0;              // a picture's size in pixels
   int height = 0;
 };
@@ -47,6 +48,9 @@ DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
 // Why draw_print_file_png found no page of the number asked (drawn->pages says how
 // many there are).
 inline constexpr char kNoSuchPage[] = "no such page";
+// Why an output was refused: it (or its temporary file) is the print file itself,
+// which the drawing would replace.
+inline constexpr char kOutputIsTheInput[] = "is the print file itself";
 
 // Draws page `number` (1 is the first) of the print file `in` as the PNG `out`, at
 // `dots_per_inch`.

@@ -34,9 +34,11 @@ class WholeFile {
   void abandon();
 
   const std::string& path() const { return path_; }
+  // The temporary file of a WholeFile of `path`.
+  static std::string temporary_of(const std::string& path) { return path + ".tmp"; }
 
  private:
-  std::string temporary() const { return path_ + ".tmp"; }
+  std::string temporary() const { return temporary_of(path_); }
 
   std::string path_;
   Replace replace_;

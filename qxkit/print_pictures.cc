@@ -24,10 +24,18 @@ std::string failure_text(const char* command, const DrawOutcome& o) {
   return fmt::format("qxkit {}: {}: {}\n", command, o.file, o.fault);
 }
 
-std::string placeholders_note(const PrintFileDrawing& drawn) {
-  if (drawn.unknown_bytes == 0) return "";
-  return fmt::format("  {} byte(s) that are not text drawn as placeholders\n",
-                     static_cast<long long>(drawn.unknown_bytes));
+// What of the print file is not on the paper as it stands in the file.
+std::string losses_note(const PrintFileDrawing& drawn) {
+  std::string note;
+  if (drawn.unknown_bytes != 0) {
+    note += fmt::format("  {} byte(s) that are not text drawn as placeholders\n",
+                        static_cast<long long>(drawn.unknown_bytes));
+  }
+  if (drawn.cut_lines != 0) {
+    note += fmt::format("  {} line(s) longer than the paper cut at its edge\n",
+                        static_cast<long long>(drawn.cut_lines));
+  }
+  return note;
 }
 
 }  // namespace
@@ -50,7 +58,7 @@ int print_file_to_pdf(const std::string& in, const std::string& out,
   }
   *said += fmt::format("wrote {} page{} of {} to {}\n", drawn.pages, drawn.pages == 1 ? "" : "s",
                        in, out);
-  *said += placeholders_note(drawn);
+  *said += losses_note(drawn);
   return 0;
 }
 
@@ -70,7 +78,7 @@ int print_file_page_to_png(const std::string& in, int page, const std::string& o
   }
   *said += fmt::format("wrote page {} of {} to {} ({} x {} pixels)\n", page, in, out, drawn.width,
                        drawn.height);
-  *said += placeholders_note(drawn);
+  *said += losses_note(drawn);
   return 0;
 }
 

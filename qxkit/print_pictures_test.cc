@@ -78,11 +78,33 @@ TEST_F(PrintPicturesTest, WhatCannotBeDrawnIsSaid) {
   EXPECT_EQ(qxkit({"pdf", dir_.file("none.prn")}), 1);
   EXPECT_EQ(err_, "qxkit pdf: " + dir_.file("none.prn") + ": not found\n");
 
-  testing::write_file(dir_.file("binary"), std::string("REPORT\r\n\x01\x02\xfe\xff\r\n", 12));
+  // Bytes that are not text and a line past the paper's edge (200 columns, of which
+  // the compressed print fits 138) are drawn as far as they go, and said.
+  testing::write_file(dir_.file("binary"), std::string("REPORT\r\n\x01\x02\xfe\xff\r\n", 12) +
+                                               std::string(200, 'L') + "\r\n");
   ASSERT_EQ(qxkit({"pdf", dir_.file("binary")}), 0) << err_;
-  EXPECT_NE(out_.find("4 byte(s) that are not text drawn as placeholders"), std::string::npos)
-      << out_;
+  EXPECT_EQ(out_, "wrote 1 page of " + dir_.file("binary") + " to " + dir_.file("binary.pdf") +
+                      "\n  4 byte(s) that are not text drawn as placeholders\n"
+                      "  1 line(s) longer than the paper cut at its edge\n");
   EXPECT_TRUE(std::filesystem::exists(dir_.file("binary.pdf")));
+
+  // An output that would replace the print file, itself, through a link or as its
+  // temporary file, is refused and the print file stays as it was.
+  const std::string before = testing::read_file(register_);
+  const std::string tmp = dir_.file("REGISTER.tmp");
+  std::filesystem::copy_file(register_, tmp);
+  std::filesystem::create_symlink(register_, dir_.file("link.pdf"));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"pdf", register_, register_},
+        {"png", register_, "1", register_},
+        {"pdf", register_, dir_.file("link.pdf")},
+        {"pdf", tmp, dir_.file("REGISTER")}}) {
+    SCOPED_TRACE(args.back());
+    EXPECT_EQ(qxkit(args), 1);
+    EXPECT_EQ(err_, "qxkit " + args[0] + ": " + args.back() + ": is the print file itself\n");
+  }
+  EXPECT_EQ(testing::read_file(register_), before);
+  EXPECT_EQ(testing::read_file(tmp), before);
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"pdf"}, {"pdf", "a", "b", "c"}, {"png", "a", "1"},
