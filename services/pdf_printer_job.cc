@@ -15,6 +15,7 @@ namespace qx {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr char kJobExtension[] = ".PRN";  // as long as ".pdf"
 constexpr int16_t kFirstEscpPrinter = 4;
 
 struct PdfJob {
@@ -54,11 +55,14 @@ int open_pdf_job(const char* dir, const char* device, int16_t printer) {
   const size_t length = std::strlen(dir);
   const char* separator = length > 0 && dir[length - 1] == '/' ? "" : "/";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    char base[512];
-    format_to_buffer(base, "%s%s%04d%02d%02d-%02d%02d%02d-c%02d-%s-%d", dir, separator, t.year,
-                     t.month, t.day, t.hour, t.minute, t.second, console_number(), device,
-                     ++jobs_started());
-    j.job_file = std::string(base) + ".PRN";
+    // The name and its extension must fit a path whole: a name cut short would be
+    // another file, perhaps in another folder.
+    char base[kPathLimit + 1];
+    const int n = format_to_buffer(base, "%s%s%04d%02d%02d-%02d%02d%02d-c%02d-%s-%d", dir,
+                                   separator, t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                   console_number(), device, ++jobs_started());
+    if (n + static_cast<int>(sizeof kJobExtension) - 1 > kPathLimit) return -ENAMETOOLONG;
+    j.job_file = std::string(base) + kJobExtension;
     j.pdf_file = std::string(base) + ".pdf";
     if (platform().path_exists(j.pdf_file.c_str())) continue;
     int fd = platform().open_file(j.job_file.c_str(), kOpenWrite | kOpenCreate | kOpenExclusive);

@@ -97,11 +97,46 @@ TEST_F(PdfPrinterJobTest, EveryJobIsANewPdfDrawnAsThePrinterPrintsIt) {
   EXPECT_NEAR(testing::pdf_word_width(folder_ + "/" + com1, 1, "CONDENSED"), 9 * 4.2, 0.3);
 }
 
+// The files of a job's name that are there already (a PDF, or the job file of one
+// whose drawing failed) keep their bytes: the job takes the next free name.
+TEST_F(PdfPrinterJobTest, AJobNeverTakesTheNameOfAFileThere) {
+  fp_.set_local_time(LocalTime{2026, 3, 15, 14, 25, 1});
+  const std::string stem = folder_ + "/20260315-142501-c" +
+                           std::string(console_number() < 10 ? "0" : "") +
+                           std::to_string(console_number()) + "-LPT1-";
+  // The counter goes on from this process's earlier jobs: every name it may take next
+  // is there, but one.
+  constexpr int kTaken = 60;
+  for (int n = 1; n <= kTaken; ++n) {
+    testing::write_file(stem + std::to_string(n) + (n % 2 ? ".pdf" : ".PRN"), "KEPT");
+  }
+  ASSERT_EQ(svc_open_printer(1), kOk);
+  ASSERT_EQ(write("NEW JOB\r\n"), kOk);
+  ASSERT_EQ(svc_close_printer(), kOk);
+  std::vector<std::string> names = files();
+  ASSERT_EQ(names.size(), static_cast<size_t>(kTaken + 1));
+  for (int n = 1; n <= kTaken; ++n) {
+    EXPECT_EQ(testing::read_file(stem + std::to_string(n) + (n % 2 ? ".pdf" : ".PRN")), "KEPT");
+  }
+  const std::string made = stem + std::to_string(kTaken + 1) + ".pdf";
+  ASSERT_TRUE(fs::exists(made));
+  EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(made, 1)),
+            (std::vector<std::string>{"NEW JOB"}));
+}
+
 TEST_F(PdfPrinterJobTest, AFolderThatCannotBeWrittenIsNamed) {
   const std::string missing = folder_ + "/missing";
   fp_.set_env("QXPRINTER_LPT1", ("pdf:" + missing).c_str());
   EXPECT_EQ(svc_open_printer(1), kInvalidDevice);
   EXPECT_EQ(failure(), "LPT1 (pdf:" + missing + "): not found");
+
+  // A folder whose name leaves no room for a job's name is refused, not cut short.
+  std::string long_folder = folder_;
+  while (long_folder.size() < 4090) long_folder += "/.";
+  fp_.set_env("QXPRINTER_LPT1", ("pdf:" + long_folder).c_str());
+  EXPECT_EQ(svc_open_printer(1), kInvalidDevice);
+  EXPECT_NE(failure().find("name too long"), std::string::npos) << failure();
+  EXPECT_TRUE(files().empty());
 
   fp_.set_env("QXPRINTER_LPT1", setting_.c_str());
   fp_.only_paths_containing(folder_);
