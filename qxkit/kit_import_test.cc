@@ -131,6 +131,21 @@ TEST_F(KitImportTest, GoodFilesAreWrittenThroughTheRecordLayerInTheOrderOfTheirK
   EXPECT_EQ(qxkit(check_args), 0) << out_;
 }
 
+// The kit's employee file holds 300 records: 270 in use is nine tenths and no warning,
+// one more is past it, and the import names the file and the resize that doubles it.
+TEST_F(KitImportTest, AnImportThatLeavesAFileMoreThanNineTenthsFullSaysHowToEnlargeIt) {
+  std::string employees = "number,name\n";
+  for (int e = 0; e < 270; ++e) employees += fmt::format("{},\"Worker,No {}\"\n", 3000 + e, e);
+  ASSERT_EQ(import({csv("employees.csv", employees)}), 0) << err_;
+  EXPECT_EQ(err_.find("warning"), std::string::npos) << err_;
+
+  ASSERT_EQ(import({csv("employees_more.csv", "number,name\n4000,\"Last,One\"\n")}), 0) << err_;
+  EXPECT_NE(out_.find("1 employees written"), std::string::npos) << out_;
+  EXPECT_EQ(err_,
+            "warning: QXPY0101.DAT is 90% full (271 of 300 records in use); enlarge it before "
+            "it fills up: qxkit resize QXPY0101.DAT 600\n");
+}
+
 TEST_F(KitImportTest, ABadRowNamesItsFileRowAndReasonAndNothingOfThatFileIsWritten) {
   struct Case {
     const char* name;

@@ -231,6 +231,19 @@ TEST_F(KitSampleTest, ProgramsWalkingTheChainsFindEveryCheckAndLineAndEveryIndex
   EXPECT_NE(out_.find("QXPY0115.DAT: sound"), std::string::npos) << out_;
 }
 
+TEST_F(KitSampleTest, ASampleThatFillsAFilePastNineTenthsSaysHowToEnlargeIt) {
+  install();
+  ASSERT_EQ(sample({"--employees", "285"}), 0) << err_;
+  EXPECT_NE(out_.find("285 employees"), std::string::npos) << out_;
+  EXPECT_NE(err_.find("warning: QXPY0101.DAT is 95% full (285 of 300 records in use); enlarge "
+                      "it before it fills up: qxkit resize QXPY0101.DAT 600\n"),
+            std::string::npos)
+      << err_;
+  // The checks and their lines have room to spare.
+  EXPECT_EQ(err_.find("QXPY0113.DAT"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("QXPY0114.DAT"), std::string::npos) << err_;
+}
+
 TEST_F(KitSampleTest, ACompanyThatCannotTakeTheSampleIsLeftAsItWas) {
   EXPECT_EQ(sample(), 1);
   EXPECT_NE(err_.find("holds no installation"), std::string::npos) << err_;
