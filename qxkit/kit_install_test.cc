@@ -216,11 +216,26 @@ TEST_F(KitInstallTest, ScreenMapHasSortedBlocksAndItsDirectTable) {
   EXPECT_EQ(b.size(), static_cast<size_t>(last + 8) * 36);
 }
 
+// The lines of the help entry (program, section, kind, number) of a help file, joined.
+std::string help_text(const Bytes& h, int program, int section, char kind, int number) {
+  std::string text;
+  for (int32_t r = 1; r <= be32(h, 12); ++r) {
+    size_t o = static_cast<size_t>(r) * 70;
+    if (at(h, o) == program && at(h, o + 1) == section && at(h, o + 2) == kind &&
+        be16(h, o + 4) == number) {
+      text += h.substr(o + 8, std::strlen(h.data() + o + 8)) + " ";
+    }
+  }
+  return text;
+}
+
 // Every date a clerk types on the kit's screens is checked: an entry that is no date is
-// refused rather than taken as the empty date.
-TEST_F(KitInstallTest, EveryDateFieldCarriesTheDateCheck) {
+// refused rather than taken as the empty date. Its help tells the two forms of a date
+// with an example of each.
+TEST_F(KitInstallTest, EveryDateFieldCarriesTheDateCheckAndTheCenturyInItsHelp) {
   install();
   Bytes b = file("AFILES/QXPYSCFM.DAT");
+  Bytes help = file("AFILES/QXPYHELP.DAT");
   int dates = 0;
   for (int32_t r = 1; r <= be32(b, 12); ++r) {
     size_t o = static_cast<size_t>(r) * 36;
@@ -228,8 +243,15 @@ TEST_F(KitInstallTest, EveryDateFieldCarriesTheDateCheck) {
     // The file form: program, 0, screen, type, row, column, then the item's bytes 6 on.
     if (at(b, o + 3) != kItemValue || at(b, o + 19) != 'J' || !editable) continue;
     ++dates;
-    EXPECT_TRUE(at(b, o + 26) == 'Y' || at(b, o + 26) == 'E')
-        << "program " << int{at(b, o)} << ", record " << r;
+    const int program = at(b, o), screen = at(b, o + 2), variable = be16(b, o + 8);
+    SCOPED_TRACE("program " + std::to_string(program) + ", screen " + std::to_string(screen) +
+                 ", V" + std::to_string(variable));
+    EXPECT_TRUE(at(b, o + 26) == 'Y' || at(b, o + 26) == 'E');
+    ASSERT_EQ(at(b, o + 17), 'V');
+    const std::string text = help_text(help, program, screen, 'V', variable);
+    EXPECT_NE(text.find("(11.27.26 is November 27, 2026)"), std::string::npos) << text;
+    EXPECT_NE(text.find("(11/27/26 is 1926)"), std::string::npos) << text;
+    EXPECT_NE(text.find("as 112726, are this century"), std::string::npos) << text;
   }
   EXPECT_EQ(dates, 13);
 }
