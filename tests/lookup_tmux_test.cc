@@ -1,7 +1,8 @@
 // A look-up list in a real terminal (tmux, 80 x 25): the look-up key in a form field
 // opens the list over the data file's index, a record that another station holds
-// locked is not listed, up on the first line shows the last page, Enter puts the
-// chosen key into the field and the screen under the list comes back.
+// locked is not listed, Page Down and Page Up page it, up on the first line shows the
+// last page, Enter puts the chosen key into the field and the screen under the list
+// comes back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +38,20 @@ TEST(LookupTerminalTest, ChoosingFromTheListFillsTheField) {
   EXPECT_EQ(s.row(8).substr(24, 34), "| DATE  |   Sweet                |");
   EXPECT_EQ(s.row(14).substr(24, 34), "| Up/Dn  <RTN>=Select <ESC>=Quit |");
   EXPECT_EQ(s.row(15).substr(24, 34), "| Select:APPLE                   |");
+
+  // Page Down and Page Up, as the kit's stations define them: the next page, and the
+  // page before with its last line current. Escape leaves the list as it found it.
+  s.send_keys({"NPage"});
+  ASSERT_TRUE(s.wait_for_text("Select:LEEK")) << s.screen_text();
+  EXPECT_EQ(s.row(6).substr(24, 10), "| LEEK  | ") << s.screen_text();
+  s.send_keys({"PPage"});
+  ASSERT_TRUE(s.wait_for_text("Select:KALE")) << s.screen_text();
+  EXPECT_EQ(s.row(6).substr(24, 10), "| APPLE | ") << s.screen_text();
+  s.send_keys({"Escape"});
+  ASSERT_TRUE(s.wait_for_text_gone("Select:")) << s.screen_text();
+  s.send_keys({"F6"});
+  ASSERT_TRUE(s.wait_for_text("Select:APPLE")) << s.screen_text();
+  s.wait_for_settle();
 
   s.send_keys({"Up"});  // line 1 of the first page: the last page, its last line current
   s.wait_for_settle();
