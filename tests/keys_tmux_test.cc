@@ -116,7 +116,10 @@ TEST(KeysTerminalTest, UndefinedKeysLeaveNothingAndTheHelpTellsTheKeys) {
   ASSERT_TRUE(s->wait_for_text("Calculator-")) << s->screen_text();
   press(*s, {"F1"});
   ASSERT_TRUE(s->wait_for_text("take the number shown into the field")) << s->screen_text();
-  for (const char* line : {"M+ M-", "MR MC", "T  clear the tape", "Q, Escape"}) {
+  for (const char* line : {"%      percent of the running result", "N      change the sign",
+                           "C      clear the calculation", "T  clear the tape", "M+ M-  add",
+                           "MR MC  the memory's value", "S      take the number shown",
+                           "Q, Escape  leave without taking a number"}) {
     EXPECT_NE(s->screen_text().find(line), std::string::npos) << line;
   }
   press(*s, {"Enter"});
