@@ -11,6 +11,7 @@
 #include "data/path_table.h"
 #include "data/record_file.h"
 #include "payroll/check_date_skip.h"
+#include "payroll/data_field_numbers.h"
 #include "payroll/index_key_room.h"
 #include "payroll/payroll_bytes.h"
 #include "payroll/payroll_fields.h"
@@ -41,15 +42,9 @@ IndexWalk walk_of(const DepositState& state) {
                                            : IndexWalk{f.employees, f.employee_index};
 }
 
-double number(int16_t field, int16_t handle) {
-  double v = 0;
-  ignore_status(get_number_field(kDataRecordType, field, handle, &v));
-  return v;
-}
-
 // A record number held in a field: a whole number within 32 bits (NaN gives 0).
 int32_t record_number(int16_t field, int16_t handle) {
-  double v = std::trunc(number(field, handle));
+  double v = std::trunc(data_number(field, handle));
   if (!(v > 0)) return 0;
   return v < INT32_MAX ? static_cast<int32_t>(v) : INT32_MAX;
 }
@@ -115,7 +110,7 @@ bool take_entry(const DepositState& state, int32_t found, DepositRecord* r, Stat
   int32_t employee = found;
   if (state.mode == DepositMode::kAudit) {
     if (!read_keyed_record(found, f.checks, f.check_index, failure)) return false;
-    double date = number(kCheckPeriodDate.number, f.checks);
+    double date = data_number(kCheckPeriodDate.number, f.checks);
     if (date < o.first_date || date > o.last_date) return false;
     r->check = found;
     employee = record_number(kCheckEmployeeRecord.number, f.checks);
@@ -126,7 +121,7 @@ bool take_entry(const DepositState& state, int32_t found, DepositRecord* r, Stat
   char number_text[kDepositTextSize], name[kDepositTextSize];
   field_text(kEmployeeNumber.number, f.employees, number_text);
   field_text(kEmployeeName.number, f.employees, name);
-  double group = number(kEmployeeDepositGroup.number, f.employees);
+  double group = data_number(kEmployeeDepositGroup.number, f.employees);
   if (!(group >= 0 && group <= UINT8_MAX)) return false;  // no group code: one byte
   if (!employee_selected(o, number_text, name, group)) return false;
   r->group = static_cast<uint8_t>(group);

@@ -5,10 +5,10 @@
 
 #include "base/decimal_rounding.h"
 #include "data/field_access.h"
-#include "data/field_values.h"
 #include "data/path_table.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
+#include "payroll/data_field_numbers.h"
 #include "payroll/payroll_fields.h"
 #include "payroll/register/work_file.h"
 #include "program/program_start_up.h"
@@ -129,12 +129,6 @@ bool read_record(int32_t record, int16_t handle) {
   return record_op(kDataRecordType, &record, handle, kRecordGet) == kOk;
 }
 
-double number(int16_t field, int16_t handle) {
-  double v = 0;
-  ignore_status(get_number_field(kDataRecordType, field, handle, &v));
-  return v;
-}
-
 // The detail line of one work record, with its amount added to the totals. A record
 // whose check or employee cannot be read is passed over.
 void print_detail(DepositState& state, const DepositHeader& header, const DepositRecord& r) {
@@ -143,12 +137,12 @@ void print_detail(DepositState& state, const DepositHeader& header, const Deposi
   if (header.mode == DepositMode::kAudit) {
     if (!read_record(r.check, f.checks)) return;
     if (!read_record(r.employee, f.employees)) return;
-    v.amount = number(kCheckDirectDeposit.number, f.checks);
-    v.date = number(kCheckPeriodDate.number, f.checks);
+    v.amount = data_number(kCheckDirectDeposit.number, f.checks);
+    v.date = data_number(kCheckPeriodDate.number, f.checks);
   } else {
     if (!read_record(r.employee, f.employees)) return;
-    v.amount = number(period_field(header.period), f.employees);
-    v.date = number(kEmployeeLastPayDate.number, f.employees);
+    v.amount = data_number(period_field(header.period), f.employees);
+    v.date = data_number(kEmployeeLastPayDate.number, f.employees);
   }
   print_on_page(state, kDepositLineSet);
   ++state.group_lines;

@@ -1,13 +1,12 @@
 #include "payroll/register/register_check.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include "base/decimal_rounding.h"
 #include "data/field_access.h"
 #include "data/field_values.h"
 #include "data/record_file.h"
+#include "payroll/data_field_numbers.h"
 #include "payroll/payroll_fields.h"
 #include "payroll/register/register_pages.h"
 #include "values/hours.h"
@@ -21,20 +20,6 @@ constexpr PayrollField kDetailHoursFields[3] = {kDetailHours1, kDetailHours2, kD
 
 // A chain that leads back into itself ends with the record layer's message of a
 // damaged file.
-
-double number(const PayrollField& field, int16_t handle) {
-  double v = 0;
-  ignore_status(get_number_field(kDataRecordType, field.number, handle, &v));
-  return v;
-}
-
-// A record number or a type number held in a field: a whole number within `limit`
-// either way (a field of any form gives no number beyond it).
-int32_t whole(const PayrollField& field, int16_t handle, double limit = INT32_MAX) {
-  double v = std::trunc(number(field, handle));
-  if (!(v > -limit)) return static_cast<int32_t>(-limit);  // NaN too
-  return static_cast<int32_t>(v < limit ? v : limit);
-}
 
 bool flag_yes(const PayrollField& field, int16_t handle) {
   char text[4];
@@ -54,7 +39,7 @@ void format_hours(const RegisterState& state, char* text, double hours, int widt
 // The employee of the check; when it cannot be read its fields print blank rather than
 // those of the check before.
 void read_employee(RegisterState& state) {
-  int32_t employee = whole(kCheckEmployeeRecord, state.files.checks);
+  int32_t employee = data_whole(kCheckEmployeeRecord, state.files.checks);
   if (record_op(kDataRecordType, &employee, state.files.employees, kRecordGet) != kOk) {
     ignore_status(clear_record_buffer(kDataRecordType, state.files.employees));
   }
@@ -64,7 +49,7 @@ void format_check_hours(RegisterState& state) {
   RegisterVariables& v = state.vars;
   double sum = 0;
   for (int i = 0; i < 3; ++i) {
-    double h = number(kCheckHoursFields[i], state.files.checks);
+    double h = data_number(kCheckHoursFields[i], state.files.checks);
     format_hours(state, v.check_hours[i], h, kCheckHoursWidth);
     sum = i == 0 ? h : add_hours(sum, h, state.control.hours_minutes);
   }
@@ -75,7 +60,7 @@ void format_check_hours(RegisterState& state) {
 // shows what is totalled.
 void take_direct_deposit(RegisterState& state) {
   int16_t checks = state.files.checks;
-  double deposit = number(kCheckDirectDeposit, checks);
+  double deposit = data_number(kCheckDirectDeposit, checks);
   if (deposit < 0) {
     deposit = 0;
     ignore_status(put_number_field(kDataRecordType, kCheckDirectDeposit.number, 0, checks));
@@ -104,11 +89,11 @@ bool read_detail(RegisterState& state, ChainGuard& guard, int32_t detail) {
 }
 
 int32_t next_detail(const RegisterState& state) {
-  return whole(kDetailNext, state.files.details);
+  return data_whole(kDetailNext, state.files.details);
 }
 
 int16_t detail_type(const RegisterState& state) {
-  return static_cast<int16_t>(whole(kDetailTypeNumber, state.files.details, INT16_MAX));
+  return data_whole16(kDetailTypeNumber, state.files.details);
 }
 
 void print_pay_lines(RegisterState& state, int32_t first) {
@@ -120,8 +105,8 @@ void print_pay_lines(RegisterState& state, int32_t first) {
     int16_t type = detail_type(state);
     read_type_record(state.files.pay_types, type);
     for (int i = 0; i < 3; ++i) {
-      format_hours(state, v.detail_hours[i], number(kDetailHoursFields[i], state.files.details),
-                   kDetailHoursWidth);
+      format_hours(state, v.detail_hours[i],
+                   data_number(kDetailHoursFields[i], state.files.details), kDetailHoursWidth);
     }
     v.pay_amount = pay_amount(state);
     print_with_breaks(state, kPayLineSet);
@@ -151,7 +136,7 @@ void print_deduction_lines(RegisterState& state, int32_t first) {
   // printed with it before, and the group's line re-reads it in any case.
   for (int32_t detail = first; read_detail(state, guard, detail); detail = next_detail(state)) {
     int16_t type = detail_type(state);
-    double amount = number(kDetailDeductionAmount, state.files.details);
+    double amount = data_number(kDetailDeductionAmount, state.files.details);
     if (open && type != group_type) {
       print_deduction_group(state, group_type, group_amount);
       open = false;
@@ -171,13 +156,13 @@ void print_deduction_lines(RegisterState& state, int32_t first) {
 
 double pay_amount(const RegisterState& state) {
   int16_t details = state.files.details;
-  double amount = number(kDetailRateOrAmount, details);
+  double amount = data_number(kDetailRateOrAmount, details);
   if (flag_yes(kDetailRateFlag, details)) {
-    double hours = number(kDetailHoursFields[2], details);
+    double hours = data_number(kDetailHoursFields[2], details);
     if (state.control.hours_minutes) hours = to_decimal_hours(hours);
     amount = rounded(state, amount * hours);
   }
-  return amount + number(kDetailExtraHours, details) * number(kDetailExtraRate, details);
+  return amount + data_number(kDetailExtraHours, details) * data_number(kDetailExtraRate, details);
 }
 
 void print_check(RegisterState& state, int32_t /*check*/) {
@@ -187,8 +172,8 @@ void print_check(RegisterState& state, int32_t /*check*/) {
   format_check_hours(state);
   take_direct_deposit(state);
   int16_t checks = state.files.checks;
-  int32_t first_pay = whole(kCheckFirstPayDetail, checks);
-  int32_t first_deduction = whole(kCheckFirstDeductionDetail, checks);
+  int32_t first_pay = data_whole(kCheckFirstPayDetail, checks);
+  int32_t first_deduction = data_whole(kCheckFirstDeductionDetail, checks);
   bool heading_printed = false;
   if (first_pay == 0 && first_deduction == 0) {
     // A check without lines (a voided check keeps none) is listed with its heading

@@ -8,6 +8,7 @@
 #include "data/key_index.h"
 #include "data/record_file.h"
 #include "payroll/check_date_skip.h"
+#include "payroll/data_field_numbers.h"
 #include "payroll/index_key_room.h"
 #include "payroll/payroll_bytes.h"
 #include "payroll/payroll_fields.h"
@@ -20,12 +21,6 @@ namespace {
 void set_option(char* option, char value) {
   option[0] = value;
   option[1] = '\0';
-}
-
-double number(const PayrollField& field, int16_t handle) {
-  double v = 0;
-  ignore_status(get_number_field(kDataRecordType, field.number, handle, &v));
-  return v;
 }
 
 // The low key (the key's other field at its lowest, the first date, record number 0)
@@ -64,15 +59,15 @@ void set_default_options(RegisterOptions* options) {
 bool check_selected(const RegisterState& state) {
   const RegisterOptions& o = state.options;
   int16_t checks = state.files.checks;
-  double day = number(kCheckPeriodDate, checks);
+  double day = data_number(kCheckPeriodDate, checks);
   if (day < o.first_date || day > o.last_date) return false;
-  if (number(kCheckPrinted, checks) == 0) return false;
+  if (data_number(kCheckPrinted, checks) == 0) return false;
   char text[kOptionTextSize];
   ignore_status(get_text_field(kDataRecordType, kCheckManual.number, checks, text, sizeof text));
   if (!option_yes(text[0] == 'Y' ? o.manual : o.computer)) return false;
   ignore_status(get_text_field(kDataRecordType, kCheckNumber.number, checks, text, sizeof text));
   if (!option_yes(o.voided) && std::strcmp(text, kVoidedCheckNumber) == 0) return false;
-  if (!option_yes(o.without_net_pay) && !(number(kCheckNetAmount, checks) > 0)) return false;
+  if (!option_yes(o.without_net_pay) && !(data_number(kCheckNetAmount, checks) > 0)) return false;
   return true;
 }
 

@@ -1,12 +1,12 @@
 #include "payroll/register/union_collect.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "data/field_values.h"
 #include "data/path_table.h"
 #include "data/record_file.h"
 #include "payroll/chain_guard.h"
+#include "payroll/data_field_numbers.h"
 #include "payroll/payroll_bytes.h"
 #include "payroll/register/screen_row.h"
 #include "payroll/register/union_fields.h"
@@ -38,22 +38,6 @@ struct Collector {
   UnionCache unions;
   char employee[kUnionEmployeeBytes] = {};
 };
-
-double number(int16_t field, int16_t handle) {
-  double v = 0;
-  ignore_status(get_number_field(uf::kDataRecord, field, handle, &v));
-  return v;
-}
-
-int32_t whole(int16_t field, int16_t handle, double limit = INT32_MAX) {
-  double v = std::trunc(number(field, handle));
-  if (!(v > -limit)) return static_cast<int32_t>(-limit);  // NaN too
-  return static_cast<int32_t>(v < limit ? v : limit);
-}
-
-int16_t small(int16_t field, int16_t handle) {
-  return static_cast<int16_t>(whole(field, handle, INT16_MAX));
-}
 
 // The work file's failure, shown with its name at location 0.
 Status show_work_file_failure(Status s) { return report_work_file_status(kCollectLocation, s); }
@@ -111,7 +95,7 @@ UnionLine line_of(const Collector& c, LineKind kind, int16_t type, int32_t recor
   l.kind = kind;
   l.type = type;
   l.record = record;
-  l.union_number = static_cast<uint8_t>(number(uf::kUnion, handle));  // its first byte
+  l.union_number = static_cast<uint8_t>(data_number(uf::kUnion, handle));  // its first byte
   return l;
 }
 
@@ -135,8 +119,9 @@ bool detail_counts(int16_t details) {
   char code[256];
   ignore_status(get_text_field(uf::kDataRecord, uf::kWorkCode, details, code, sizeof code));
   if (all_spaces(code)) return false;
-  return number(uf::kUnionFlag, details) != 1 || number(uf::kDeductionValue1, details) != 0 ||
-         number(uf::kDeductionValue2, details) != 0;
+  return data_number(uf::kUnionFlag, details) != 1 ||
+         data_number(uf::kDeductionValue1, details) != 0 ||
+         data_number(uf::kDeductionValue2, details) != 0;
 }
 
 void collect_details(Collector& c, int32_t first, LineKind kind) {
@@ -144,9 +129,9 @@ void collect_details(Collector& c, int32_t first, LineKind kind) {
   ChainGuard guard;
   guard.start();
   for (int32_t d = first; c.failure == kOk && read_chain_record(guard, d, details);
-       d = whole(uf::kNextRecord, details)) {
+       d = data_whole(uf::kNextRecord, details)) {
     if (!detail_counts(details)) continue;
-    take_line(c, line_of(c, kind, small(uf::kDetailType, details), d, details));
+    take_line(c, line_of(c, kind, data_whole16(uf::kDetailType, details), d, details));
   }
 }
 
@@ -162,11 +147,11 @@ Status collect_audit(Collector& c) {
       if (c.failure != kOk) return c.failure;
       continue;
     }
-    double date = number(uf::kCheckDate, f.checks);
+    double date = data_number(uf::kCheckDate, f.checks);
     if (date < o.first_date || date > o.last_date) continue;
     take_employee_number(c, f.checks);
-    int32_t first_deduction = whole(uf::kFirstDeductionDetail, f.checks);
-    int32_t first_pay = whole(uf::kFirstPayDetail, f.checks);
+    int32_t first_deduction = data_whole(uf::kFirstDeductionDetail, f.checks);
+    int32_t first_pay = data_whole(uf::kFirstPayDetail, f.checks);
     collect_details(c, first_deduction, LineKind::kDeduction);
     collect_details(c, first_pay, LineKind::kPay);
     if (c.failure != kOk) return c.failure;
@@ -181,7 +166,7 @@ bool period_values_count(const Collector& c, LineKind kind, int16_t handle) {
   int16_t first = kind == LineKind::kPay ? uf::kPeriodPayValues[p] : uf::kPeriodDeductionValues[p];
   int values = kind == LineKind::kPay ? 5 : 2;
   for (int i = 0; i < values; ++i) {
-    if (number(static_cast<int16_t>(first + i), handle) != 0) return true;
+    if (data_number(static_cast<int16_t>(first + i), handle) != 0) return true;
   }
   return false;
 }
@@ -193,9 +178,9 @@ void collect_period_records(Collector& c, int32_t first, LineKind kind) {
   ChainGuard guard;
   guard.start();
   for (int32_t r = first; c.failure == kOk && read_chain_record(guard, r, file);
-       r = whole(uf::kNextRecord, file)) {
+       r = data_whole(uf::kNextRecord, file)) {
     if (!period_values_count(c, kind, file)) continue;
-    take_line(c, line_of(c, kind, small(type_field, file), r, file));
+    take_line(c, line_of(c, kind, data_whole16(type_field, file), r, file));
   }
 }
 
@@ -210,8 +195,8 @@ Status collect_report(Collector& c) {
       continue;
     }
     take_employee_number(c, f.employees);
-    int32_t first_deduction = whole(uf::kFirstPeriodDeduction, f.employees);
-    int32_t first_pay = whole(uf::kFirstPeriodPay, f.employees);
+    int32_t first_deduction = data_whole(uf::kFirstPeriodDeduction, f.employees);
+    int32_t first_pay = data_whole(uf::kFirstPeriodPay, f.employees);
     collect_period_records(c, first_deduction, LineKind::kDeduction);
     collect_period_records(c, first_pay, LineKind::kPay);
     if (c.failure != kOk) return c.failure;

@@ -1,7 +1,6 @@
 #include "payroll/register/union_print.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "data/path_table.h"
 #include "data/print_layout.h"
 #include "data/record_file.h"
+#include "payroll/data_field_numbers.h"
 #include "payroll/payroll_bytes.h"
 #include "payroll/register/first_equal_key.h"
 #include "payroll/register/union_fields.h"
@@ -60,23 +60,6 @@ UnionPages& union_pages() {
 bool audit(const Walk& w) { return w.header.mode == UnionMode::kAudit; }
 bool hours_minutes(const Walk& w) { return w.header.hours_minutes != 0; }
 
-double number(int16_t field, int16_t handle) {
-  double v = 0;
-  ignore_status(get_number_field(uf::kDataRecord, field, handle, &v));
-  return v;
-}
-
-// A record or type number held in a field: a whole number within `limit`.
-int32_t whole(int16_t field, int16_t handle, double limit = INT32_MAX) {
-  double v = std::trunc(number(field, handle));
-  if (!(v > -limit)) return static_cast<int32_t>(-limit);  // NaN too
-  return static_cast<int32_t>(v < limit ? v : limit);
-}
-
-int16_t small(int16_t field, int16_t handle) {
-  return static_cast<int16_t>(whole(field, handle, INT16_MAX));
-}
-
 char letter(int16_t field, int16_t handle) {
   char text[4];
   ignore_status(get_text_field(uf::kDataRecord, field, handle, text, sizeof text));
@@ -113,12 +96,12 @@ void read_line_employee(const Walk& w, const UnionLine& l) {
   int32_t employee = 0;
   if (audit(w)) {
     read_record(f.details, l.record);
-    read_record(f.checks, whole(uf::kDetailCheckRecord, f.details));
-    employee = whole(uf::kCheckEmployeeRecord, f.checks);
+    read_record(f.checks, data_whole(uf::kDetailCheckRecord, f.details));
+    employee = data_whole(uf::kCheckEmployeeRecord, f.checks);
   } else {
     int16_t file = l.kind == LineKind::kPay ? f.period_pay : f.period_deductions;
     read_record(file, l.record);
-    employee = whole(uf::kPeriodEmployeeRecord, file);
+    employee = data_whole(uf::kPeriodEmployeeRecord, file);
   }
   read_record(f.employees, employee);
 }
@@ -142,32 +125,32 @@ PayLineTotal take_pay_line(Walk& w, const UnionLine& l) {
   if (audit(w)) {
     int16_t d = f.details;
     read_line_employee(w, l);  // the detail, its check and the check's employee
-    v.job = small(uf::kJobNumber, d);
-    v.pay_type = small(uf::kDetailType, d);
+    v.job = data_whole16(uf::kJobNumber, d);
+    v.pay_type = data_whole16(uf::kDetailType, d);
     read_type_record(f.pay_types, v.pay_type);
-    double hours = number(uf::kHours, d);
+    double hours = data_number(uf::kHours, d);
     double decimal_hours = hm ? to_decimal_hours_rounded(hours) : hours;
     char flag = letter(uf::kRateFlag, d);
-    double amount = rounded(w, number(uf::kExtraHours, d) * number(uf::kExtraRate, d));
-    double rate_or_amount = number(uf::kRateOrAmount, d);
+    double amount = rounded(w, data_number(uf::kExtraHours, d) * data_number(uf::kExtraRate, d));
+    double rate_or_amount = data_number(uf::kRateOrAmount, d);
     t.amount = rounded(w, amount + (flag == 'Y' ? decimal_hours * rate_or_amount : rate_or_amount));
     if (hm) hours = to_hours_minutes(decimal_hours);
     t.class_t = flag == 'T';
-    double extra = number(uf::kExtraHours, d);
+    double extra = data_number(uf::kExtraHours, d);
     t.quantity = t.class_t ? (hm ? to_hours_minutes(extra) : extra) : hours;
   } else {
     int16_t p = f.period_pay;
     read_line_employee(w, l);  // the period-to-date record and its employee
     v.job = 0;
-    v.pay_type = small(uf::kPeriodPayType, p);
+    v.pay_type = data_whole16(uf::kPeriodPayType, p);
     read_type_record(f.pay_types, v.pay_type);
     int16_t first = uf::kPeriodPayValues[period_index(w)];
-    t.amount = number(static_cast<int16_t>(first + uf::kPayAmountValue), p);
+    t.amount = data_number(static_cast<int16_t>(first + uf::kPayAmountValue), p);
     t.class_t = letter(uf::kPayClassLetter, f.pay_types) == 'T';
-    t.quantity =
-        number(static_cast<int16_t>(t.class_t ? first + uf::kPayClassTQuantityValue : first), p);
+    t.quantity = data_number(
+        static_cast<int16_t>(t.class_t ? first + uf::kPayClassTQuantityValue : first), p);
   }
-  t.pay_class = small(uf::kUnionPayClass, f.pay_types);
+  t.pay_class = data_whole16(uf::kUnionPayClass, f.pay_types);
   v.amount = t.amount;
   format_union_hours(v.quantity, t.quantity, hm, w.header.clock != 0);
   return t;
@@ -179,16 +162,16 @@ void take_deduction_line(Walk& w, const UnionLine& l) {
   UnionLineValues& v = w.pages.line;
   if (audit(w)) {
     read_record(f.details, l.record);
-    v.deduction_type = small(uf::kDetailType, f.details);
-    v.first_value = number(uf::kDeductionValue1, f.details);
-    v.second_value = number(uf::kDeductionValue2, f.details);
+    v.deduction_type = data_whole16(uf::kDetailType, f.details);
+    v.first_value = data_number(uf::kDeductionValue1, f.details);
+    v.second_value = data_number(uf::kDeductionValue2, f.details);
   } else {
     int16_t p = f.period_deductions;
     read_record(p, l.record);
-    v.deduction_type = small(uf::kPeriodDeductionType, p);
+    v.deduction_type = data_whole16(uf::kPeriodDeductionType, p);
     int16_t first = uf::kPeriodDeductionValues[period_index(w)];
-    v.first_value = number(first, p);
-    v.second_value = number(static_cast<int16_t>(first + 1), p);
+    v.first_value = data_number(first, p);
+    v.second_value = data_number(static_cast<int16_t>(first + 1), p);
   }
   read_type_record(f.deduction_types, v.deduction_type);
 }
