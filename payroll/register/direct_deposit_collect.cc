@@ -180,18 +180,14 @@ DepositHeader header_of(const DepositState& state, int32_t count) {
 }
 
 Status start_deposit_sort(int32_t count) {
-  SortSpec spec{};
   char name[kWorkFileNameSize];
   Status s = work_file_name(name);
   if (s != kOk) return s;
-  if (std::strlen(name) >= sizeof spec.file) return kNotFound;
-  std::strcpy(spec.file, name);
-  std::strcpy(spec.chain, kDepositChainName);
-  spec.first = 1;
-  spec.end = count + 1;
-  spec.record_length = kDepositRecordSize;
-  spec.key_length = kDepositKeyLength;
-  spec.key_offset = 0;
+  SortSpec spec{};
+  if (!work_file_sort_spec(name, kDepositChainName, count, kDepositRecordSize, kDepositKeyLength,
+                           &spec)) {
+    return kNotFound;
+  }
   const SortSpec* specs[] = {&spec, nullptr};
   print_at(kSortCursorRow, 0, 0, "");
   hand_work_file_to_sort(kDepositProgram);

@@ -1,7 +1,5 @@
 #include "payroll/register/register_run.h"
 
-#include <cstring>
-
 #include "base/byte_order.h"
 #include "data/field_values.h"
 #include "data/path_table.h"
@@ -59,18 +57,14 @@ void discard_work_file(int16_t* handle) {
 }
 
 Status start_register_sort(int32_t count) {
-  SortSpec spec{};
   char name[kWorkFileNameSize];
   Status s = work_file_name(name);
   if (s != kOk) return s;
-  if (std::strlen(name) >= sizeof spec.file) return report_name_error(kWorkFileNameKind, kNotFound);
-  std::strcpy(spec.file, name);
-  std::strcpy(spec.chain, kRegisterChainName);
-  spec.first = 1;
-  spec.end = count + 1;
-  spec.record_length = kWorkRecordSize;
-  spec.key_length = kWorkRecordSize;
-  spec.key_offset = 0;
+  SortSpec spec{};
+  if (!work_file_sort_spec(name, kRegisterChainName, count, kWorkRecordSize, kWorkRecordSize,
+                           &spec)) {
+    return report_name_error(kWorkFileNameKind, kNotFound);
+  }
   const SortSpec* specs[] = {&spec, nullptr};
   print_at(kSortCursorRow, 0, 0, "");
   hand_work_file_to_sort(kRegisterProgram);

@@ -230,19 +230,16 @@ Status close_collection(Collector& c) {
   return kOk;
 }
 
+// The sort of the work file's `count` records: its lines and the end record.
 Status start_union_sort(int32_t count) {
-  SortSpec spec{};
   char name[kWorkFileNameSize];
   Status s = work_file_name(name);
   if (s != kOk) return s;
-  if (std::strlen(name) >= sizeof spec.file) return show_work_file_failure(kNotFound);
-  std::strcpy(spec.file, name);
-  std::strcpy(spec.chain, kUnionChainName);
-  spec.first = 1;
-  spec.end = count + 1;  // the lines and the end record
-  spec.record_length = kUnionRecordSize;
-  spec.key_length = kUnionRecordSize;
-  spec.key_offset = 0;
+  SortSpec spec{};
+  if (!work_file_sort_spec(name, kUnionChainName, count, kUnionRecordSize, kUnionRecordSize,
+                           &spec)) {
+    return show_work_file_failure(kNotFound);
+  }
   const SortSpec* specs[] = {&spec, nullptr};
   hand_work_file_to_sort(kUnionProgram);
   clear_screen_row(kPromptRow);

@@ -1,6 +1,7 @@
 #include "payroll/register/work_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -125,5 +126,18 @@ LeftoverWorkFile take_leftover_work_file(const WorkFileForm& form, const WorkRec
 }
 
 void hand_work_file_to_sort(uint16_t program) { handed_to_sort = program; }
+
+bool work_file_sort_spec(const char* name, const char* chain, int32_t count, int16_t record_length,
+                         int16_t key_length, SortSpec* spec) {
+  if (std::strlen(name) >= sizeof spec->file) return false;
+  std::strcpy(spec->file, name);
+  std::strcpy(spec->chain, chain);
+  spec->first = 1;
+  spec->end = count + 1;
+  spec->record_length = record_length;
+  spec->key_length = key_length;
+  spec->key_offset = 0;
+  return true;
+}
 
 }  // namespace qx

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "base/status.h"
+#include "sort/sort_request.h"
 
 namespace qx {
 
@@ -69,6 +70,13 @@ LeftoverWorkFile take_leftover_work_file(const WorkFileForm& form, const WorkRec
 // Said just before a report starts the sort of its work file: the entry after the sort
 // then takes the file as the one it expects, without message 421.
 void hand_work_file_to_sort(uint16_t program);
+
+// The sort of records 1..count of the work file named `name` (work_file_name): each
+// record_length bytes, sorted on its first key_length bytes, the sorted file handed on
+// to the program `chain`. False, and *spec unchanged, when the name is too long for a
+// sort specification (each report tells that in its own way).
+bool work_file_sort_spec(const char* name, const char* chain, int32_t count, int16_t record_length,
+                         int16_t key_length, SortSpec* spec);
 
 }  // namespace qx
 
