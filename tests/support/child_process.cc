@@ -5,25 +5,16 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/process_wait.h"
+
 extern char** environ;
 
 namespace qx::testing {
-namespace {
-
-long now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
-
 namespace {
 
 bool removed(const std::string& entry, const std::vector<std::string>& env) {
@@ -49,10 +40,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
   if (merge_stderr) posix_spawn_file_actions_adddup2(&actions, from_child[1], 2);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = exec_arguments(program, args);
   std::vector<std::string> env_strings;
   for (char** e = environ; *e; ++e) {
     if (!removed(*e, env)) env_strings.emplace_back(*e);
@@ -84,7 +72,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::wait_for_line(const std::string& line, int timeout_ms) {
-  long deadline = now_ms() + timeout_ms;
+  int64_t deadline = monotonic_ms() + timeout_ms;
   for (;;) {
     size_t nl;
     while ((nl = output_.find('\n', consumed_)) != std::string::npos) {
@@ -92,7 +80,7 @@ bool ChildProcess::wait_for_line(const std::string& line, int timeout_ms) {
       consumed_ = nl + 1;
       if (got == line) return true;
     }
-    long left = deadline - now_ms();
+    int64_t left = deadline - monotonic_ms();
     if (left <= 0 || out_ < 0) return false;
     pollfd p{out_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
@@ -116,21 +104,9 @@ int ChildProcess::finish(int timeout_ms) {
     in_ = -1;
   }
   if (pid_ <= 0) return -1;
-  long deadline = now_ms() + timeout_ms;
-  int status = 0;
-  for (;;) {
-    pid_t r = waitpid(pid_, &status, WNOHANG);
-    if (r == pid_) break;
-    if (r < 0 || now_ms() > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
-      return -1;
-    }
-    usleep(2000);
-  }
+  int status = wait_for_child(pid_, timeout_ms, [] { usleep(2000); });
   pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return status;
 }
 
 int ChildProcess::run_to_end(int timeout_ms) {
@@ -138,9 +114,9 @@ int ChildProcess::run_to_end(int timeout_ms) {
     close(in_);
     in_ = -1;
   }
-  long deadline = now_ms() + timeout_ms;
+  int64_t deadline = monotonic_ms() + timeout_ms;
   while (out_ >= 0) {
-    long left = deadline - now_ms();
+    int64_t left = deadline - monotonic_ms();
     pollfd p{out_, POLLIN, 0};
     if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) {
       kill(pid_, SIGKILL);
@@ -152,7 +128,7 @@ int ChildProcess::run_to_end(int timeout_ms) {
     if (n <= 0) break;
     output_.append(buf, static_cast<size_t>(n));
   }
-  long left = deadline - now_ms();
+  int64_t left = deadline - monotonic_ms();
   return finish(left > 0 ? static_cast<int>(left) : 1);
 }
 

@@ -6,20 +6,11 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include "tests/support/process_wait.h"
+
 namespace qx::testing {
-namespace {
-
-long now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
-
 PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& env, const std::string& cwd) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -32,10 +23,7 @@ PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string
   tcgetattr(slave_, &t);
   t.c_lflag |= ICANON | ECHO | ISIG;
   tcsetattr(slave_, TCSANOW, &t);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = exec_arguments(program, args);
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -80,9 +68,9 @@ bool PtyProcess::read_some(int timeout_ms) {
 }
 
 bool PtyProcess::wait_for(const std::string& text, int timeout_ms) {
-  long deadline = now_ms() + timeout_ms;
+  int64_t deadline = monotonic_ms() + timeout_ms;
   while (output_.find(text) == std::string::npos) {
-    long left = deadline - now_ms();
+    int64_t left = deadline - monotonic_ms();
     if (left <= 0 || !read_some(static_cast<int>(left))) return false;
   }
   return true;
@@ -107,23 +95,12 @@ bool PtyProcess::alive() {
 
 int PtyProcess::wait_for_exit(int timeout_ms) {
   if (pid_ <= 0) return -1;
-  long deadline = now_ms() + timeout_ms;
-  int status = 0;
-  for (;;) {
-    pid_t r = waitpid(pid_, &status, WNOHANG);
-    if (r == pid_) break;
-    if (r < 0 || now_ms() > deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
-      return -1;
-    }
-    read_some(5);
-  }
+  int status = wait_for_child(pid_, timeout_ms, [this] { read_some(5); });
   pid_ = -1;
-  while (read_some(0)) {
+  if (status < 0) return status;
+  while (read_some(0)) {  // what the child wrote just before it ended
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return status;
 }
 
 }  // namespace qx::testing

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/process_wait.h"
+
 namespace qx::testing {
 namespace {
 
@@ -12,12 +14,6 @@ constexpr const char* kSession = "qx";
 constexpr int kPollMs = 20;
 
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-int64_t now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -107,16 +103,16 @@ std::string TmuxSession::screen_text() {
 }
 
 std::vector<std::string> TmuxSession::wait_for_settle(int quiet_ms, int timeout_ms) {
-  int64_t deadline = now_ms() + timeout_ms;
+  int64_t deadline = monotonic_ms() + timeout_ms;
   std::vector<std::string> last = screen();
-  int64_t quiet_since = now_ms();
-  while (now_ms() < deadline) {
+  int64_t quiet_since = monotonic_ms();
+  while (monotonic_ms() < deadline) {
     pause_ms(kPollMs);
     std::vector<std::string> current = screen();
     if (current != last) {
       last = current;
-      quiet_since = now_ms();
-    } else if (now_ms() - quiet_since >= quiet_ms) {
+      quiet_since = monotonic_ms();
+    } else if (monotonic_ms() - quiet_since >= quiet_ms) {
       break;
     }
   }
@@ -124,30 +120,30 @@ std::vector<std::string> TmuxSession::wait_for_settle(int quiet_ms, int timeout_
 }
 
 bool TmuxSession::wait_for_text(const std::string& text, int timeout_ms) {
-  int64_t deadline = now_ms() + timeout_ms;
+  int64_t deadline = monotonic_ms() + timeout_ms;
   do {
     if (screen_text().find(text) != std::string::npos) return true;
     pause_ms(kPollMs);
-  } while (now_ms() < deadline);
+  } while (monotonic_ms() < deadline);
   return false;
 }
 
 bool TmuxSession::wait_for_text_gone(const std::string& text, int timeout_ms) {
-  int64_t deadline = now_ms() + timeout_ms;
+  int64_t deadline = monotonic_ms() + timeout_ms;
   do {
     if (screen_text().find(text) == std::string::npos) return true;
     pause_ms(kPollMs);
-  } while (now_ms() < deadline);
+  } while (monotonic_ms() < deadline);
   return false;
 }
 
 int TmuxSession::wait_for_exit(int timeout_ms) {
-  int64_t deadline = now_ms() + timeout_ms;
+  int64_t deadline = monotonic_ms() + timeout_ms;
   do {
     std::string status = read_file(dir_.file("exit_status"));
     if (!status.empty() && status.back() == '\n') return std::stoi(status);
     pause_ms(kPollMs);
-  } while (now_ms() < deadline);
+  } while (monotonic_ms() < deadline);
   return -1;
 }
 
