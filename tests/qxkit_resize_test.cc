@@ -1,8 +1,8 @@
 // qxkit resize on the files of a real installation, run as its own process with the
 // stations' environment: a full data file and its indexes enlarged and then used, an
 // index alone, a resize refused while a second process holds the file as a station
-// does, and a resize killed or signalled part way through, which leaves the file as
-// the stations saw it before or resized whole.
+// does, and a resize cut short at each of its steps or signalled part way through,
+// which leaves the file as the stations saw it before or resized whole.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -21,6 +21,7 @@
 #include "data/dictionary.h"
 #include "data/record_file.h"
 #include "platform/fault_platform.h"
+#include "qxkit/file_resize.h"
 #include "services/heap.h"
 #include "services/message_line.h"
 #include "services/open_file_table.h"
@@ -182,51 +183,108 @@ TEST_F(QxkitResizeTest, AFileThatAStationHoldsIsNotResized) {
 }
 
 // A resize of the detail file (95-byte records) from the kit's 30,000 records to
-// 1,200,000, cut short by a signal once the resize has begun to write.
-TEST_F(QxkitResizeTest, AResizeCutShortLeavesTheFileAsItWasOrResizedWhole) {
+// 100,000, cut short at each of its steps in turn: the room reserved, the two transfers
+// of free records, the sync, the header's write and the last sync. From the cut on no
+// call changes the file any more, as when the process is killed there: the file is
+// then as the stations saw it, or resized whole once the header is written. A resize
+// run again after a cut completes.
+TEST_F(QxkitResizeTest, AResizeCutShortAtEachStepLeavesTheFileAsItWasOrResizedWhole) {
   const std::string details = auser_ + "QXPY0114.DAT";
   const std::string before = bytes_of(details);
   const int length = static_cast<int>(before.size() / 30001);
-  constexpr int64_t kNew = 1200000;
+  constexpr int64_t kNew = 100000;
   struct Cut {
+    const char* step;
+    int first_failed_write;  // 1 and 2 the free records, 3 the header; 0 none
+    int first_failed_sync;   // 0 none
+    bool reserve_fails;
+    bool resized;  // the file resized whole afterwards
+  } cuts[] = {
+      {"the room reserved", 1, 1, true, false},
+      {"the first free records", 1, 1, false, false},
+      {"the last free records", 2, 1, false, false},
+      {"the sync of the free records", 3, 1, false, false},
+      {"the header", 3, 2, false, false},
+      {"the sync of the header", 4, 2, false, true},
+      {"nothing", 0, 0, false, true},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.step);
+    std::ofstream(details, std::ios::binary | std::ios::trunc) << before;
+    fp_.only_paths_containing("QXPY0114");
+    if (cut.reserve_fails) fp_.fail(Call::kReserve, 1, ENOSPC, true);
+    if (cut.first_failed_write > 0) fp_.fail(Call::kWriteAt, cut.first_failed_write, ENOSPC, true);
+    if (cut.first_failed_sync > 0) {
+      fp_.fail(Call::kSync, cut.first_failed_sync, ENOSPC, true);
+      fp_.fail(Call::kTruncate, 1, ENOSPC, true);  // a killed process cuts nothing back
+    }
+    ResizeOutcome outcome;
+    std::string why;
+    const int64_t writes = fp_.matched(Call::kWriteAt), syncs = fp_.matched(Call::kSync);
+    const bool done = resize_file("QXPY0114.DAT", kNew, &outcome, &why);
+    if (cut.first_failed_write == 0) {
+      // The steps above are every change the resize makes.
+      EXPECT_EQ(fp_.matched(Call::kWriteAt) - writes, 3);
+      EXPECT_EQ(fp_.matched(Call::kSync) - syncs, 2);
+    }
+    fp_.clear_faults();
+    fp_.only_paths_containing("");
+    close_files();
+    EXPECT_EQ(done, cut.first_failed_write == 0) << why;
+
+    const std::string after = bytes_of(details);
+    if (!cut.resized) {
+      EXPECT_EQ(capacity_in(after), 30000);
+      EXPECT_EQ(after.substr(0, before.size()), before);
+      ASSERT_TRUE(resize_file("QXPY0114.DAT", kNew, &outcome, &why)) << why;
+      close_files();
+    }
+    const std::string whole = cut.resized ? after : bytes_of(details);
+    EXPECT_EQ(capacity_in(whole), kNew);
+    EXPECT_EQ(whole.size(), static_cast<size_t>((kNew + 1) * length));
+    EXPECT_EQ(whole.substr(16, before.size() - 16), before.substr(16));
+    EXPECT_TRUE(all_free(whole, length, 30001, kNew));
+  }
+}
+
+// The same resize (to 300,000 records) as its own process, sent a signal once it has
+// begun: a kill leaves the file as it was or resized whole; SIGTERM and SIGHUP wait
+// until the resize is complete.
+TEST_F(QxkitResizeTest, AResizeSignalledPartWayIsAsItWasOrResizedWhole) {
+  const std::string details = auser_ + "QXPY0114.DAT";
+  const std::string before = bytes_of(details);
+  const int length = static_cast<int>(before.size() / 30001);
+  constexpr int64_t kNew = 300000;
+  struct Signalled {
     int signal;
     bool finished;  // the signal waits until the resize is complete
-  } cuts[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGHUP, true}};
-  for (const Cut& cut : cuts) {
+  } cases[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGHUP, true}};
+  for (const Signalled& c : cases) {
+    SCOPED_TRACE(c.signal);
+    std::ofstream(details, std::ios::binary | std::ios::trunc) << before;
     testing::ChildProcess p(testing::built_program("bin/qxkit"),
                             {"resize", "QXPY0114.DAT", std::to_string(kNew)}, env_, "", true);
     // The room is reserved first: the file has its new length before a record is written.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::error_code ec;
     while (std::filesystem::file_size(details, ec) <= before.size() &&
            std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    ::kill(p.pid(), cut.signal);
+    ::kill(p.pid(), c.signal);
     const int status = p.run_to_end(60000);
     const std::string after = bytes_of(details);
     if (capacity_in(after) == 30000) {
-      // As it was: the header and every record the stations use.
-      EXPECT_FALSE(cut.finished) << "signal " << cut.signal << ": " << p.output();
+      EXPECT_FALSE(c.finished) << p.output();
       EXPECT_EQ(after.substr(0, before.size()), before);
-      EXPECT_EQ(status, 128 + cut.signal);
+      EXPECT_EQ(status, 128 + c.signal);
     } else {
-      // Resized whole.
       EXPECT_EQ(capacity_in(after), kNew) << p.output();
       EXPECT_EQ(after.substr(16, before.size() - 16), before.substr(16));
       EXPECT_TRUE(all_free(after, length, 30001, kNew));
       EXPECT_EQ(after.size(), static_cast<size_t>((kNew + 1) * length));
-      if (cut.finished) {
-        EXPECT_TRUE(status == 128 + cut.signal || status == 0) << status;
-      }
+      if (c.finished) EXPECT_TRUE(status == 128 + c.signal || status == 0) << status;
     }
-    // Whatever the signal left, the next resize (a larger one) completes.
-    ASSERT_EQ(qxkit({"resize", "QXPY0114.DAT", std::to_string(kNew + 1)}), 0) << output_;
-    const std::string done = bytes_of(details);
-    EXPECT_EQ(capacity_in(done), kNew + 1);
-    EXPECT_TRUE(all_free(done, length, 30001, kNew + 1));
-    // Back to the kit's file for the next cut.
-    std::ofstream(details, std::ios::binary | std::ios::trunc) << before;
   }
 }
 
