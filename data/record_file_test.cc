@@ -96,6 +96,42 @@ TEST_F(RecordFileTest, FindFreeRecord) {
   }
 }
 
+// Record numbers are 32-bit: a file of the largest capacity (a sparse file of 40 GiB)
+// hands out its last two records, and the last is written, read and locked where it
+// lies, past the 4 GiB that 32-bit offsets would reach.
+TEST_F(RecordFileTest, TheLastRecordsOfTheLargestCapacityAreFoundWrittenAndRead) {
+  constexpr int32_t kLast = INT32_MAX;
+  int16_t h = open_data_file({1, 0, 1, 0}, {});
+  // Every record but the last two is in use (zeros); those two are free.
+  ASSERT_EQ(svc_truncate_file(h, (int64_t{kLast} + 1) * kLength), kOk);
+  FileHeader header{kLast - 1, kLast - 2, kLast, kLast};
+  ASSERT_EQ(write_file_header(&header, h), kOk);
+  const std::string free_record_bytes(kLength, '\xFF');
+  for (int32_t r : {kLast - 1, kLast}) {
+    ASSERT_EQ(svc_write_block(free_record_bytes.data(), r, kLength, h), kOk);
+  }
+  ASSERT_EQ(read_file_header(&header, h), kOk);
+  EXPECT_EQ(header.capacity, kLast);
+  EXPECT_EQ(free_record(&header, h), kLast - 1);
+  header.next_free = kLast;
+  EXPECT_EQ(free_record(&header, h), kLast);
+  // Another station cannot take the last record while it is being added.
+  ChildProcess other(holder(), {path(), "0", std::to_string(kLast), std::to_string(kLength)});
+  EXPECT_TRUE(other.wait_for_line("lock failed 6")) << other.output();
+  const std::string written = "the last record.....";
+  ASSERT_EQ(svc_write_block(written.data(), kLast, kLength, h), kOk);
+  char back[kLength] = {};
+  ASSERT_EQ(svc_read_block(back, kLast, kLength, h), kOk);
+  EXPECT_EQ(std::string(back, kLength), written);
+  EXPECT_EQ(record_in_use(kLast, h), kRecordInUse);
+  EXPECT_EQ(record_in_use(kLast - 1, h), kOk);
+  int64_t size = 0;
+  ASSERT_EQ(svc_file_size(h, &size), kOk);
+  EXPECT_EQ(size, (int64_t{kLast} + 1) * kLength);
+  release_all_held_locks();
+  ignore_status(svc_close_file(h));
+}
+
 TEST_F(RecordFileTest, FreeRecordFoundIsLockedAndOneAnotherHoldsIsPassedOver) {
   int16_t h = open_data_file({1, 1, 5, 1}, {{1, "used"}});
   ChildProcess other(holder(), {path(), "0", "2", std::to_string(kLength)});

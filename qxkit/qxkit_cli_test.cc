@@ -1,8 +1,11 @@
 // The qxkit command line: help on every subcommand, wrong usage refused with code 2,
-// and the kit sources found from where the program lies.
+// the kit sources found from where the program lies, and the capacities they may give.
 #include "qxkit/qxkit_cli.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include "tests/support/temp_dir.h"
 
@@ -88,6 +91,60 @@ TEST(QxkitCliTest, FindsTheKitFromTheProgramAndChecksIt) {
   EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
   EXPECT_EQ(qxkit({"dump", "--", "--all"}, &out, &err), 1);
   EXPECT_NE(err.find("--all"), std::string::npos) << err;
+}
+
+// Record and node numbers are 32-bit, and a file ends below the byte whose lock stands
+// for a share mode (1 TiB): the employee file and its number index of a copy of the
+// kit given capacities at and past those limits.
+TEST(QxkitCliTest, TheKitTakesCapacitiesUpToWhatTheFileFormsAllow) {
+  const std::string kit = default_kit_folder();
+  const std::string text = testing::read_file(kit + "/dictionary.kit");
+  const std::string employees = "[file 1 Employees]\npath     = 1\ncapacity = 300\n";
+  const std::string number_index = "[index 2 Employee number]\npath          = 1\n";
+  ASSERT_NE(text.find(employees), std::string::npos);
+  ASSERT_NE(text.find(number_index), std::string::npos);
+  struct Case {
+    const char* file_1;   // the properties of file 1 after its path
+    const char* index_2;  // more properties of index 2
+    const char* says;     // null: the kit is correct
+  } cases[] = {
+      {"capacity = 2147483647\n", "", nullptr},
+      {"capacity = 2147483648\n", "", "capacity must be a number from 1 to 2147483647"},
+      // 1 TiB holds 1,073,741,824 records of 1,024 bytes, record 0 among them.
+      {"capacity = 1073741823\nlength = 1024\n", "", nullptr},
+      {"capacity = 1073741824\nlength = 1024\n", "",
+       "file 1: a capacity of 1073741824 is more than a file of 1073741823 records of 1024 "
+       "bytes can hold"},
+      {"capacity = 300\n", "nodes = 2147483647\n", nullptr},
+      {"capacity = 300\n", "nodes = 2147483648\n", "nodes must be a number from 1 to 2147483647"},
+      // Nodes of two entries, one key in each but the root's: past 32 bits.
+      {"capacity = 2147483647\n", "node_capacity = 2\n", "index 2 would need 2147483648 nodes"},
+      {"capacity = 2147483645\n", "node_capacity = 2\n", nullptr},
+  };
+  testing::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file_1) + c.index_2);
+    const std::string copy = dir.file("kit");
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(kit, copy, std::filesystem::copy_options::recursive);
+    std::string changed = text;
+    changed.replace(changed.find(employees), employees.size(),
+                    "[file 1 Employees]\npath     = 1\n" + std::string(c.file_1));
+    changed.insert(changed.find(number_index) + number_index.size(), c.index_2);
+    if (std::string(c.index_2).find("node_capacity") != std::string::npos) {
+      const size_t at = changed.find("node_capacity = 20\n", changed.find(number_index));
+      changed.erase(at, std::strlen("node_capacity = 20\n"));
+    }
+    testing::write_file(copy + "/dictionary.kit", changed);
+    std::string out, err;
+    const int code = qxkit({"check", "--kit", copy}, &out, &err);
+    if (!c.says) {
+      EXPECT_EQ(code, 0) << err;
+    } else {
+      EXPECT_EQ(code, 1);
+      EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+  }
 }
 
 }  // namespace
