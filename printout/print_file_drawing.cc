@@ -28,7 +28,8 @@ DrawOutcome read_blocks(const std::string& path,
                         const std::function<bool(const uint8_t*, size_t)>& take) {
   Platform& p = platform();
   if (!p.is_regular_file(path.c_str()) && p.path_exists(path.c_str())) {
-    return file_failure(p.is_directory(path.c_str()) ? EISDIR : EINVAL, path);
+    if (p.is_directory(path.c_str())) return file_failure(EISDIR, path);
+    return drawing_failure(kNotARegularFile, path);
   }
   int fd = p.open_file(path.c_str(), kOpenRead);
   if (fd < 0) return file_failure(-fd, path);
@@ -167,6 +168,8 @@ DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
   outcome = read_pages(in, setup, &pdf, drawn);
   DrawOutcome finished = pdf.finish();
   if (outcome.ok()) outcome = finished;
+  // No PDF of no pages: the file is left unmade (the temporary one goes).
+  if (outcome.ok() && drawn->pages == 0) outcome = drawing_failure(kNothingToPrint, in);
   if (outcome.ok()) outcome = file.commit();
   return outcome;
 }

@@ -48,6 +48,10 @@ DrawOutcome draw_print_file_pdf(const std::string& in, const std::string& out,
 // Why draw_print_file_png found no page of the number asked (drawn->pages says how
 // many there are).
 inline constexpr char kNoSuchPage[] = "no such page";
+// Why draw_print_file_pdf made no PDF of a print file with nothing on its pages.
+inline constexpr char kNothingToPrint[] = "holds nothing to print";
+// Why a print file that is a device, a pipe or the like is not read.
+inline constexpr char kNotARegularFile[] = "not a regular file";
 // Why an output was refused: it (or its temporary file) is the print file itself,
 // which the drawing would replace.
 inline constexpr char kOutputIsTheInput[] = "is the print file itself";

@@ -77,6 +77,13 @@ TEST_F(PrintPicturesTest, WhatCannotBeDrawnIsSaid) {
   EXPECT_EQ(err_, "qxkit png: " + register_ + " has 15 pages; there is no page 16\n");
   EXPECT_EQ(qxkit({"pdf", dir_.file("none.prn")}), 1);
   EXPECT_EQ(err_, "qxkit pdf: " + dir_.file("none.prn") + ": not found\n");
+  EXPECT_EQ(qxkit({"pdf", "/dev/null", dir_.file("null.pdf")}), 1);
+  EXPECT_EQ(err_, "qxkit pdf: /dev/null: not a regular file\n");
+  // A print file with nothing on its pages makes no PDF (nor a PDF of one blank page).
+  testing::write_file(dir_.file("empty.prn"), "\f\f");
+  EXPECT_EQ(qxkit({"pdf", dir_.file("empty.prn")}), 1);
+  EXPECT_EQ(err_, "qxkit pdf: " + dir_.file("empty.prn") + ": holds nothing to print\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("empty.pdf")));
 
   // Bytes that are not text and a line past the paper's edge (200 columns, of which
   // the compressed print fits 138) are drawn as far as they go, and said.
