@@ -8,6 +8,11 @@
 #include "printout/page_setup.h"
 
 namespace qx {
+namespace {
+
+constexpr size_t kWriteBlock = 1 << 16;
+
+}  // namespace
 
 PdfPages::PdfPages(Platform& io, int fd, const std::string& name, const MonoFont& font)
     : io_(io), fd_(fd), name_(name), font_(font) {
@@ -38,6 +43,7 @@ bool PdfPages::page(const PrintedPage& page) {
 
 DrawOutcome PdfPages::finish() {
   cairo_surface_finish(surface_);
+  flush();
   return outcome();
 }
 
@@ -45,16 +51,25 @@ cairo_status_t PdfPages::write_out(void* closure, const unsigned char* data,
                                    unsigned int length) {
   auto* self = static_cast<PdfPages*>(closure);
   if (self->write_error_ != 0) return CAIRO_STATUS_WRITE_ERROR;
-  while (length > 0) {
-    int64_t n = self->io_.write(self->fd_, data, length);
+  self->pending_.insert(self->pending_.end(), data, data + length);
+  if (self->pending_.size() >= kWriteBlock && !self->flush()) return CAIRO_STATUS_WRITE_ERROR;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+bool PdfPages::flush() {
+  const unsigned char* data = pending_.data();
+  size_t length = pending_.size();
+  while (length > 0 && write_error_ == 0) {
+    int64_t n = io_.write(fd_, data, length);
     if (n <= 0) {
-      self->write_error_ = n < 0 ? static_cast<int>(-n) : EIO;
-      return CAIRO_STATUS_WRITE_ERROR;
+      write_error_ = n < 0 ? static_cast<int>(-n) : EIO;
+      break;
     }
     data += n;
-    length -= static_cast<unsigned int>(n);
+    length -= static_cast<size_t>(n);
   }
-  return CAIRO_STATUS_SUCCESS;
+  pending_.clear();
+  return write_error_ == 0;
 }
 
 DrawOutcome PdfPages::outcome() const {

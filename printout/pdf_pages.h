@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "printout/draw_outcome.h"
@@ -34,6 +35,8 @@ class PdfPages : public PageSink {
 
  private:
   static cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length);
+  // Writes the bytes gathered so far; false (and write_error_ set) when a write fails.
+  bool flush();
   DrawOutcome outcome() const;
 
   Platform& io_;
@@ -42,6 +45,9 @@ class PdfPages : public PageSink {
   const MonoFont& font_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
+  // cairo hands the document over in pieces of a few bytes: they are gathered and
+  // written in large blocks.
+  std::vector<unsigned char> pending_;
   int write_error_ = 0;
   int pages_ = 0;
 };

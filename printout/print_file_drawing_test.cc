@@ -159,7 +159,7 @@ TEST(PrintFileDrawingTest, AnOutputIsWrittenWholeOrNotAtAll) {
   testing::write_file(out, "the PDF before");
   FaultPlatform fp;
   fp.only_paths_containing(".tmp");
-  fp.fail(Call::kWrite, 3, ENOSPC);
+  fp.fail(Call::kWrite, 1, ENOSPC);  // the PDF goes out whole at its end (under 64 KiB)
   PrintFileDrawing made;
   DrawOutcome drawn = draw_print_file_pdf(in, out, {}, &made);
   EXPECT_EQ(drawn.error, ENOSPC);
