@@ -8,69 +8,30 @@
 #include <memory>
 #include <string>
 
+#include "console/console_fuzzing_internal.h"
 #include "console/field_editor.h"
-#include "console/screen_setup.h"
 #include "platform/fault_platform.h"
 #include "services/console_state.h"
 #include "services/heap.h"
 #include "services/screen_output.h"
 #include "services/station_record.h"
 
-namespace {
-
-void put(uint8_t* record, int offset, const char* text) {
-  std::memcpy(record + offset, text, std::strlen(text) + 1);
-}
-
-// An ANSI station; byte `video` chooses a terminal or the BIOS path.
-void set_up_station(uint8_t video) {
-  using namespace qx;
-  uint8_t* s = station_record();
-  std::memset(s, 0, kStationRecordSize);
-  put(s, kStationName, "FUZZ");
-  put(s, kStationAttributes, "\x1b[0m");
-  put(s, kStationAttributes + kStationStringSize, "\x1b[0;1m");
-  const char* keys[16] = {"\x1b[A", "\x1b[B",  "\x1b[D",  "\x1b[C",  "\x1bOP",  "\x1bOQ",
-                          "\x1bOR", "\x1bOS",  "\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~",
-                          "\x1b[2~", "\x1b[3~", "\x7f",    "\x1b"};
-  for (int k = 0; k < 16; ++k) put(s, kStationKeys + k * kStationStringSize, keys[k]);
-  s[kStationFillChar] = '_';
-  std::memcpy(s + kStationBoxChars, "|-++++", 6);
-  put(s, kStationCursorPrefix, "\x1b[");
-  put(s, kStationCursorMiddle, ";");
-  put(s, kStationCursorSuffix, "H");
-  s[kStationRowOffset] = 1;
-  s[kStationColumnOffset] = 1;
-  s[kStationRowFirst] = 'Y';
-  s[kStationCoordinateFormat] = 2;
-  s[kStationVideoMethod] = video & 1 ? 3 : 0;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qx;
-  static FaultPlatform* fp = [] {
-    auto* p = new FaultPlatform();
-    p->trap_exit(true);
-    p->capture_console(true);
-    return p;
-  }();
+  static FaultPlatform* fp = fuzzing::new_console_platform();
   if (size < 8) return 0;
-  fp->clear_console_output();
-  heap_reset();
-  console_state() = ConsoleState{};
-  console_state().initialised = 1;
-  set_up_station(data[4]);
+  fuzzing::reset_fuzz_console(fp);
+  // A bold attribute, and byte 4 chooses a terminal or the BIOS path.
+  uint8_t* station = station_record();
+  fuzzing::put_station_text(station, kStationAttributes + kStationStringSize, "\x1b[0;1m");
+  station[kStationVideoMethod] = data[4] & 1 ? 3 : 0;
   // A damaged key sequence: up to 25 bytes without a NUL in one of the sixteen fields.
   size_t damaged = data[5] % 26;
   if (damaged > 0 && size >= 8 + damaged) {
     std::memcpy(station_record() + kStationKeys + (data[6] % 16) * kStationStringSize, data + 8,
                 damaged);
   }
-  set_up_station_console();
-  set_up_whole_screen_window();
-  console_state().recording = 1;
+  fuzzing::open_fuzz_console();
   if (data[7] & 1) {  // inside a window
     ConsoleState& c = console_state();
     c.depth = 1;
