@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "data/dictionary.h"
-#include "data/field_values.h"
 #include "data/record_file.h"
+#include "payroll/control_record.h"
 #include "payroll/payroll_bytes.h"
 #include "payroll/payroll_fields.h"
 #include "services/program_context.h"
@@ -20,15 +20,11 @@ void set_text(char* text, char c, int n) {
   text[n] = '\0';
 }
 
-// Control field 29, a one-byte number; the decimal rounding takes it modulo 16, 7 to
-// 15 as 6.
+// The control record's decimals for amounts; 2 when the record cannot be read.
 int amount_decimals(int16_t employees) {
   int32_t record = 0;
   if (record_op(kControlRecordType, &record, employees, kRecordGet) != kOk) return 2;
-  double v = 0;
-  ignore_status(
-      get_number_field(kControlRecordType, kControlAmountDecimals.number, employees, &v));
-  return v >= 0 && v <= 255 ? static_cast<int>(v) : 0;
+  return control_amount_decimals(employees);
 }
 
 }  // namespace

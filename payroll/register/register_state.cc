@@ -1,18 +1,12 @@
 #include "payroll/register/register_state.h"
 
 #include "data/dictionary.h"
-#include "data/field_values.h"
 #include "data/record_file.h"
+#include "payroll/control_record.h"
 #include "services/program_context.h"
 
 namespace qx {
 namespace {
-
-double control_number(const PayrollField& field, int16_t handle) {
-  double v = 0;
-  ignore_status(get_number_field(kControlRecordType, field.number, handle, &v));
-  return v;
-}
 
 void read_control_values(RegisterState& state) {
   int16_t employees = state.files.employees;
@@ -20,9 +14,7 @@ void read_control_values(RegisterState& state) {
   ignore_status(record_op(kControlRecordType, &record, employees, kRecordGet));
   state.control.hours_minutes = control_number(kControlHoursMinutes, employees) != 0;
   state.control.clock = control_number(kControlClockHours, employees) != 0;
-  // A one-byte number; the decimal rounding takes it modulo 16, 7 to 15 as 6.
-  double decimals = control_number(kControlAmountDecimals, employees);
-  state.control.decimals = decimals >= 0 && decimals <= 255 ? static_cast<int>(decimals) : 0;
+  state.control.decimals = control_amount_decimals(employees);
 }
 
 }  // namespace

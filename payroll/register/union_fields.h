@@ -29,7 +29,6 @@ inline constexpr int16_t kPeriodPayFile = ::qx::kPtdPayFile;
 // Control record (record type 1).
 inline constexpr int16_t kHoursMinutes = ::qx::kControlHoursMinutes.number;
 inline constexpr int16_t kClock = ::qx::kControlClockHours.number;
-inline constexpr int16_t kDecimals = ::qx::kControlAmountDecimals.number;
 
 // Employees.
 inline constexpr int16_t kFirstPeriodDeduction = ::qx::kEmployeeFirstPtdDeduction.number;

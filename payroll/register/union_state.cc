@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "data/dictionary.h"
-#include "data/field_values.h"
 #include "data/record_file.h"
+#include "payroll/control_record.h"
 #include "payroll/register/union_fields.h"
 #include "services/program_context.h"
 #include "values/calendar.h"
@@ -13,12 +13,6 @@ namespace qx {
 namespace {
 
 namespace uf = union_fields;
-
-double control_number(int16_t field, int16_t handle) {
-  double v = 0;
-  ignore_status(get_number_field(uf::kControlRecord, field, handle, &v));
-  return v;
-}
 
 // A one-byte field as its byte (a wider one held within 0..255).
 uint8_t control_byte(int16_t field, int16_t handle) {
@@ -32,9 +26,7 @@ void read_control_values(UnionState& state) {
   ignore_status(record_op(uf::kControlRecord, &record, employees, kRecordGet));
   state.control.hours_minutes = control_byte(uf::kHoursMinutes, employees);
   state.control.clock = control_byte(uf::kClock, employees);
-  // A one-byte number; the decimal rounding takes it modulo 16, 7 to 15 as 6.
-  double decimals = control_number(uf::kDecimals, employees);
-  state.control.decimals = decimals >= 0 && decimals <= 255 ? static_cast<int>(decimals) : 0;
+  state.control.decimals = control_amount_decimals(employees);
 }
 
 void set_letter(char* option, const char* value) {
