@@ -1,6 +1,7 @@
 #include "printout/page_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qx {
 namespace {
@@ -128,8 +129,10 @@ void PageReader::form_feed() {
 }
 
 void PageReader::tab() {
-  const double column = (x_ - setup_.left_margin) / print_.cell;
-  const int next = (static_cast<int>(column + 0.5) / kTabColumns + 1) * kTabColumns;
+  // In floating point throughout: after a change of pitch the column may be far past
+  // any int.
+  const double column = std::floor((x_ - setup_.left_margin) / print_.cell + 0.5);
+  const double next = (std::floor(column / kTabColumns) + 1) * kTabColumns;
   x_ = setup_.left_margin + next * print_.cell;
 }
 

@@ -206,6 +206,8 @@ TEST(PageReaderTest, OtherControlSequencesAreTakenWhole) {
       {pcl, "pitch mode 2", "\x1b&k2S", {16.67, 6, false, false}},
       {pcl, "line spacing in 48ths", "\x1b&l6C", {10, 8, false, false}},
       {pcl, "an unknown sequence", "\x1b&a5R\x1b" "9", {10, 6, false, false}},
+      {pcl, "values past any orientation or pitch mode",
+       "\x1b&l7777777777777777O\x1b&k7777777777777777S", {10, 6, false, false}},
       {pcl, "SI and SO", "\x0e\x0f", {10, 6, false, false}},
       {escp, "master select: elite condensed emphasized", "\x1b!\x0d", {20, 6, true, false}},
       {escp, "n/216 inch", "\x1b" "3\x1b", {10, 8, false, false}},
@@ -222,6 +224,18 @@ TEST(PageReaderTest, OtherControlSequencesAreTakenWhole) {
     EXPECT_NEAR(p.lines_per_inch, c.print.lines_per_inch, 0.01);
     EXPECT_EQ(p.bold, c.print.bold);
   }
+}
+
+// A pitch of the 16 digits a PCL value may have, and a tab after it: the tab stop is
+// far past any int column, and the next character still lands beside the others.
+TEST(PageReaderTest, ATabAfterAPitchOfSixteenDigits) {
+  PageSetup pcl;
+  pcl.language = PrinterLanguage::kPcl;
+  const std::vector<PrintedPage> pages =
+      read_pages("ABCD\x1b(s9999999999999999H\tE\r\n", pcl, false);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].marks.size(), 5u);
+  EXPECT_NEAR(pages[0].marks[4].x, pages[0].marks[3].x + pages[0].marks[3].cell, 0.01);
 }
 
 TEST(PageReaderTest, LandscapeTurnsThePaperAndEndsAPageBegun) {

@@ -109,8 +109,10 @@ bool ControlDecoder::take_pcl(uint8_t byte, PrintChange* change) {
 
 void ControlDecoder::apply_pcl(char terminator, PrintChange* change) {
   const double value = std::strtod(pcl_value_.c_str(), nullptr);
+  // A value has at most 16 digits, so its whole part fits 64 bits (not always an int).
+  const auto whole = static_cast<int64_t>(value);
   if (terminator == 'W') {  // data follows: skipped
-    skip_ = static_cast<int64_t>(value);
+    skip_ = whole;
     if (skip_ > 0) state_ = State::kSkip;
     return;
   }
@@ -124,10 +126,10 @@ void ControlDecoder::apply_pcl(char terminator, PrintChange* change) {
     change->line_pitch = value * kPclVmiUnit;
   }
   if (p == '&' && g == 'l' && terminator == 'O') {
-    change->landscape = static_cast<int>(value) % 2 == 1;
+    change->landscape = whole % 2 == 1;
   }
   if (p == '&' && g == 'k' && terminator == 'S') {
-    const int mode = static_cast<int>(value);
+    const int64_t mode = whole;
     if (mode == 0) change->chars_per_inch = kPicaPitch;
     if (mode == 2) change->chars_per_inch = kPclCompressedPitch;
     if (mode == 4) change->chars_per_inch = kElitePitch;
