@@ -104,7 +104,9 @@ TEST(KeysTerminalTest, UndefinedKeysLeaveNothingAndTheHelpTellsTheKeys) {
   ASSERT_TRUE(s->wait_for_text("Standard keys")) << s->screen_text();
   const std::string keys = s->screen_text();
   for (const char* line : {"Escape      back out one step", "F6  look-up list",
-                           "Ctrl-C      calculator", "Home and End"}) {
+                           "Ctrl-C      calculator (keys of its own; Escape leaves it)",
+                           "Home and End",
+                           "Page Up, Page Down  the pages of a look-up list"}) {
     EXPECT_NE(keys.find(line), std::string::npos) << line << "\n" << keys;
   }
   press(*s, {"Enter"});
