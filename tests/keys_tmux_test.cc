@@ -88,9 +88,12 @@ TEST(KeysTerminalTest, UndefinedKeysLeaveNothingAndTheHelpTellsTheKeys) {
   ASSERT_TRUE(s->wait_for_text(kMenu)) << s->screen_text();
   start_print(*s);
 
-  // F9 to F12, Page Up and Page Down put nothing into the date; Home goes to its start.
+  // F9 to F12, Page Up and Page Down put nothing into the date and beep; Home goes to
+  // its start.
   type_entry(*s, "");
+  EXPECT_FALSE(s->bell_rang());
   press(*s, {"F9", "F10", "F11", "F12", "PPage", "NPage", "End", "Home"});
+  EXPECT_TRUE(s->bell_rang());
   s->send_text("01");
   press(*s, {"Down"});
   EXPECT_NE(s->row(kLastDateRow).find(". . 01.31.99 "), std::string::npos) << s->screen_text();

@@ -53,6 +53,11 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Options& op
 
 TmuxSession::~TmuxSession() { tmux("kill-server"); }
 
+bool TmuxSession::bell_rang() {
+  return tmux("display-message -p -t " + std::string(kSession) + " '#{window_bell_flag}'") ==
+         "1\n";
+}
+
 std::string TmuxSession::tmux(const std::string& arguments, int* status) {
   std::string line = "tmux -S " + shell_quote(dir_.file("tmux.sock")) + " -f " +
                      shell_quote(dir_.file("tmux.conf")) + " " + arguments + " 2>/dev/null";

@@ -68,6 +68,9 @@ class TmuxSession {
   std::pair<int, int> cursor();
   // The process id of the program (not of the shell around it), or -1.
   int program_pid();
+  // Whether the program has rung the terminal's bell since it started: tmux keeps the
+  // flag while no client looks at the window, which in these sessions is always.
+  bool bell_rang();
 
  private:
   // Runs one tmux command on the private server; returns its standard output.
