@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,9 +32,15 @@
 namespace qx {
 namespace {
 
+// The file's bytes, read in one go (a file of tens of megabytes is read often).
 std::string bytes_of(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  std::string bytes(ec ? 0 : static_cast<size_t>(size), '\0');
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 int32_t capacity_in(const std::string& bytes) {
@@ -47,9 +52,12 @@ bool all_free(const std::string& bytes, int record_length, int64_t first, int64_
   const size_t from = static_cast<size_t>(first * record_length);
   const size_t to = static_cast<size_t>((last + 1) * record_length);
   if (bytes.size() < to) return false;
-  return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                     bytes.begin() + static_cast<std::ptrdiff_t>(to),
-                     [](char c) { return static_cast<uint8_t>(c) == 0xFF; });
+  static const std::string free_block(1 << 16, '\xFF');
+  for (size_t at = from; at < to; at += free_block.size()) {
+    const size_t n = std::min(free_block.size(), to - at);
+    if (std::memcmp(bytes.data() + at, free_block.data(), n) != 0) return false;
+  }
+  return true;
 }
 
 class QxkitResizeTest : public ::testing::Test {
