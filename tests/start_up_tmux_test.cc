@@ -93,6 +93,13 @@ void select(TmuxSession& s, const std::string& typed) {
   s.wait_for_settle(150);
 }
 
+// Row `r` from `column`, as long as `text`, once the row shows `text` (a key's answer
+// may take a moment to be drawn).
+std::string row_part(TmuxSession& s, int r, size_t column, const std::string& text) {
+  s.wait_for_text_in_row(r, text);
+  return s.row(r).substr(column, text.size());
+}
+
 // The key the probe waits for after a menu returned.
 void go_on(TmuxSession& s) {
   s.send_keys({"Space"});
@@ -131,12 +138,13 @@ TEST(MenuTerminalTest, SelectionsThatStayInTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     select(*s, c.typed);
-    EXPECT_EQ(s->row(5).substr(2, std::strlen(c.row5)), c.row5) << s->screen_text();
-    EXPECT_EQ(s->row(22).substr(0, std::strlen(c.row22)), c.row22);
+    EXPECT_EQ(row_part(*s, 5, 2, c.row5), c.row5) << s->screen_text();
+    EXPECT_EQ(row_part(*s, 22, 0, c.row22), c.row22);
     if (std::strstr(c.row22, "Selected.")) go_on(*s);
   }
   select(*s, "#");
-  EXPECT_EQ(s->row(23).substr(0, 40), "Please Enter A Number From The Above Men");
+  EXPECT_EQ(row_part(*s, 23, 0, "Please Enter A Number From The Above Men"),
+            "Please Enter A Number From The Above Men");
   EXPECT_EQ(testing::read_file(inst.file("launcher.args")), "");
 }
 
@@ -148,21 +156,22 @@ TEST(MenuTerminalTest, LongPromptsNumbersAndQuitInSubMenus) {
   std::string full = "Select- Quit,Employees,Deductions,Earnings,Summary,Distribution,#:";
   EXPECT_EQ(s->row(22).substr(0, 65), full.substr(0, 64) + "_");  // cut, no colon
   select(*s, "5");
-  EXPECT_NE(s->row(5).find("Result 11 (run 1)"), std::string::npos) << s->screen_text();
+  EXPECT_TRUE(s->wait_for_text_in_row(5, "Result 11 (run 1)")) << s->screen_text();
   go_on(*s);
   select(*s, "150");
   EXPECT_NE(s->row(5).find("Result 11 (run 1)"), std::string::npos);
   select(*s, "Q");
-  EXPECT_NE(s->row(5).find("Result 0 (run 2)"), std::string::npos);
-  EXPECT_EQ(s->row(22).substr(0, 14), "Quit Selected.");
+  EXPECT_TRUE(s->wait_for_text_in_row(5, "Result 0 (run 2)")) << s->screen_text();
+  EXPECT_EQ(row_part(*s, 22, 0, "Quit Selected."), "Quit Selected.");
   s.reset();  // the console is free for the next station
 
   auto closed = inst.start({"QX_PROBE_TYPE=3"});
   ASSERT_TRUE(menu_shown(*closed));
   select(*closed, "P23");  // a closed sub-menu refuses program jumps
+  closed->wait_for_text_in_row(23, ":21/413");
   EXPECT_TRUE(testing::message_shown(closed->row(23), 21, 413)) << closed->screen_text();
   select(*closed, "Q");
-  EXPECT_NE(closed->row(5).find("Result 0 (run 1)"), std::string::npos);
+  EXPECT_TRUE(closed->wait_for_text_in_row(5, "Result 0 (run 1)")) << closed->screen_text();
 }
 
 TEST(MenuTerminalTest, SelectionsThatChain) {
@@ -196,7 +205,8 @@ TEST(MenuTerminalTest, SelectionsThatChain) {
       }
       s->wait_for_settle(100);
       if (k == kCtrlZ) {
-        EXPECT_EQ(s->row(23).substr(0, 45), "Abort exit, Quit, Product menu, Module menu:_")
+        EXPECT_EQ(row_part(*s, 23, 0, "Abort exit, Quit, Product menu, Module menu:_"),
+                  "Abort exit, Quit, Product menu, Module menu:_")
             << s->screen_text();
       }
     }
@@ -286,12 +296,13 @@ TEST(StartUpTerminalTest, ASecondStationOnAConsoleInUseIsRefused) {
   refused(kConsole);
   refused(kConsole + 32);
   select(*first, "P23");  // to group 07, through the launcher
-  for (int i = 0; i < 100 && testing::read_file(inst.file("launcher.args")).empty(); ++i) {
+  for (int i = 0; i < 500 && testing::read_file(inst.file("launcher.args")).empty(); ++i) {
     usleep(20000);
   }
   ASSERT_EQ(testing::read_file(inst.file("launcher.args")), "launched\n");
   refused(kConsole);
-  // Once the first station has ended, the console is free again.
+  // Once the first station has ended (the session waits for its processes to go), the
+  // console is free again.
   first.reset();
   auto next = inst.start();
   EXPECT_TRUE(menu_shown(*next)) << next->screen_text();

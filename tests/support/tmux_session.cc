@@ -1,7 +1,10 @@
 #include "tests/support/tmux_session.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -14,6 +17,37 @@ constexpr const char* kSession = "qx";
 constexpr int kPollMs = 20;
 
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The process and all its descendants, as /proc lists the children of each thread.
+void add_process_tree(int pid, std::vector<int>* tree) {
+  tree->push_back(pid);
+  std::error_code ec;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::istringstream children(read_file(task.path().string() + "/children"));
+    for (int child; children >> child;) add_process_tree(child, tree);
+  }
+}
+
+// Gone, or ended and only waiting to be reaped (what it held is released).
+bool process_ended(int pid) {
+  std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  size_t end_of_name = stat.rfind(')');
+  if (end_of_name == std::string::npos || end_of_name + 2 >= stat.size()) return true;
+  char state = stat[end_of_name + 2];
+  return state == 'Z' || state == 'X';
+}
+
+bool all_ended(const std::vector<int>& pids, int timeout_ms) {
+  int64_t deadline = monotonic_ms() + timeout_ms;
+  for (;;) {
+    bool ended = true;
+    for (int pid : pids) ended = ended && process_ended(pid);
+    if (ended) return true;
+    if (monotonic_ms() >= deadline) return false;
+    pause_ms(kPollMs);
+  }
+}
 
 }  // namespace
 
@@ -51,7 +85,21 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const Options& op
   started_ = status == 0;
 }
 
-TmuxSession::~TmuxSession() { tmux("kill-server"); }
+// The server's end hangs up the pane's terminal. The pane's processes end on the
+// hang-up in their own time: the session waits for them, so that what they hold (a
+// console, a record lock, an open file) is free before the test goes on, and a process
+// that does not end is killed.
+TmuxSession::~TmuxSession() {
+  std::vector<int> processes;
+  std::istringstream pane(tmux("display-message -p -t " + std::string(kSession) + " '#{pane_pid}'"));
+  if (int shell = -1; pane >> shell && shell > 0) add_process_tree(shell, &processes);
+  tmux("kill-server");
+  if (all_ended(processes, 5000)) return;
+  for (int pid : processes) {
+    if (!process_ended(pid)) kill(pid, SIGKILL);
+  }
+  all_ended(processes, 2000);
+}
 
 bool TmuxSession::bell_rang() {
   return tmux("display-message -p -t " + std::string(kSession) + " '#{window_bell_flag}'") ==
@@ -137,6 +185,24 @@ bool TmuxSession::wait_for_text_gone(const std::string& text, int timeout_ms) {
   int64_t deadline = monotonic_ms() + timeout_ms;
   do {
     if (screen_text().find(text) == std::string::npos) return true;
+    pause_ms(kPollMs);
+  } while (monotonic_ms() < deadline);
+  return false;
+}
+
+bool TmuxSession::wait_for_text_in_row(int r, const std::string& text, int timeout_ms) {
+  int64_t deadline = monotonic_ms() + timeout_ms;
+  do {
+    if (row(r).find(text) != std::string::npos) return true;
+    pause_ms(kPollMs);
+  } while (monotonic_ms() < deadline);
+  return false;
+}
+
+bool TmuxSession::wait_for_cursor_row(int r, int timeout_ms) {
+  int64_t deadline = monotonic_ms() + timeout_ms;
+  do {
+    if (cursor().first == r) return true;
     pause_ms(kPollMs);
   } while (monotonic_ms() < deadline);
   return false;

@@ -62,6 +62,10 @@ class TmuxSession {
   // Waits until `text` is no longer on the screen (a message cleared, a screen
   // replaced); false when it stays.
   bool wait_for_text_gone(const std::string& text, int timeout_ms = 5000);
+  // Waits until row `r` holds `text` (a field redrawn, a prompt replaced).
+  bool wait_for_text_in_row(int r, const std::string& text, int timeout_ms = 5000);
+  // Waits until the cursor stands in row `r`.
+  bool wait_for_cursor_row(int r, int timeout_ms = 5000);
   // Waits until the program has ended; its exit status, or -1 when it still runs.
   int wait_for_exit(int timeout_ms = 5000);
   // The cursor's row and column.
