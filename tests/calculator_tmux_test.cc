@@ -18,17 +18,20 @@ TEST(CalculatorTerminalTest, PercentOfTheAccumulatorIntoAField) {
   s.send_keys({"C-c"});
   ASSERT_TRUE(s.wait_for_text("Calculator-02.09")) << s.screen_text();
   s.send_text("200+10%");
+  s.wait_for_text_in_row(6, "10.0000  % |   2");
   s.wait_for_settle();
   // The window starts at row 4, column 12: the display at its row 3, the tape at 28.
   EXPECT_EQ(s.row(7).substr(19, 17), "          20.0000") << s.screen_text();
   EXPECT_EQ(s.row(5).substr(40, 26), "         200.0000  + |   1") << s.screen_text();
   EXPECT_EQ(s.row(6).substr(40, 26), "          10.0000  % |   2") << s.screen_text();
   s.send_text("=");
+  s.wait_for_text_in_row(8, "220.0000    |   4");
   s.wait_for_settle();
   EXPECT_EQ(s.row(7).substr(19, 17), "         220.0000") << s.screen_text();
   EXPECT_EQ(s.row(8).substr(40, 26), "         220.0000    |   4") << s.screen_text();
 
   s.send_text("S");
+  ASSERT_TRUE(s.wait_for_text_gone("Calculator-")) << s.screen_text();
   s.wait_for_settle();
   EXPECT_EQ(s.row(2).substr(2, 16), "Amount: 220.0000") << s.screen_text();
   EXPECT_EQ(s.row(7).substr(14, 24), "under the window, row 7 ") << s.screen_text();

@@ -46,7 +46,8 @@ bool choose_print_file(TmuxSession& s, const std::string& file) {
 // From the menu: Print, the layout (number 1 is offered), the options.
 void start_run(TmuxSession& s, const Run& r) {
   type_entry(s, "P");
-  ASSERT_TRUE(s.wait_for_text("Check Register")) << s.screen_text();
+  // The menu's title is the program's: the list of layouts is the options' screen.
+  ASSERT_TRUE(s.wait_for_text("01  Check Register")) << s.screen_text();
   EXPECT_NE(s.row(4).find("01  Check Register"), std::string::npos) << s.screen_text();
   type_entry(s, "");  // layout 1
   EXPECT_NE(s.row(6).find("12.31.99"), std::string::npos) << s.screen_text();  // the default
@@ -166,6 +167,8 @@ TEST(CheckRegisterTerminalTest, ThePrintFileCannotBeTheInstallationsOwn) {
     type_entry(*s, r.typed);
     ASSERT_TRUE(s->wait_for_text(r.said)) << s->screen_text();
     type_entry(*s, "");  // the window's key
+    // The question stays under the window: it is asked again once the window is gone.
+    ASSERT_TRUE(s->wait_for_text_gone(r.said)) << s->screen_text();
     ASSERT_TRUE(s->wait_for_text("File Name")) << s->screen_text();
   }
   type_entry(*s, "OWN.PRN");
@@ -189,18 +192,17 @@ TEST(CheckRegisterTerminalTest, EachStepBacksOutToTheOneBefore) {
 
   type_entry(*s, "P");
   ASSERT_TRUE(s->wait_for_text("01  Check Register"));
-  EXPECT_EQ(s->cursor().first, 3);  // the layout number
+  EXPECT_TRUE(s->wait_for_cursor_row(3)) << s->screen_text();  // the layout number
   type_entry(*s, "");
-  EXPECT_EQ(s->cursor().first, 5);  // the first date
+  EXPECT_TRUE(s->wait_for_cursor_row(5)) << s->screen_text();  // the first date
   s->send_keys({"Up"});
-  s->wait_for_settle(150);
-  EXPECT_EQ(s->cursor().first, 3) << s->screen_text();
+  EXPECT_TRUE(s->wait_for_cursor_row(3)) << s->screen_text();
   type_entry(*s, "");
   for (int field = 0; field < 7; ++field) type_entry(*s, "");
   ASSERT_TRUE(s->wait_for_text("Select- Screen,Printer")) << s->screen_text();
   s->send_keys({"Up"});
-  s->wait_for_settle(150);
-  EXPECT_EQ(s->cursor().first, 11) << s->screen_text();  // checks without net pay
+  ASSERT_TRUE(s->wait_for_text_gone("Select- Screen,Printer")) << s->screen_text();
+  EXPECT_TRUE(s->wait_for_cursor_row(11)) << s->screen_text();  // checks without net pay
   type_entry(*s, "");
   ASSERT_TRUE(choose_print_file(*s, "BACK.PRN")) << s->screen_text();
   testing::RegisterOutput out = testing::read_register(testing::read_file(company.file("BACK.PRN")));

@@ -24,7 +24,7 @@ constexpr const char* kRefused = "62E-Invalid entry - please try again";
 // message shown and the cursor still on the field.
 bool refused(TmuxSession& s, int row, const std::string& text) {
   type_entry(s, text);
-  bool said = s.row(23).find(kRefused) != std::string::npos;
+  bool said = s.wait_for_text_in_row(23, kRefused);
   return said && s.cursor().first == row;
 }
 
@@ -36,7 +36,7 @@ TEST(DateFieldsTerminalTest, WhatIsNoDateIsRefusedAndTheCenturyIsTold) {
   type_entry(*s, "P");
   ASSERT_TRUE(s->wait_for_text("01  Check Register")) << s->screen_text();
   type_entry(*s, "");
-  ASSERT_EQ(s->cursor().first, kFirstDateRow) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_cursor_row(kFirstDateRow)) << s->screen_text();
   EXPECT_NE(s->row(kFirstDateRow).find("Checks dated (MM.DD.YY) from . . 00/00/00"),
             std::string::npos)
       << s->screen_text();
@@ -46,29 +46,31 @@ TEST(DateFieldsTerminalTest, WhatIsNoDateIsRefusedAndTheCenturyIsTold) {
   }
   // The empty date is the first date's default: left as it is, it is taken.
   type_entry(*s, "");
-  ASSERT_EQ(s->cursor().first, kLastDateRow) << s->screen_text();
-  EXPECT_EQ(s->row(23).find(kRefused), std::string::npos) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_cursor_row(kLastDateRow)) << s->screen_text();
+  EXPECT_TRUE(s->wait_for_text_gone(kRefused)) << s->screen_text();
 
   // The last date may not be left empty; digits alone are this century, slashes the
   // 1900s.
   s->send_keys({"F7"});
   EXPECT_TRUE(refused(*s, kLastDateRow, "")) << s->screen_text();
   type_entry(*s, "112726");
-  EXPECT_NE(s->row(kLastDateRow).find(". . 11.27.26"), std::string::npos) << s->screen_text();
+  EXPECT_TRUE(s->wait_for_text_in_row(kLastDateRow, ". . 11.27.26")) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_cursor_row(kLastDateRow + 1)) << s->screen_text();
   s->send_keys({"Up"});
-  s->wait_for_settle(150);
+  ASSERT_TRUE(s->wait_for_cursor_row(kLastDateRow)) << s->screen_text();
   type_entry(*s, "11/27/26");
-  EXPECT_NE(s->row(kLastDateRow).find(". . 11/27/26"), std::string::npos) << s->screen_text();
+  EXPECT_TRUE(s->wait_for_text_in_row(kLastDateRow, ". . 11/27/26")) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_cursor_row(kLastDateRow + 1)) << s->screen_text();
 
   // Back on the last date, its help tells the rule with an example.
   s->send_keys({"Up"});
-  s->wait_for_settle(150);
+  ASSERT_TRUE(s->wait_for_cursor_row(kLastDateRow)) << s->screen_text();
   s->send_keys({"F1"});
   ASSERT_TRUE(s->wait_for_text("Last check date")) << s->screen_text();
-  const std::string help = s->screen_text();
-  EXPECT_NE(help.find("11.27.26 is November 27, 2026"), std::string::npos) << help;
-  EXPECT_NE(help.find("11/27/26 is 1926"), std::string::npos) << help;
-  EXPECT_NE(help.find("Digits alone, as 112726, are"), std::string::npos) << help;
+  for (const char* line : {"11.27.26 is November 27, 2026", "11/27/26 is 1926",
+                           "Digits alone, as 112726, are"}) {
+    EXPECT_TRUE(s->wait_for_text(line)) << line << "\n" << s->screen_text();
+  }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ using testing::round4;
 using testing::TmuxSession;
 
 constexpr char kMenu[] = "Select- Quit,Sick,Vacation,Other:";
+// How long a run may take to post its employees on a busy machine.
+constexpr int kRunMs = 20000;
 
 class SampleCompany {
  public:
@@ -212,7 +214,7 @@ TEST(LeaveTerminalTest, ASickAndAVacationRunPostTheEmployeesChosen) {
                .basis = "1"};
   type_run(*s, sick);
   std::string done = "Sick: " + std::to_string(count_selected(before, sick)) + " employees posted";
-  ASSERT_TRUE(s->wait_for_text(done)) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_text(done, kRunMs)) << s->screen_text();
   // Vacation: the active staff of departments 10 to 30 take their used hours off and
   // gain their rate, the ending balance kept within the maximum.
   Answers vacation{.menu = 'V',
@@ -225,7 +227,7 @@ TEST(LeaveTerminalTest, ASickAndAVacationRunPostTheEmployeesChosen) {
                    .basis = "0"};
   type_run(*s, vacation);
   done = "Vacation: " + std::to_string(count_selected(before, vacation)) + " employees posted";
-  ASSERT_TRUE(s->wait_for_text(done)) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_text(done, kRunMs)) << s->screen_text();
   quit(*s);
 
   std::vector<LeaveRecord> after = company.employees();
@@ -293,7 +295,7 @@ TEST(LeaveTerminalTest, AKilledRunGoesOnAfterItsLastEmployeePostedOnce) {
   ASSERT_TRUE(s->wait_for_text(kMenu)) << s->screen_text();
   type_run(*s, sick);
   std::string waiting = "Posting employee " + chosen[9]->number.substr(0, 4);
-  ASSERT_TRUE(s->wait_for_text(waiting)) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_text(waiting, kRunMs)) << s->screen_text();
   int pid = s->program_pid();
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGKILL), 0);
@@ -323,9 +325,8 @@ TEST(LeaveTerminalTest, AKilledRunGoesOnAfterItsLastEmployeePostedOnce) {
   ASSERT_TRUE(s->wait_for_text(kMenu)) << s->screen_text();
   type_entry(*s, "S");
   ASSERT_TRUE(s->wait_for_text("did not finish")) << s->screen_text();
-  EXPECT_NE(s->screen_text().find("9 employees were posted, the last " +
-                                  chosen[8]->number.substr(0, 4) + "."),
-            std::string::npos)
+  EXPECT_TRUE(s->wait_for_text("9 employees were posted, the last " +
+                               chosen[8]->number.substr(0, 4) + "."))
       << s->screen_text();
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Continue,Restart:")) << s->screen_text();
   type_entry(*s, "Q");
@@ -334,7 +335,7 @@ TEST(LeaveTerminalTest, AKilledRunGoesOnAfterItsLastEmployeePostedOnce) {
   ASSERT_TRUE(s->wait_for_text("Select- Quit,Continue,Restart:")) << s->screen_text();
   type_entry(*s, "C");
   std::string done = "Sick: " + std::to_string(chosen.size() - 9) + " employees posted";
-  ASSERT_TRUE(s->wait_for_text(done)) << s->screen_text();
+  ASSERT_TRUE(s->wait_for_text(done, kRunMs)) << s->screen_text();
   quit(*s);
   expect_posted(before, company.employees(), sick);
 }

@@ -44,7 +44,7 @@ TEST_F(ModuleMenuTerminalTest, TheModuleMenuAnswersUnknownChoicesAndProgramsNotI
   ASSERT_TRUE(s->wait_for_text(kModuleMenu)) << s->screen_text();
   for (const char* typed : {"X", "P99", "P1234", "CHECKSX"}) {
     type_entry(*s, typed);
-    EXPECT_NE(s->row(23).find(kUnknown), std::string::npos) << typed << "\n" << s->screen_text();
+    EXPECT_TRUE(s->wait_for_text_in_row(23, kUnknown)) << typed << "\n" << s->screen_text();
   }
   struct Choice {
     const char* typed;
@@ -58,6 +58,8 @@ TEST_F(ModuleMenuTerminalTest, TheModuleMenuAnswersUnknownChoicesAndProgramsNotI
         << c.typed << "\n"
         << s->screen_text();
     s->send_keys({"Enter"});
+    // The menu's prompt stays under the message: wait for the message to go.
+    ASSERT_TRUE(s->wait_for_text_gone("This program is not installed here")) << s->screen_text();
     ASSERT_TRUE(s->wait_for_text(kModuleMenu)) << s->screen_text();
   }
   // What is installed still starts.

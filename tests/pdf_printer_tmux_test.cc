@@ -76,7 +76,7 @@ TEST(PdfPrinterTerminalTest, TheRegisterInCompressedPrint) {
     ASSERT_TRUE(choose(*s, destination, kMenu)) << s->screen_text();
     // The end of the report names where it went: the job's PDF.
     if (destination[0] == 'C') {
-      EXPECT_NE(s->row(23).find(".pdf)"), std::string::npos) << s->screen_text();
+      EXPECT_TRUE(s->wait_for_text_in_row(23, ".pdf)")) << s->screen_text();
     }
   }
   const std::string printed = testing::read_file(company.file("OUT.PRN"));

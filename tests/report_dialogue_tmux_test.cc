@@ -111,15 +111,15 @@ TEST_F(ReportDialogueTerminalTest, JumpFastForwardAndMustVisitAcrossTwoForms) {
   // ";2" jumps over field 2 to field 3, where 7 ends the first form.
   s.send_text(";2");
   s.send_keys({"Enter"});
-  s.wait_for_settle(100);
+  s.wait_for_cursor_row(8);
   EXPECT_EQ(s.cursor(), std::make_pair(8, 20));
   s.send_keys({"7", "Enter"});
-  s.wait_for_settle(100);
+  s.wait_for_cursor_row(10);
   EXPECT_EQ(s.cursor(), std::make_pair(10, 20));
   // ";" fast-forwards to the must-visit field; Down on it while blank is refused.
   s.send_text(";");
   s.send_keys({"Enter"});
-  s.wait_for_settle(100);
+  s.wait_for_cursor_row(11);
   EXPECT_EQ(s.cursor(), std::make_pair(11, 20));
   s.send_keys({"Down"});
   ASSERT_TRUE(s.wait_for_text(":76/62")) << s.screen_text();

@@ -3,6 +3,7 @@
 // terminal's width instead of wrapping, and Left and Right shift the view by half a
 // screen; a terminal as wide as the report shows the lines whole.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -45,8 +46,12 @@ std::pair<std::string, std::string> salary_line(TmuxSession& s) {
   return {};
 }
 
-void shift(TmuxSession& s, const char* key) {
+// The key, and the view it leads to: the screen is read once it has changed (unless
+// the key is to change nothing) and has settled.
+void shift(TmuxSession& s, const char* key, bool changes = true) {
+  const std::vector<std::string> before = s.screen();
   s.send_keys({key});
+  for (int i = 0; changes && i < 250 && s.screen() == before; ++i) usleep(20000);
   s.wait_for_settle(150);
 }
 
@@ -72,7 +77,7 @@ TEST(ScreenReportTerminalTest, LinesAreCutAtTheWidthAndTheViewShiftsByHalfAScree
   const std::vector<std::string> at_the_edge = s->screen();
   std::tie(line, below) = salary_line(*s);
   EXPECT_NE(line.find("2288.460     2288.46"), std::string::npos) << s->screen_text();
-  shift(*s, "Right");
+  shift(*s, "Right", false);
   EXPECT_EQ(s->screen(), at_the_edge);
   // Left twice: back at the first column.
   shift(*s, "Left");
@@ -83,8 +88,7 @@ TEST(ScreenReportTerminalTest, LinesAreCutAtTheWidthAndTheViewShiftsByHalfAScree
   // The view stays where it is for the next page: the pay lines' captions lie left of
   // it, their hours in it.
   shift(*s, "Right");
-  s->send_keys({"Enter"});
-  s->wait_for_settle(200);
+  shift(*s, "Enter");
   EXPECT_EQ(s->screen_text().find("Pay type"), std::string::npos) << s->screen_text();
   EXPECT_NE(s->screen_text().find("Hours 2      Hours"), std::string::npos) << s->screen_text();
 }
@@ -98,7 +102,7 @@ TEST(ScreenReportTerminalTest, AWideTerminalShowsTheLinesWhole) {
   EXPECT_NE(line.find("Salary             80.0000"), std::string::npos) << line;
   EXPECT_NE(line.find("80.0000    2288.460     2288.46"), std::string::npos) << line;
   EXPECT_NE(s->screen_text().find("Ibrahim,James"), std::string::npos);
-  shift(*s, "Right");  // nothing to shift to
+  shift(*s, "Right", false);  // nothing to shift to
   std::tie(line, below) = salary_line(*s);
   EXPECT_NE(line.find("Salary             80.0000"), std::string::npos) << line;
 }

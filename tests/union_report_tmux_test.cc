@@ -46,7 +46,7 @@ void start_run(TmuxSession& s, const std::string& mode,
 // A place of the union list refused with a message on the message line.
 void expect_refused(TmuxSession& s, const std::string& entry, const std::string& message) {
   type_entry(s, entry);
-  EXPECT_NE(s.row(23).find(message), std::string::npos) << entry << "\n" << s.screen_text();
+  EXPECT_TRUE(s.wait_for_text_in_row(23, message)) << entry << "\n" << s.screen_text();
 }
 
 std::string expected(const std::string& name) { return testing::testdata_path(__FILE__, name); }
@@ -68,7 +68,7 @@ TEST(UnionReportTerminalTest, AnAuditWithDeductionColumnsFromTheUnionList) {
   ASSERT_TRUE(s->wait_for_text("Q the list")) << s->screen_text();
   expect_refused(*s, "300", "Invalid entry");  // a union number is one byte: 0 to 255
   type_entry(*s, "1");
-  EXPECT_NE(s->row(18).find("Machinists Local 101"), std::string::npos) << s->screen_text();
+  EXPECT_TRUE(s->wait_for_text_in_row(18, "Machinists Local 101")) << s->screen_text();
   expect_refused(*s, "9", "Not found in the index");
   s->send_keys({"Up"});  // back to the first place, which keeps its union
   s->wait_for_settle(150);
