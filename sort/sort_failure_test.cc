@@ -52,6 +52,7 @@ TEST_P(SortFailureTest, LeavesTheFileAsItWas) {
   EXPECT_FALSE(outcome.completed);
   EXPECT_NE(console().find(f.shown), std::string::npos) << console();
   EXPECT_TRUE(testing::read_file(work("DATA.DAT")) == data);
+  EXPECT_EQ(console().find("Can't put back"), std::string::npos) << console();
   if (f.request_kept) {
     EXPECT_TRUE(std::filesystem::exists(request_file()));
     std::filesystem::remove(request_file());
@@ -124,6 +125,46 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "Can't open work file (", 0, true}),
     [](const ::testing::TestParamInfo<Failure>& p) { return std::string(p.param.name); });
+
+// A file to sort that takes no more writes once the copy into it has failed: the
+// records the copy overwrote cannot be put back, and the message says so, naming the
+// file, after the failure itself.
+TEST_F(SortFixture, RecordsThatCannotBePutBackAreReported) {
+  struct Case {
+    const char* name;
+    int16_t record_length, key_length;
+    int32_t records;
+    int first_failing_write;
+  } cases[] = {
+      {"one run, whole records from the slot area", 14, 14, 1000, 1},
+      {"a merge of whole records", 14, 14, 12000, 3},
+      {"phase 6 from temporary file 2", 16, 8, 5000, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(static_cast<unsigned>(c.records));
+    std::string data(static_cast<size_t>(c.record_length) * static_cast<size_t>(c.records + 1),
+                     '\0');
+    for (char& ch : data) ch = static_cast<char>('A' + rng() % 26);
+    testing::write_file(work("DATA.DAT"), data);
+    write_request({spec(work("DATA.DAT"), "PQXPY18", 1, c.records + 1, c.record_length,
+                        c.key_length, 0)});
+    fp_.clear_console_output();
+    fp_.only_paths_containing("DATA");
+    fp_.fail(Call::kWriteAt, c.first_failing_write, ENOSPC, true);
+    SortOutcome outcome = run();
+    fp_.clear_faults();
+    EXPECT_FALSE(outcome.completed);
+    const std::string shown = console();
+    const size_t failure = shown.find("Write error (4).\r\n");
+    const size_t not_put_back =
+        shown.find("Can't put back the records of '" + work("DATA.DAT") + "'. sts=4.\r\n");
+    ASSERT_NE(failure, std::string::npos) << shown;
+    ASSERT_NE(not_put_back, std::string::npos) << shown;
+    EXPECT_LT(failure, not_put_back);
+    EXPECT_TRUE(no_sort_files_left());
+  }
+}
 
 }  // namespace
 }  // namespace qx

@@ -11,14 +11,16 @@
 namespace qx {
 namespace {
 
-Status read_failed(int64_t record, Status s) {
+void read_failed(int64_t record, Status s) {
   print("\nRead fail. record %ld. sts=%d.\n", static_cast<int32_t>(record), s);
-  return s;
 }
 
-Status write_failed(Status s) {
-  print("Write error (%d).\n", s);
-  return s;
+void write_failed(Status s) { print("Write error (%d).\n", s); }
+
+// The records a failed copy overwrote could not all be put back: the file to sort is
+// no longer as it was, and the user must be told which one.
+void restore_failed(const SortJob& job, Status s) {
+  print("Can't put back the records of '%s'. sts=%d.\n", job.spec.file, s);
 }
 
 int64_t block_capacity(const SortJob& job) { return static_cast<int64_t>(job.staging.size()); }
@@ -43,31 +45,32 @@ struct OldRecords {
 };
 
 // Puts back the records of the first `written` places of the range, which a failed
-// copy may have overwritten.
-void restore(SortJob& job, OldRecords old, int64_t written) {
+// copy may have overwritten. Every record that can be is put back; the first failure
+// of a read or a write is returned.
+Status restore(SortJob& job, OldRecords old, int64_t written) {
   const int slot_size = job.geometry.slot_size;
-  auto overwritten = [&](int32_t number) {
-    return number >= job.spec.first && number < job.spec.first + written;
+  Status first_failure = kOk;
+  auto put_back = [&](const uint8_t* slot, const uint8_t* record) {
+    int32_t number = slot_record_number(slot, slot_size);
+    if (number < job.spec.first || number >= job.spec.first + written) return;
+    Status s = svc_write_block(record, number, job.record_length(), job.file);
+    if (first_failure == kOk) first_failure = s;
   };
   ItemStream slots = slot_stream(job, old.slots);
   if (old.whole) {
-    while (const uint8_t* slot = slots.next()) {
-      int32_t number = slot_record_number(slot, slot_size);
-      if (overwritten(number))
-        ignore_status(svc_write_block(slot, number, job.record_length(), job.file));
-    }
-    return;
+    while (const uint8_t* slot = slots.next()) put_back(slot, slot);
+    return first_failure != kOk ? first_failure : slots.status();
   }
   ItemStream records(job.temp[2], 0, job.record_length(), job.geometry.count, job.staging.data(),
                      block_capacity(job));
   for (;;) {
     const uint8_t* slot = slots.next();
     const uint8_t* record = records.next();
-    if (!slot || !record) return;
-    int32_t number = slot_record_number(slot, slot_size);
-    if (overwritten(number))
-      ignore_status(svc_write_block(record, number, job.record_length(), job.file));
+    if (!slot || !record) break;
+    put_back(slot, record);
   }
+  if (first_failure != kOk) return first_failure;
+  return slots.status() != kOk ? slots.status() : records.status();
 }
 
 // Copies temporary file 2 into the file to sort (phase 6, and the end of a merged W
@@ -83,14 +86,18 @@ Status copy_back(SortJob& job, OldRecords old) {
   for (int64_t done = 0; done < job.geometry.count;) {
     int64_t n = std::min(per_block, job.geometry.count - done);
     if (Status s = read_span(job.temp[2], block, done * record_length, n * record_length)) {
-      restore(job, old, done);
-      return read_failed(done, s);
+      Status restored = restore(job, old, done);
+      read_failed(done, s);
+      if (restored != kOk) restore_failed(job, restored);
+      return s;
     }
     Status s = write_span(job.file, block, job.record_offset(job.spec.first + done),
                           n * record_length);
     if (s != kOk) {
-      restore(job, old, done + n);
-      return write_failed(s);
+      Status restored = restore(job, old, done + n);
+      write_failed(s);
+      if (restored != kOk) restore_failed(job, restored);
+      return s;
     }
     done += n;
   }
@@ -111,8 +118,10 @@ Status copy_slots_back(SortJob& job) {
   if (s == kOk) s = out.flush();
   if (s == kOk) return kOk;
   int64_t written = (out.attempted_end() - base + record_length - 1) / record_length;
-  restore(job, OldRecords{kSlotArea, true}, std::max<int64_t>(0, written));
-  return write_failed(s);
+  Status restored = restore(job, OldRecords{kSlotArea, true}, std::max<int64_t>(0, written));
+  write_failed(s);
+  if (restored != kOk) restore_failed(job, restored);
+  return s;
 }
 
 }  // namespace
