@@ -84,9 +84,12 @@ int FaultPlatform::open_file(const char* path, int flags) {
 }
 
 int FaultPlatform::close_file(int fd) {
-  if (const Fault* f = hit(Call::kClose, matches_fd(fd)); f && f->err) return -f->err;
+  const Fault* f = hit(Call::kClose, matches_fd(fd));
   fd_paths_.erase(fd);
-  return base_.close_file(fd);
+  // A close that reports a failure has still freed the descriptor (and its locks), as
+  // Linux's does.
+  const int closed = base_.close_file(fd);
+  return f && f->err ? -f->err : closed;
 }
 
 int64_t FaultPlatform::read_at(int fd, void* buf, size_t len, int64_t offset) {

@@ -174,9 +174,7 @@ void finish_report() {
     case kToFile:
       if (print_file_handle() != kNoPrintFile) {
         if (print_state().line_on_page != 0) end_page();
-        ignore_status(flush_print_file());
-        ignore_status(svc_close_file(print_file_handle()));
-        print_file_handle() = kNoPrintFile;
+        close_print_file();
       }
       break;
     case kToScreen:

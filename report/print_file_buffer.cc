@@ -71,6 +71,13 @@ Status flush_print_file() {
   return s;
 }
 
+void close_print_file() {
+  ignore_status(flush_print_file());  // a failure is the report's (print_failure)
+  Status closed = svc_close_file(print_file_handle());
+  print_file_handle() = kNoPrintFile;
+  if (closed != kOk) stop_at_print_file_failure(closed);
+}
+
 void discard_print_file_lines() { block().length = 0; }
 
 }  // namespace qx

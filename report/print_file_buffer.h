@@ -23,6 +23,11 @@ void write_print_file(const char* line, int length);
 // position). Returns 0, or the status of the failed write (the report's failure).
 Status flush_print_file();
 
+// Writes out what has been gathered and closes the print file (the end of the report,
+// the stop dialogue). The close is the file's last write-back: its failure, like a
+// failed write, is the report's failure, shown once.
+void close_print_file();
+
 // Forgets what has been gathered (a print file that is opened anew).
 void discard_print_file_lines();
 

@@ -48,9 +48,7 @@ void stop_dialogue() {
   for (;;) {
     uint8_t destination = print_destination();
     if (destination == kToFile && print_file_handle() != kNoPrintFile) {
-      ignore_status(flush_print_file());
-      ignore_status(svc_close_file(print_file_handle()));
-      print_file_handle() = kNoPrintFile;
+      close_print_file();
     } else if (destination == kToAuxPort) {
       finish_report();
     }

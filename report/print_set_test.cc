@@ -211,6 +211,23 @@ TEST_F(PrintSetTest, AFullDiskStopsTheReport) {
   EXPECT_EQ(print_failure(), kOk);
 }
 
+// The close of the print file is its last write-back: a close that fails (a full disk
+// that the file system reports only then) fails the report as a write does, after
+// every line has been written.
+TEST_F(PrintSetTest, APrintFileThatCannotBeClosedFailsTheReport) {
+  write("UTMESSAG.DAT", testing::numbered_message_file(kPrinterOpenFailed));
+  print_set(1, 0, 'N');
+  fp().only_paths_containing("REPORT.PRN");
+  fp().fail(Call::kClose, 1, ENOSPC);
+  finish_report();
+  fp().clear_faults();
+  EXPECT_TRUE(shown(kPrintWriteLocation, kPrintFileWriteFailed));
+  EXPECT_EQ(print_failure(), kDiskFull);
+  std::string page = line("") + line("Pay:  1234.50") + line("");
+  for (int i = 3; i < 10; ++i) page += line("");
+  EXPECT_EQ(read("REPORT.PRN"), page);  // the page ended and written out before the close
+}
+
 // A hang-up in the middle of a report to a print file ends the program at its next
 // line; the fatal exit first writes out the lines gathered for the file, so that the
 // file keeps every line the report printed.

@@ -40,7 +40,9 @@ constexpr Pair kOpenErrno[] = {{ENOENT, 1},
                                {EPERM, kNoPermission},
                                {ENAMETOOLONG, kNameTooLong},
                                {-1, 0}};
-constexpr Pair kCloseErrno[] = {{EBADF, 12}, {-1, 0}};
+// A close can be where a file system reports that the file's data did not fit (network
+// and quota-bound file systems write back then): a full disk, as for a write.
+constexpr Pair kCloseErrno[] = {{EBADF, 12}, {ENOSPC, 4}, {EDQUOT, 4}, {-1, 0}};
 constexpr Pair kDeleteErrno[] = {{ENOENT, 1},
                                  {EACCES, 1},
                                  {ENOTDIR, 1},
