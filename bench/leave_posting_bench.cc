@@ -175,7 +175,7 @@ void BM_PostingRun(benchmark::State& st) {
     LeaveJournal journal;
     if (open_journal(&journal) != kOk) return 0;
     RunOutcome outcome = post_new_run(state, kSickLeave, &journal);
-    close_journal(&journal);
+    if (close_journal(&journal) != kOk) return 0;
     return outcome.posted;
   });
   double employees = static_cast<double>(st.iterations()) * kEmployees;

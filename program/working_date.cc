@@ -58,8 +58,11 @@ void set_working_date(bool forced) {
     std::memcpy(station_record(), record, kStationRecordSize);
     s = svc_write_block(record, number, kStationRecordSize, file);
   }
+  // The close after the write is checked as the write is: it may be where the record
+  // is found not to have reached the file.
+  const Status closed = svc_close_file(file);
+  if (s == kOk) s = closed;
   if (s != kOk) show_message(s, kWorkingDateNotSet, kConfigFile);
-  ignore_status(svc_close_file(file));
 }
 
 }  // namespace qx

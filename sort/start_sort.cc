@@ -27,7 +27,11 @@ Status start_sort(const SortSpec* const* specs) {
       return s;
     }
   }
-  ignore_status(svc_close_file(request));
+  // The sort reads the request from the file: a close that fails may have lost it.
+  if (Status s = svc_close_file(request)) {
+    ignore_status(svc_delete_file(name));
+    return s;
+  }
   char next[kNextProgramNameSize];
   format_to_buffer(next, "SORT00%02d.OVR", kSubNumber);
   set_next_program_name(next);

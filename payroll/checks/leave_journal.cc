@@ -42,8 +42,9 @@ Status create_journal(LeaveJournal* j) {
   Status s = svc_create_file(j->name, kShared, &j->handle);
   if (s != kOk) return shown(s);
   s = write_header(j, 0);
-  ignore_status(svc_close_file(j->handle));
+  const Status closed = svc_close_file(j->handle);
   j->handle = -1;
+  if (s == kOk && closed != kOk) return shown(closed);
   return s;
 }
 
@@ -96,13 +97,15 @@ Status open_journal(LeaveJournal* j) {
     return shown(s);
   }
   s = read_journal(j);
-  if (s != kOk) close_journal(j);
+  if (s != kOk) ignore_status(close_journal(j));  // the failure has been shown
   return s;
 }
 
-void close_journal(LeaveJournal* j) {
-  ignore_status(svc_close_file(j->handle));
+Status close_journal(LeaveJournal* j) {
+  if (j->handle < 0) return kOk;
+  const Status closed = svc_close_file(j->handle);
   j->handle = -1;
+  return closed == kOk ? kOk : shown(closed);
 }
 
 Status begin_journal_run(LeaveJournal* j, const JournalRun& run, int32_t* record) {

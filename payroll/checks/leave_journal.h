@@ -30,7 +30,9 @@ const char* journal_display_name();
 // name at location 96: a service's status, or 470 for a file that is not a journal or
 // is damaged. The journal is then closed.
 Status open_journal(LeaveJournal* journal);
-void close_journal(LeaveJournal* journal);
+// Closes the journal. The close is the last of the run's writes to it: a failure is
+// shown with the journal's name at location 96 and returned.
+Status close_journal(LeaveJournal* journal);
 
 // Appends the run record of a new run (the journal made first when there is none);
 // when no run of the journal is unfinished the journal is emptied first. *record is the

@@ -70,6 +70,14 @@ class LeavePostingTest : public ::testing::Test {
   }
   void TearDown() override { close_files(); }
 
+  // A fresh installation in `folder` of the test's directory, in place of the first.
+  void use_company(const std::string& folder) {
+    close_files();
+    company_ = std::make_unique<testing::PayrollCompany>(dir_.path() + folder);
+    ASSERT_TRUE(company_->ok()) << company_->error();
+    testing::write_file(company_->afiles() + "UTMESSAG.DAT", testing::numbered_message_file(480));
+  }
+
   FaultPlatform& fp() { return console_.fault_platform(); }
 
   void add(const std::vector<Staff>& staff) {
@@ -173,7 +181,7 @@ class LeavePostingTest : public ::testing::Test {
     LeaveJournal journal;
     EXPECT_EQ(open_journal(&journal), kOk);
     RunOutcome outcome = post_new_run(state, kind, &journal);
-    close_journal(&journal);
+    EXPECT_EQ(close_journal(&journal), kOk);
     return outcome;
   }
 
@@ -188,7 +196,7 @@ class LeavePostingTest : public ::testing::Test {
     EXPECT_EQ(last->run.state, kRunUnfinished);
     state.options = last->run.options;
     RunOutcome outcome = post_rest_of_run(state, kind, &journal, last->record);
-    close_journal(&journal);
+    EXPECT_EQ(close_journal(&journal), kOk);
     return outcome;
   }
 
@@ -197,7 +205,7 @@ class LeavePostingTest : public ::testing::Test {
     start_program();
     EXPECT_EQ(open_journal(&j), kOk);
     JournalContents c = j.contents;
-    close_journal(&j);
+    EXPECT_EQ(close_journal(&j), kOk);
     close_files();
     return c;
   }
@@ -513,6 +521,41 @@ TEST_F(LeavePostingTest, RestartPostsEveryEmployeeAgainInANewRun) {
   ASSERT_EQ(j.runs.size(), 1u);
   EXPECT_EQ(j.runs[0].run.state, kRunFinished);
   EXPECT_EQ(j.done_entries(j.runs[0].record), 5);
+}
+
+// The closes of the journal after writes to it: a failure is shown with the journal's
+// name. When the new journal's close fails the run does not begin; when the close
+// after the run fails, the message stands in place of the run's count.
+TEST_F(LeavePostingTest, AJournalThatCannotBeClosedIsShown) {
+  struct Case {
+    const char* name;
+    int nth_close;
+    bool ran;
+  } cases[] = {{"the new journal, its header written", 1, false},
+               {"the journal after the run", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    use_company(std::string("close") + std::to_string(c.nth_close) + "/");
+    add(five_staff());
+    LeaveState& state = start_program();
+    console_.type("3000\r3099\r" + std::string(10, '\r') + "B\rY\rY\rY\rY\rN\rA\rE\r0\rY\r");
+    console_.clear_output();
+    fp().only_paths_containing("SV.DAT");
+    fp().fail(Call::kClose, c.nth_close, ENOSPC);
+    RunOutcome outcome = run_leave_posting(state, kSickLeave);
+    fp().clear_faults();
+    fp().only_paths_containing("");
+    EXPECT_TRUE(shown(kJournalLocation, kDiskFull));
+    EXPECT_EQ(outcome.finished, c.ran);
+    EXPECT_EQ(outcome.posted, c.ran ? 5 : 0);
+    if (c.ran) {
+      EXPECT_EQ(console_.terminal().row(23).find("employees posted"), std::string::npos)
+          << console_.terminal().row(23);
+      expect_posted_once(employees());
+    } else {
+      EXPECT_EQ(employees()["3001"].leave[kSickLeave].balance, 10);
+    }
+  }
 }
 
 // The journal's mark after the third employee's write is lost: the rest of the run

@@ -253,9 +253,11 @@ RunOutcome run_leave_posting(LeaveState& state, int kind) {
   } else if (answer == Unfinished::kRestart && run_leave_dialogue(state.options)) {
     outcome = post_new_run(state, kind, &journal);
   }
-  close_journal(&journal);
+  // A journal that could not be closed keeps its message on the message line: the
+  // next run asks about what it may not have recorded.
+  const Status closed = close_journal(&journal);
   blank_leave_screens();
-  if (outcome.ran) show_outcome(kind, outcome);
+  if (outcome.ran && closed == kOk) show_outcome(kind, outcome);
   return outcome;
 }
 

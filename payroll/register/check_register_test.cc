@@ -383,27 +383,41 @@ TEST_F(RegisterTest, NothingSelectedPrintsNothingAndSortsNothing) {
 
 // A sort request that cannot be written is shown (start_sort itself shows only a
 // request file that cannot be made), and the work file goes, so that the next entry
-// does not print its unsorted checks as if they had been sorted.
+// does not print its unsorted checks as if they had been sorted. A close that fails
+// after the writes (the request's, the work file's) is such a failure too.
 TEST_F(RegisterTest, ASortRequestThatCannotBeWrittenIsShownAndTheWorkFileDeleted) {
+  struct Case {
+    const char* file;
+    Call call;
+    int16_t location;
+    const char* named;  // the message's text
+  } cases[] = {{"WORK00.DAT", Call::kWriteAt, kSortLocation, "WORK00.DAT"},
+               {"WORK00.DAT", Call::kClose, kSortLocation, "WORK00.DAT"},
+               {"QXPY00WK.DAT", Call::kClose, -1, nullptr}};
   add_sample();
-  RegisterOptions o = defaults();
-  o.sort[0] = 'Y';
-  RegisterState& state = open_register(o);
-  program_context().report_number = 1;
-  set_next_program_name("QXPY1802.OVR");
-  fp_.only_paths_containing("WORK00.DAT");
-  fp_.fail(Call::kWriteAt, 1, ENOSPC);
-  testing::MessageCapture capture;
-  EXPECT_EQ(collect_for_sort(state), kDiskFull);  // returns: no sort is started
-  fp_.clear_faults();
-  fp_.only_paths_containing("");
-  ASSERT_EQ(capture.shown().size(), 1u);
-  EXPECT_EQ(capture.shown()[0].location, kSortLocation);
-  EXPECT_EQ(capture.shown()[0].number, kDiskFull);
-  EXPECT_EQ(capture.shown()[0].text, "WORK00.DAT");  // the full disk names its file
-  EXPECT_STREQ(next_program_name(), "QXPY1802.OVR");
-  EXPECT_FALSE(std::filesystem::exists(company_->work() + "QXPY00WK.DAT"));
-  EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.call == Call::kClose ? " close" : " write"));
+    RegisterOptions o = defaults();
+    o.sort[0] = 'Y';
+    RegisterState& state = open_register(o);
+    program_context().report_number = 1;
+    set_next_program_name("QXPY1802.OVR");
+    fp_.only_paths_containing(c.file);
+    fp_.fail(c.call, 1, ENOSPC);
+    testing::MessageCapture capture;
+    EXPECT_EQ(collect_for_sort(state), kDiskFull);  // returns: no sort is started
+    fp_.clear_faults();
+    fp_.only_paths_containing("");
+    ASSERT_EQ(capture.shown().size(), 1u);
+    EXPECT_EQ(capture.shown()[0].number, kDiskFull);
+    if (c.named) {
+      EXPECT_EQ(capture.shown()[0].location, c.location);
+      EXPECT_EQ(capture.shown()[0].text, c.named);  // the full disk names its file
+    }
+    EXPECT_STREQ(next_program_name(), "QXPY1802.OVR");
+    EXPECT_FALSE(std::filesystem::exists(company_->work() + "QXPY00WK.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(company_->work() + "WORK00.DAT"));
+  }
 }
 
 TEST_F(RegisterTest, SortedByCheckNumberThenRecordNumber) {

@@ -150,8 +150,14 @@ Status collect_for_sort(RegisterState& state) {
     discard_work_file(&state.work_file);
     return s;
   }
-  ignore_status(svc_close_file(state.work_file));
+  // A close that fails may have lost what was written: the file is not sorted.
+  s = svc_close_file(state.work_file);
   state.work_file = -1;
+  if (s != kOk) {
+    ignore_status(report_name_error(kWorkFileNameKind, s));
+    ignore_status(delete_work_file());
+    return s;
+  }
   if (count < 1) {
     ignore_status(delete_work_file());
     return kOk;

@@ -258,7 +258,9 @@ int32_t collect_union_lines(UnionState& state) {
   if (s != kOk) return -s;
   s = state.mode == UnionMode::kAudit ? collect_audit(c) : collect_report(c);
   if (s == kOk && c.lines > 0) s = close_collection(c);
-  ignore_status(svc_close_file(c.work));
+  // A close that fails may have lost what was written: the file is not sorted.
+  const Status closed = svc_close_file(c.work);
+  if (s == kOk && c.lines > 0 && closed != kOk) s = show_work_file_failure(closed);
   if (s != kOk || c.lines == 0) {
     ignore_status(delete_work_file());
     return -s;
