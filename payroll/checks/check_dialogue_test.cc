@@ -105,6 +105,10 @@ class KeysAfterAWindow : public FaultPlatform {
 class CheckDialogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The station's platform first: the company is written through it, so that the
+    // folders the kit names go to its environment, not to this process's, which the
+    // tests after this one would inherit.
+    harness_ = std::make_unique<testing::ConsoleHarness>();
     company_ = std::make_unique<testing::PayrollCompany>(dir_.path() + "inst/");
     ASSERT_TRUE(company_->ok()) << company_->error();
     // One printed check, numbered 77777.
@@ -121,7 +125,6 @@ class CheckDialogueTest : public ::testing::Test {
     ASSERT_TRUE(testing::write_payroll(company_->folder(), payroll, &why)) << why;
     clear_open_file_table();
     heap_reset();
-    harness_ = std::make_unique<testing::ConsoleHarness>();
     FaultPlatform& fp = harness_->fault_platform();
     fp.set_env("AUSER", company_->auser().c_str());
     fp.set_env("AFILES", company_->afiles().c_str());

@@ -937,9 +937,12 @@ TEST_F(PrintChecksTest, TheStartingNumberIsLookedForInTheCheckFile) {
   write(payroll);
   CheckRun& run = open_run(CheckChoice::kPrint);
   int32_t length = open_file_entry(run.files.checks).record_length;
+  // The other station in the company's folders, whatever an earlier test of this process
+  // left in its own environment.
   testing::ChildProcess other(
       testing::built_program("tests/lock_holder"),
-      {company_->auser() + "QXPY0113.DAT", "0", "2", std::to_string(length)});
+      {company_->auser() + "QXPY0113.DAT", "0", "2", std::to_string(length)},
+      {"AUSER=" + company_->auser(), "AFILES=" + company_->afiles()});
   ASSERT_TRUE(other.wait_for_line("ready"));
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -817,7 +817,8 @@ TEST_F(RegisterTest, ALockedPayTypeIsWaitedForInTheSummary) {
   // Another station holds pay type 1 while the summary is to be printed.
   int length = open_file_entry(state.files.pay_types).record_length;
   testing::ChildProcess other(testing::built_program("tests/lock_holder"),
-                              {company_->auser() + "QXPY0105.DAT", "0", "1", std::to_string(length)});
+                              {company_->auser() + "QXPY0105.DAT", "0", "1", std::to_string(length)},
+                              {"AUSER=" + company_->auser(), "AFILES=" + company_->afiles()});
   ASSERT_TRUE(other.wait_for_line("ready"));
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
