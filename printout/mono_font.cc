@@ -55,7 +55,7 @@ DrawOutcome load_face(const char* path, MonoFace* out, double* advance) {
   for (unsigned long c = 0x20; c < 0x7F; ++c) out->glyphs[c] = FT_Get_Char_Index(face, c);
   out->glyphs[0] = FT_Get_Char_Index(face, kReplacementCharacter);
   if (out->glyphs[0] == 0) out->glyphs[0] = out->glyphs[static_cast<unsigned char>('?')];
-  if (FT_Load_Glyph(face, static_cast<FT_UInt>(out->glyphs['0']), FT_LOAD_NO_SCALE) == 0 &&
+  if (FT_Load_Glyph(face, static_cast<FT_UInt>(out->glyphs[static_cast<unsigned char>('0')]), FT_LOAD_NO_SCALE) == 0 &&
       face->units_per_EM > 0) {
     *advance = static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
   }

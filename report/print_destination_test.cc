@@ -251,7 +251,9 @@ TEST_F(PrintDestinationTest, NamesAsLongAsTheSystemTakesAndFoldersThatAreMissing
       EXPECT_EQ(print_destination(), kToScreen);
       ASSERT_EQ(messages.shown().size(), 1u);
       EXPECT_EQ(messages.shown()[0].number, c.refused);
-      if (c.refused != kInvalidEntry) EXPECT_EQ(messages.text_of(c.refused), c.made);
+      if (c.refused != kInvalidEntry) {
+        EXPECT_EQ(messages.text_of(c.refused), c.made);
+      }
     }
   }
   EXPECT_EQ(testing::read_file(prints_.file("NOTES.TXT")), "notes");

@@ -71,8 +71,8 @@ int16_t probe() {
       qx::print_at(4, 2, 0, "A key adds employee %ld", static_cast<long>(first + i - 1));
       wait_for_key(4);
       int32_t record = 0;
-      const qx::Status st = add_employee(employees, first + i - 1, &record);
-      qx::print_at(5, 2, 0, "Add %d: status %d, record %ld        ", i, st,
+      const qx::Status added = add_employee(employees, first + i - 1, &record);
+      qx::print_at(5, 2, 0, "Add %d: status %d, record %ld        ", i, added,
                    static_cast<long>(record));
     }
   }

@@ -291,7 +291,9 @@ TEST_F(QxkitResizeTest, AResizeSignalledPartWayIsAsItWasOrResizedWhole) {
       EXPECT_EQ(after.substr(16, before.size() - 16), before.substr(16));
       EXPECT_TRUE(all_free(after, length, 30001, kNew));
       EXPECT_EQ(after.size(), static_cast<size_t>((kNew + 1) * length));
-      if (c.finished) EXPECT_TRUE(status == 128 + c.signal || status == 0) << status;
+      if (c.finished) {
+        EXPECT_TRUE(status == 128 + c.signal || status == 0) << status;
+      }
     }
   }
 }

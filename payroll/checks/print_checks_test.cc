@@ -695,7 +695,9 @@ TEST_F(PrintChecksTest, AFailedWriteStopsTheRunAtTheCheckInHand) {
     EXPECT_EQ(testing::read_check_forms(printed).size(), static_cast<size_t>(c.forms));
     std::vector<CheckRecord> after = checks();
     EXPECT_EQ(printed_flags(after), c.printed);
-    if (!c.first_zero_net) EXPECT_EQ(after[0].number, "     900");
+    if (!c.first_zero_net) {
+      EXPECT_EQ(after[0].number, "     900");
+    }
     for (size_t i = 1; i < after.size(); ++i) {
       if (!after[i].printed) {
         EXPECT_EQ(after[i].number, "        ") << i;
