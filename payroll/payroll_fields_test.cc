@@ -2,12 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 namespace qx {
 namespace {
+
+// A form the kit's check knows: L, J, R, I, N, B1, R2, T, or T or T> with a length.
+bool known_form(std::string_view form) {
+  for (std::string_view plain : {"L", "J", "R", "I", "N", "B1", "R2", "T"}) {
+    if (form == plain) return true;
+  }
+  for (std::string_view sized : {"T", "T>"}) {
+    if (form.substr(0, sized.size()) != sized || form.size() == sized.size()) continue;
+    std::string_view length = form.substr(sized.size());
+    if (length.find_first_not_of("0123456789") == std::string_view::npos) return true;
+  }
+  return false;
+}
 
 // Each field of the table once, under a file of the module, with a form the kit's
 // check knows and a name; a field added twice (or with another's number) shows here.
@@ -15,7 +28,6 @@ TEST(PayrollFieldsTest, EachFieldOnceWithAKnownForm) {
   const std::set<int16_t> files = {kEmployeeFile,  kPayTypeFile,     kDeductionTypeFile,
                                    kUnionFile,     kCheckFile,       kCheckDetailFile,
                                    kPtdDeductionFile, kPtdPayFile};
-  const std::regex form("L|J|R|I|N|B1|T1|R2|T|T[0-9]+|T>[0-9]+");
   std::set<std::tuple<int16_t, int16_t, int16_t>> seen;
   for (const PayrollField& f : kPayrollFields) {
     SCOPED_TRACE(f.name);
@@ -24,7 +36,7 @@ TEST(PayrollFieldsTest, EachFieldOnceWithAKnownForm) {
     // Only the employee file has a control record with fields of its own.
     EXPECT_TRUE(f.record_type == kDataRecordType ||
                 (f.record_type == kControlRecordType && f.file == kEmployeeFile));
-    EXPECT_TRUE(std::regex_match(f.form, form)) << f.form;
+    EXPECT_TRUE(known_form(f.form)) << f.form;
     EXPECT_NE(f.name[0], '\0');
   }
 }

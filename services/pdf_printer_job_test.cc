@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "services/environment.h"
 #include "services/heap.h"
 #include "services/services.h"
+#include "tests/support/line_scan.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,6 +23,13 @@ namespace qx {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "<yyyymmdd>-<hhmmss>-c<console>-LPT1-<counter>.pdf"
+bool is_job_file_name(const std::string& name) {
+  testing::LineScan s(name);
+  return s.digits(8, 8) && s.text("-") && s.digits(6, 6) && s.text("-c") && s.digits(2, 2) &&
+         s.text("-LPT1-") && s.digits(1, s.kAny) && s.text(".pdf") && s.at_end();
+}
 
 class PdfPrinterJobTest : public ::testing::Test {
  protected:
@@ -71,8 +78,7 @@ TEST_F(PdfPrinterJobTest, EveryJobIsANewPdfDrawnAsThePrinterPrintsIt) {
   ASSERT_EQ(svc_close_printer(), kOk);
   std::vector<std::string> names = files();
   ASSERT_EQ(names.size(), 1u);  // the PDF alone: the job file has gone
-  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(\d{8}-\d{6}-c\d\d-LPT1-\d+\.pdf)")))
-      << names[0];
+  EXPECT_TRUE(is_job_file_name(names[0])) << names[0];
   const std::string pdf = folder_ + "/" + names[0];
   ASSERT_EQ(testing::pdf_page_count(pdf), 2);  // three lines to a page
   EXPECT_EQ(testing::printed_lines(testing::pdf_page_text(pdf, 1)),

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <regex>
+#include <sstream>
+#include <string_view>
 
 #include "data/index_format.h"
 #include "data/path_table.h"
@@ -31,6 +32,7 @@
 #include "sort/sort_memory.h"
 #include "sort/sort_utility.h"
 #include "tests/support/index_file.h"
+#include "tests/support/line_scan.h"
 #include "tests/support/payroll_company.h"
 #include "tests/support/register_output.h"
 #include "tests/support/shown_messages.h"
@@ -63,31 +65,52 @@ struct Printed {
   bool sorted = false;  // the run went through the sort and the entry after it
 };
 
+// "Deposit group <code>"
+bool read_heading(std::string_view line, std::string* code) {
+  testing::LineScan s(line);
+  return s.text("Deposit group") && s.spaces() && s.digits(1, s.kAny, code) && s.blank_to_end();
+}
+
+// Seven spaces, the check number (6), the name (25), the date (8), the amount.
+bool read_detail(std::string_view line, std::string* number, std::string* name,
+                 std::string* date, std::string* amount) {
+  testing::LineScan s(line);
+  return s.text("       ") && s.word_of(6, number) && s.text(" ") && s.chars(25, name) &&
+         s.text(" ") && s.chars(8, date) && s.spaces() && s.word(amount) && s.blank_to_end();
+}
+
+// "Total of group <code> <amount>"
+bool read_total(std::string_view line, std::string* code, std::string* amount) {
+  testing::LineScan s(line);
+  return s.spaces() && s.text("Total of group") && s.spaces() && s.digits(1, s.kAny, code) &&
+         s.spaces() && s.word(amount) && s.blank_to_end();
+}
+
+// "Grand total <amount>"
+bool read_grand(std::string_view line, std::string* amount) {
+  testing::LineScan s(line);
+  return s.spaces() && s.text("Grand total") && s.spaces() && s.word(amount) && s.blank_to_end();
+}
+
 Printed read_printed(const std::string& text) {
-  static const std::regex heading("^Deposit group +([0-9]+) *$");
-  static const std::regex detail("^ {7}(\\S{6}) (.{25}) (.{8}) +(\\S+) *$");
-  static const std::regex total("^ +Total of group +([0-9]+) +(\\S+) *$");
-  static const std::regex grand("^ +Grand total +(\\S+) *$");
   Printed p;
   p.text = text;
   std::istringstream in(text);
-  std::string l;
-  std::smatch m;
+  std::string l, code, number, name, date, amount;
   while (std::getline(in, l)) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
-    if (std::regex_match(l, m, heading)) {
-      p.groups.push_back(Group{std::stoi(m[1]), {}, false, 0});
-    } else if (std::regex_match(l, m, detail) && !p.groups.empty()) {
-      std::string name = m[2];
+    if (read_heading(l, &code)) {
+      p.groups.push_back(Group{std::stoi(code), {}, false, 0});
+    } else if (!p.groups.empty() && read_detail(l, &number, &name, &date, &amount)) {
       name.erase(name.find_last_not_of(' ') + 1);
-      p.groups.back().lines.push_back({m[1], name, m[3], testing::printed_amount(m[4])});
-    } else if (std::regex_match(l, m, total) && !p.groups.empty()) {
-      EXPECT_EQ(std::stoi(m[1]), p.groups.back().code) << l;
+      p.groups.back().lines.push_back({number, name, date, testing::printed_amount(amount)});
+    } else if (!p.groups.empty() && read_total(l, &code, &amount)) {
+      EXPECT_EQ(std::stoi(code), p.groups.back().code) << l;
       p.groups.back().total_printed = true;
-      p.groups.back().total = testing::printed_amount(m[2]);
-    } else if (std::regex_match(l, m, grand)) {
+      p.groups.back().total = testing::printed_amount(amount);
+    } else if (read_grand(l, &amount)) {
       p.grand_printed = true;
-      p.grand = testing::printed_amount(m[1]);
+      p.grand = testing::printed_amount(amount);
     }
   }
   return p;

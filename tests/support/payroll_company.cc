@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "data/dictionary.h"
 #include "data/field_access.h"
@@ -28,13 +28,40 @@ std::string read_text(const std::string& path) {
   return s.str();
 }
 
-// The capacity property of section "[file n ...]" set to `capacity`.
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the number of the last "capacity = <number>" in `text` begins, or npos.
+size_t last_capacity_value(std::string_view text) {
+  for (size_t at = text.rfind("capacity"); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : text.rfind("capacity", at - 1)) {
+    size_t value = text.find_first_not_of(' ', at + 8);
+    if (value == std::string_view::npos || text[value] != '=') continue;
+    value = text.find_first_not_of(' ', value + 1);
+    if (value != std::string_view::npos && is_digit(text[value])) return value;
+  }
+  return std::string_view::npos;
+}
+
+// The capacity property of section "[file n ...]" set to `capacity`: the last one
+// before the next section of the first such section that has one.
 std::string with_capacity(const std::string& dictionary, int file, int32_t capacity) {
   if (capacity <= 0) return dictionary;
-  std::regex section("(\\[file " + std::to_string(file) + " [^\\]]*\\][^\\[]*capacity *= *)[0-9]+");
-  std::smatch m;
-  if (!std::regex_search(dictionary, m, section)) return dictionary;
-  return m.prefix().str() + m[1].str() + std::to_string(capacity) + m.suffix().str();
+  const std::string heading = "[file " + std::to_string(file) + " ";
+  for (size_t at = dictionary.find(heading); at != std::string::npos;
+       at = dictionary.find(heading, at + 1)) {
+    size_t body = dictionary.find(']', at + heading.size());
+    if (body == std::string::npos) break;
+    ++body;
+    size_t next = dictionary.find('[', body);
+    if (next == std::string::npos) next = dictionary.size();
+    size_t value = last_capacity_value(std::string_view(dictionary).substr(body, next - body));
+    if (value == std::string::npos) continue;
+    value += body;
+    size_t end = value;
+    while (end < dictionary.size() && is_digit(dictionary[end])) ++end;
+    return dictionary.substr(0, value) + std::to_string(capacity) + dictionary.substr(end);
+  }
+  return dictionary;
 }
 
 void put_text(int16_t field, const std::string& text, int16_t handle) {

@@ -1,7 +1,9 @@
 #include "tests/support/register_output.h"
 
 #include <cstdlib>
-#include <regex>
+#include <string_view>
+
+#include "tests/support/line_scan.h"
 
 namespace qx::testing {
 namespace {
@@ -24,11 +26,66 @@ std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
-// The last number of a line (an amount, perhaps with a trailing minus).
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The last number of a line (an amount, perhaps with a trailing minus), before any
+// white space that ends the line.
 double last_amount(const std::string& line) {
-  static const std::regex amount("(-?[0-9]+\\.[0-9]+-?)\\s*$");
-  std::smatch m;
-  return std::regex_search(line, m, amount) ? printed_amount(m[1]) : 0;
+  size_t end = line.find_last_not_of(" \t\n\v\f\r") + 1;  // 0 for a blank line
+  size_t at = end;
+  if (at > 0 && line[at - 1] == '-') --at;
+  size_t fraction = at;
+  while (at > 0 && is_digit(line[at - 1])) --at;
+  if (at == fraction || at == 0 || line[at - 1] != '.') return 0;
+  size_t point = --at;
+  while (at > 0 && is_digit(line[at - 1])) --at;
+  if (at == point) return 0;
+  if (at > 0 && line[at - 1] == '-') --at;
+  return printed_amount(line.substr(at, end - at));
+}
+
+// "Checks listed: <count>" at the start of a line.
+bool read_listed(std::string_view line, std::string* count) {
+  LineScan s(line);
+  return s.text("Checks listed:") && s.spaces(0) && s.digits(1, s.kAny, count);
+}
+
+// A check's first line: number (8), period, employee number (6), name (18), four hours
+// (12 each), direct deposit, gross pay (10 each), deductions (11) and net pay (10).
+bool read_check_heading(std::string_view line, RegisterCheck* c) {
+  LineScan s(line);
+  std::string number, employee, direct_deposit, gross_pay, deductions, net_pay;
+  if (!s.chars(8, &number) || !s.text(" ")) return false;
+  size_t date = s.pos();
+  if (!(s.digits(2, 2) && s.one_of("./") && s.digits(2, 2) && s.one_of("./") && s.digits(2, 2))) {
+    return false;
+  }
+  std::string period = s.since(date);
+  if (!(s.text(" ") && s.chars(6, &employee) && s.text(" ") && s.chars(18 + 4 * 12) &&
+        s.chars(10, &direct_deposit) && s.chars(10, &gross_pay) && s.chars(11, &deductions) &&
+        s.chars(10, &net_pay))) {
+    return false;
+  }
+  c->number = trimmed(number);
+  c->date = period;
+  c->employee = trimmed(employee);
+  c->direct_deposit = printed_amount(direct_deposit);
+  c->gross_pay = printed_amount(gross_pay);
+  c->total_deductions = printed_amount(deductions);
+  c->net_pay = printed_amount(net_pay);
+  return true;
+}
+
+// A pay or deduction line under a check: ten spaces, the type (2), its name (15).
+bool read_detail_line(std::string_view line, std::string* type, std::string* name) {
+  LineScan s(line);
+  return s.text("          ") && s.digits(2, 2, type) && s.spaced_chars(15, name);
+}
+
+// A line of the distribution summary: two spaces, the type (2), its name (15).
+bool read_type_line(std::string_view line, std::string* type, std::string* name) {
+  LineScan s(line);
+  return s.text("  ") && s.digits(2, 2, type) && s.spaced_chars(15, name);
 }
 
 }  // namespace
@@ -42,41 +99,26 @@ double printed_amount(const std::string& text) {
 }
 
 RegisterOutput read_register(const std::string& text) {
-  // Check number, period, employee number, name (18), four hours (12 each), direct
-  // deposit, gross pay (10 each), deductions (11) and net pay (10).
-  static const std::regex check_heading(
-      "^(.{8}) ([0-9]{2}[./][0-9]{2}[./][0-9]{2}) (.{6}) .{18}.{12}.{12}.{12}.{12}"
-      "(.{10})(.{10})(.{11})(.{10})");
-  static const std::regex detail_line("^ {10}([0-9]{2}) +(.{15})");
-  static const std::regex type_line("^  ([0-9]{2}) +(.{15})");
-  static const std::regex listed("^Checks listed: *([0-9]+)");
   RegisterOutput out;
   out.lines = split_lines(text);
   enum class Section { kNone, kPay, kDeductions, kPaySummary, kDeductionSummary, kReconciliation };
   Section section = Section::kNone;
   for (const std::string& line : out.lines) {
-    std::smatch m;
+    std::string count, type, name;
+    RegisterCheck c;
     if (line.find("CHECK REGISTER") != std::string::npos) {
       ++out.pages;
       if (line.find("DISTRIBUTION SUMMARY") != std::string::npos) out.summary = true;
       section = Section::kNone;
-    } else if (std::regex_search(line, m, listed)) {
-      out.listed = std::atol(m[1].str().c_str());
+    } else if (read_listed(line, &count)) {
+      out.listed = std::atol(count.c_str());
     } else if (line.rfind("PAY DISTRIBUTION", 0) == 0) {
       section = Section::kPaySummary;
     } else if (line.rfind("DEDUCTION DISTRIBUTION", 0) == 0) {
       section = Section::kDeductionSummary;
     } else if (line.rfind("RECONCILIATION", 0) == 0) {
       section = Section::kReconciliation;
-    } else if (!out.summary && std::regex_search(line, m, check_heading)) {
-      RegisterCheck c;
-      c.number = trimmed(m[1]);
-      c.date = m[2];
-      c.employee = trimmed(m[3]);
-      c.direct_deposit = printed_amount(m[4]);
-      c.gross_pay = printed_amount(m[5]);
-      c.total_deductions = printed_amount(m[6]);
-      c.net_pay = printed_amount(m[7]);
+    } else if (!out.summary && read_check_heading(line, &c)) {
       bool continued = !out.checks.empty() && out.checks.back().number == c.number &&
                        out.checks.back().date == c.date && out.checks.back().employee == c.employee;
       if (!continued) out.checks.push_back(c);
@@ -86,13 +128,13 @@ RegisterOutput read_register(const std::string& text) {
     } else if (trimmed(line).rfind("Deduction", 0) == 0) {
       section = Section::kDeductions;
     } else if ((section == Section::kPay || section == Section::kDeductions) &&
-               std::regex_search(line, m, detail_line) && !out.checks.empty()) {
-      RegisterLine l{std::atoi(m[1].str().c_str()), trimmed(m[2]), last_amount(line)};
+               read_detail_line(line, &type, &name) && !out.checks.empty()) {
+      RegisterLine l{std::atoi(type.c_str()), trimmed(name), last_amount(line)};
       (section == Section::kPay ? out.checks.back().pay : out.checks.back().deductions).push_back(l);
     } else if ((section == Section::kPaySummary || section == Section::kDeductionSummary) &&
-               std::regex_search(line, m, type_line)) {
+               read_type_line(line, &type, &name)) {
       auto& types = section == Section::kPaySummary ? out.pay_types : out.deduction_types;
-      types[std::atoi(m[1].str().c_str())] = last_amount(line);
+      types[std::atoi(type.c_str())] = last_amount(line);
     } else if (trimmed(line).rfind("Total pay", 0) == 0) {
       out.total_pay = last_amount(line);
     } else if (trimmed(line).rfind("Total deductions", 0) == 0) {
