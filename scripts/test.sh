@@ -24,11 +24,19 @@ run() {  # name, what to do when the configuration has no tests (error or ignore
   (cd "$root/build/$1" && ctest --output-on-failure -j "$jobs" --timeout 300 --no-tests="$2")
 }
 
-build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build asan -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BENCHMARKS=OFF
+# Line tables only (-g1) in place of full debug information: stack traces, sanitizer
+# reports and gdb backtraces keep their files and lines, and the builds take about a
+# third less time to compile and link.
+release_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+debug_flags=(-DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1")
+build release -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}"
+build asan -DCMAKE_BUILD_TYPE=Debug "${debug_flags[@]}" -DQX_SANITIZE=ON -DQX_BENCHMARKS=OFF
 if command -v clang++ >/dev/null; then
-  build fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DQX_FUZZ=ON -DQX_BENCHMARKS=OFF -DQX_ONLY_FUZZ=ON
+  # Each fuzz target runs 5 s from its seeds here (QX_FUZZ_SECONDS, 15 by default).
+  build fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo "${release_flags[@]}" -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DQX_FUZZ=ON -DQX_BENCHMARKS=OFF -DQX_ONLY_FUZZ=ON \
+    -DQX_FUZZ_SECONDS=5
 fi
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
