@@ -17,16 +17,11 @@
 #include <vector>
 
 #include "base/byte_order.h"
-#include "data/dictionary.h"
-#include "data/record_file.h"
 #include "platform/fault_platform.h"
 #include "qxkit/file_resize.h"
-#include "services/heap.h"
-#include "services/message_line.h"
-#include "services/open_file_table.h"
-#include "services/program_context.h"
 #include "services/services.h"
 #include "tests/support/child_process.h"
+#include "tests/support/installed_company.h"
 #include "tests/support/temp_dir.h"
 
 namespace qx {
@@ -60,67 +55,7 @@ bool all_free(const std::string& bytes, int record_length, int64_t first, int64_
   return true;
 }
 
-class QxkitResizeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = dir_.path() + "inst/";
-    testing::ChildProcess install(testing::built_program("bin/qxkit"), {"install", folder_});
-    ASSERT_EQ(install.run_to_end(60000), 0) << install.output();
-    for (const char* v : {"AUSER", "AFILES", "APROGS"}) {
-      fp_.set_env(v, (folder_ + v + "/").c_str());
-      env_.push_back(std::string(v) + "=" + folder_ + v + "/");
-    }
-    auser_ = folder_ + "AUSER/";
-    message_line_flag() = 1;
-    set_program_context("Test", "QXPY", "02.01", 18);
-    heap_reset();
-    clear_open_file_table();
-  }
-  void TearDown() override {
-    close_files();
-    message_line_flag() = 0;
-  }
-  void close_files() {
-    for (int16_t h = 3; h < kHandleCount; ++h) ignore_status(svc_close_file(h));
-    clear_open_file_table();
-    heap_reset();
-  }
-
-  int qxkit(const std::vector<std::string>& args) {
-    testing::ChildProcess p(testing::built_program("bin/qxkit"), args, env_, "", true);
-    const int code = p.run_to_end(120000);
-    output_ = p.output();
-    return code;
-  }
-
-  // Adds `count` employees through the record layer, with their three index keys;
-  // the status of the first add that fails, or 0.
-  Status add_employees(int first_number, int count) {
-    int16_t employees = -1, by_number = -1, by_name = -1, by_department = -1;
-    FileOpenEntry list[] = {{1, 0, 0, &employees}, {2, 0, 0, &by_number}, {3, 0, 0, &by_name},
-                            {4, 0, 0, &by_department}, {0, 0, 0, nullptr}};
-    if (open_company_files("QXPY", "01", list) != kOk) return kNotFound;
-    uint8_t* buffer = find_field(2, 0, employees)->data;
-    const int length = open_file_entry(employees).record_length;
-    Status s = kOk;
-    for (int i = 0; i < count && s == kOk; ++i) {
-      std::memset(buffer, 'A' + i % 26, static_cast<size_t>(length));
-      char number[8];
-      std::snprintf(number, sizeof number, "%06d", first_number + i);
-      std::memcpy(buffer, number, 6);
-      int32_t n = 0;
-      s = record_op(2, &n, employees, kRecordAdd);
-    }
-    close_files();
-    return s;
-  }
-
-  testing::TempDir dir_;
-  std::string folder_, auser_;
-  FaultPlatform fp_;
-  std::vector<std::string> env_;
-  std::string output_;
-};
+class QxkitResizeTest : public testing::InstalledCompanyTest {};
 
 TEST_F(QxkitResizeTest, AFullDataFileAndItsIndexesAreEnlargedAndTakeTheNewRecords) {
   const std::string file = auser_ + "QXPY0101.DAT";
